@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/ref.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Collider2D;
+class TemplateContext;
+
+// Base of every behaviour attached to a GameObject. Callbacks run only while the
+// component is enabled and its object is active in the hierarchy.
+class Component : public Tracked {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Scene& scene() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Reads the component's fields from a template, by field name. Object references
+    // inside the template are resolved through the context once the tree is built.
+    virtual void load(const nlohmann::json& fields, TemplateContext& context);
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onTrigger(Collider2D& /*other*/) {}
+    virtual void onTriggerExit(Collider2D& /*other*/) {}
+    virtual void onMessage(const std::string& /*name*/) {}
+    virtual void onDestroy() {}
+
+    // Step routines. They stop when the component is disabled or destroyed.
+    using RoutineId = std::uint64_t;
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+    bool isRoutineRunning(RoutineId id) const;
+    bool hasRoutines() const { return !routines_.empty(); }
+
+    // Repeating invocation on game time: first after `delay`, then every `interval`.
+    RoutineId invokeRepeating(std::function<void()> action, float delay, float interval);
+    // One call after `delay` seconds of game time.
+    RoutineId invoke(std::function<void()> action, float delay);
+
+    // Resumes the routines whose wait is over. Called by the scene.
+    void resumeRoutines(bool fixedStepPhase);
+
+private:
+    friend class GameObject;
+    struct Entry {
+        RoutineId id;
+        Routine routine;
+        bool stopped = false;
+    };
+    void resume(Entry& entry);
+    void dropStopped();
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    std::vector<Entry> routines_;
+    RoutineId nextRoutineId_ = 1;
+    RoutineId running_ = 0;
+};
+
+}  // namespace engine

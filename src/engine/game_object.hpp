@@ -1,0 +1,157 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "engine/ref.hpp"
+
+namespace engine {
+
+class Scene;
+
+// The local pose of an object relative to its parent.
+struct Transform {
+    Vec2 position;
+    float rotation = 0.0f;  // degrees about z
+    Vec2 scale{1.0f, 1.0f};
+};
+
+// A node of the scene tree: a name, tag, layer, active flag, a local pose, its
+// components and its children (both owned).
+class GameObject : public Tracked {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    Scene& scene() const { return *scene_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    // Active flags.
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // Tree.
+    GameObject* parent() const { return parent_; }
+    // Moves the object under `parent` (nullptr: a scene root). With worldPositionStays the
+    // world pose is kept, otherwise the local pose.
+    void setParent(GameObject* parent, bool worldPositionStays = true);
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    GameObject* child(std::size_t index) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling();
+    // Walks child names separated by '/', e.g. "Canvas/Top/Coin".
+    GameObject* find(std::string_view path) const;
+    bool isChildOf(const GameObject& ancestor) const;
+
+    // Local pose.
+    const Transform& local() const { return local_; }
+    Vec2 localPosition() const { return local_.position; }
+    float localRotation() const { return local_.rotation; }
+    Vec2 localScale() const { return local_.scale; }
+    void setLocalPosition(Vec2 p);
+    void setLocalRotation(float degrees);
+    void setLocalScale(Vec2 s);
+    void setLocal(const Transform& t);
+
+    // World pose.
+    Affine2 localToWorld() const;
+    Vec2 position() const;
+    float rotation() const;
+    Vec2 lossyScale() const;
+    void setPosition(Vec2 world);
+    void setRotation(float worldDegrees);
+    Vec2 transformPoint(Vec2 local) const { return localToWorld().apply(local); }
+    Vec2 inverseTransformPoint(Vec2 world) const { return localToWorld().inverse().apply(world); }
+    Vec2 transformDirection(Vec2 v) const { return rotate(v, rotation()); }
+
+    // Set when code moves this object or an ancestor; physics reads and clears it.
+    bool poseChangedByCode() const { return poseChangedByCode_; }
+    void clearPoseChangedByCode() { poseChangedByCode_ = false; }
+    // Used by physics to write a body's pose without marking the object as moved by code.
+    void setWorldPoseFromPhysics(Vec2 world, float worldDegrees);
+
+    // Components.
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    Component& attach(std::unique_ptr<Component> component);
+    template <class T>
+    T* get() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getInChildren(bool includeInactive = false) const {
+        if (auto* t = get<T>()) return t;
+        for (const auto& ch : children_) {
+            if (!includeInactive && !ch->activeSelf()) continue;
+            if (auto* t = ch->getInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* getInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Sends a message to every component of this object and its active children.
+    void broadcast(const std::string& message);
+    // Sends a message to this object's components only.
+    void sendMessage(const std::string& message);
+
+    // Deferred to the end of the frame; handles read empty from then on.
+    void destroy();
+    bool isDestroying() const { return destroying_; }
+
+private:
+    friend class Scene;
+    void markPoseChanged();
+    void propagateActive(bool wasActive);
+    void wakeComponents();
+    void callDestroy();
+    std::unique_ptr<GameObject> detach();
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_ = true;
+    bool destroying_ = false;
+    bool poseChangedByCode_ = true;
+    bool awake_ = false;
+    Transform local_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
