@@ -18,7 +18,7 @@ class TemplateContext;
 // Base of every behaviour attached to a GameObject. Callbacks run only while the
 // component is enabled and its object is active in the hierarchy.
 class Component : public Tracked {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -61,8 +61,9 @@ public:
     // Resumes the routines whose wait is over. Called by the scene.
     void resumeRoutines(bool fixedStepPhase);
 
-private:
+  private:
     friend class GameObject;
+    friend class Scene;
     struct Entry {
         RoutineId id;
         Routine routine;

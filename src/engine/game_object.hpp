@@ -23,7 +23,7 @@ struct Transform {
 // A node of the scene tree: a name, tag, layer, active flag, a local pose, its
 // components and its children (both owned).
 class GameObject : public Tracked {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -132,7 +132,7 @@ public:
     void destroy();
     bool isDestroying() const { return destroying_; }
 
-private:
+  private:
     friend class Scene;
     void markPoseChanged();
     void propagateActive(bool wasActive);

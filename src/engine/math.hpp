@@ -21,9 +21,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    constexpr Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     constexpr float sqrLength() const { return x * x + y * y; }
@@ -38,9 +50,15 @@ struct Vec2 {
     }
 };
 
-constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
-constexpr float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
+constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
+constexpr float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline float distance(Vec2 a, Vec2 b) {
+    return (a - b).length();
+}
 
 // Moves `from` towards `to` by at most `maxStep`, never overshooting.
 inline Vec2 moveTowards(Vec2 from, Vec2 to, float maxStep) {
@@ -57,11 +75,19 @@ inline Vec2 rotate(Vec2 v, float degrees) {
 }
 
 // Heading of a direction in degrees about z, as atan2 gives it.
-inline float headingDegrees(Vec2 v) { return std::atan2(v.y, v.x) * kRadToDeg; }
+inline float headingDegrees(Vec2 v) {
+    return std::atan2(v.y, v.x) * kRadToDeg;
+}
 
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
+inline float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 struct Color {
     float r = 1.0f;
@@ -91,8 +117,8 @@ struct Affine2 {
         return {c * scale.x, -s * scale.y, s * scale.x, c * scale.y, position.x, position.y};
     }
     Affine2 operator*(const Affine2& o) const {
-        return {m00 * o.m00 + m01 * o.m10, m00 * o.m01 + m01 * o.m11,
-                m10 * o.m00 + m11 * o.m10, m10 * o.m01 + m11 * o.m11,
+        return {m00 * o.m00 + m01 * o.m10,    m00 * o.m01 + m01 * o.m11,
+                m10 * o.m00 + m11 * o.m10,    m10 * o.m01 + m11 * o.m11,
                 m00 * o.tx + m01 * o.ty + tx, m10 * o.tx + m11 * o.ty + ty};
     }
     Vec2 apply(Vec2 p) const { return {m00 * p.x + m01 * p.y + tx, m10 * p.x + m11 * p.y + ty}; }

@@ -7,7 +7,7 @@ namespace engine {
 // Base of everything a weak handle can point at. The token dies with the object, so
 // handles read empty from then on.
 class Tracked {
-public:
+  public:
     Tracked() : token_(std::make_shared<char>(0)) {}
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
@@ -15,14 +15,14 @@ public:
 
     std::weak_ptr<void> lifeToken() const { return token_; }
 
-private:
+  private:
     std::shared_ptr<void> token_;
 };
 
 // A weak handle: reads as empty once its target has been destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
@@ -39,7 +39,7 @@ public:
     bool operator==(const T* o) const { return get() == o; }
     void reset() { *this = Ref(); }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<void> token_;
 };

@@ -13,13 +13,13 @@ class Scene;
 struct RoutineWait {
     enum class Kind { None, GameTime, RealTime, NextFrame, NextFixedStep };
     Kind kind = Kind::None;
-    double until = 0.0;           // for the two time waits
+    double until = 0.0;            // for the two time waits
     std::uint64_t afterCount = 0;  // frame or fixed-step count it was suspended in
 };
 
 // A step routine: a C++20 coroutine owned by a component (see Component::startRoutine).
 class Routine {
-public:
+  public:
     struct promise_type {
         Scene* scene = nullptr;
         RoutineWait wait;
@@ -56,7 +56,7 @@ public:
         handle_ = {};
     }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -79,8 +79,12 @@ inline detail::WaitAwaiter waitRealSeconds(float seconds) {
     return {RoutineWait::Kind::RealTime, seconds};
 }
 // Resumes in the next frame's routine phase.
-inline detail::WaitAwaiter nextFrame() { return {RoutineWait::Kind::NextFrame, 0.0f}; }
+inline detail::WaitAwaiter nextFrame() {
+    return {RoutineWait::Kind::NextFrame, 0.0f};
+}
 // Resumes right after the next fixed step.
-inline detail::WaitAwaiter nextFixedStep() { return {RoutineWait::Kind::NextFixedStep, 0.0f}; }
+inline detail::WaitAwaiter nextFixedStep() {
+    return {RoutineWait::Kind::NextFixedStep, 0.0f};
+}
 
 }  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/component.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/game_object.hpp"
+#include "engine/json_fields.hpp"
+#include "engine/scene.hpp"
+
+namespace engine {
+
+namespace detail {
+void WaitAwaiter::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    const Clock& clock = p.scene->clock();
+    p.wait.kind = kind;
+    switch (kind) {
+        case RoutineWait::Kind::GameTime:
+            p.wait.until = clock.time + seconds;
+            break;
+        case RoutineWait::Kind::RealTime:
+            p.wait.until = clock.realTime + seconds;
+            break;
+        case RoutineWait::Kind::NextFrame:
+            p.wait.afterCount = clock.frameCount;
+            break;
+        case RoutineWait::Kind::NextFixedStep:
+            p.wait.afterCount = clock.fixedStepCount;
+            break;
+        case RoutineWait::Kind::None:
+            break;
+    }
+}
+}  // namespace detail
+
+Component::~Component() = default;
+
+Scene& Component::scene() const {
+    return owner_->scene();
+}
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    const bool wasLive = isActiveAndEnabled();
+    enabled_ = on;
+    const bool live = isActiveAndEnabled();
+    if (!awoken_ || wasLive == live) return;
+    if (live) {
+        onEnable();
+    } else {
+        stopAllRoutines();
+        onDisable();
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::load(const nlohmann::json& fields, TemplateContext&) {
+    enabled_ = field(fields, "enabled", enabled_);
+}
+
+Component::RoutineId Component::startRoutine(Routine routine) {
+    if (!routine.valid() || !isActiveAndEnabled()) return 0;
+    routine.handle().promise().scene = &scene();
+    const RoutineId id = nextRoutineId_++;
+    routines_.push_back({id, std::move(routine)});
+    // Like a plain call, the routine runs until its first wait.
+    resume(routines_.back());
+    dropStopped();
+    return id;
+}
+
+void Component::resume(Entry& entry) {
+    const RoutineId id = entry.id;
+    const RoutineId outer = running_;
+    running_ = id;
+    const Routine::Handle h = entry.routine.handle();
+    h.promise().wait = {};
+    h.resume();
+    running_ = outer;
+    // `entry` may have moved if the routine started another one; find it again.
+    auto it = std::find_if(routines_.begin(), routines_.end(),
+                           [id](const Entry& e) { return e.id == id; });
+    if (it != routines_.end() && it->routine.done()) it->stopped = true;
+}
+
+void Component::dropStopped() {
+    if (running_ != 0) return;  // never free a frame that is executing
+    std::erase_if(routines_, [](const Entry& e) { return e.stopped; });
+}
+
+void Component::stopRoutine(RoutineId id) {
+    for (auto& e : routines_)
+        if (e.id == id) e.stopped = true;
+    dropStopped();
+}
+
+void Component::stopAllRoutines() {
+    for (auto& e : routines_) e.stopped = true;
+    dropStopped();
+}
+
+bool Component::isRoutineRunning(RoutineId id) const {
+    return std::any_of(routines_.begin(), routines_.end(),
+                       [id](const Entry& e) { return e.id == id && !e.stopped; });
+}
+
+void Component::resumeRoutines(bool fixedStepPhase) {
+    if (routines_.empty()) return;
+    const Clock& clock = scene().clock();
+    // Index loop: a routine may start more routines while it runs.
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].stopped || !isActiveAndEnabled()) continue;
+        const RoutineWait& w = routines_[i].routine.handle().promise().wait;
+        bool ready = false;
+        using K = RoutineWait::Kind;
+        switch (w.kind) {
+            case K::GameTime:
+                ready = !fixedStepPhase && clock.time >= w.until;
+                break;
+            case K::RealTime:
+                ready = !fixedStepPhase && clock.realTime >= w.until;
+                break;
+            case K::NextFrame:
+                ready = !fixedStepPhase && clock.frameCount > w.afterCount;
+                break;
+            case K::NextFixedStep:
+                ready = fixedStepPhase && clock.fixedStepCount > w.afterCount;
+                break;
+            case K::None:
+                ready = !fixedStepPhase;
+                break;
+        }
+        if (ready) resume(routines_[i]);
+    }
+    dropStopped();
+}
+
+namespace {
+Routine repeatRoutine(std::function<void()> action, float delay, float interval) {
+    co_await waitSeconds(delay);
+    for (;;) {
+        action();
+        co_await waitSeconds(interval);
+    }
+}
+Routine onceRoutine(std::function<void()> action, float delay) {
+    co_await waitSeconds(delay);
+    action();
+}
+}  // namespace
+
+Component::RoutineId Component::invokeRepeating(std::function<void()> action, float delay,
+                                                float interval) {
+    return startRoutine(repeatRoutine(std::move(action), delay, interval));
+}
+
+Component::RoutineId Component::invoke(std::function<void()> action, float delay) {
+    return startRoutine(onceRoutine(std::move(action), delay));
+}
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+#include "engine/game_object.hpp"
+
+#include <algorithm>
+
+#include "engine/scene.hpp"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children first, then our components, so nothing sees a half-destroyed parent.
+    children_.clear();
+    components_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    const bool was = activeInHierarchy();
+    active_ = active;
+    if (activeInHierarchy() != was) propagateActive(was);
+}
+
+// Calls onEnable/onDisable on every component whose live state changed because an
+// ancestor (or this object) changed its active flag. Children that are inactive
+// themselves saw no change.
+void GameObject::propagateActive(bool wasActive) {
+    const bool nowActive = activeInHierarchy();
+    if (!awake_) {
+        if (nowActive) wakeComponents();
+        return;
+    }
+    for (auto& c : components_) {
+        if (!c->enabled_) continue;
+        if (nowActive) {
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->awake();
+            }
+            c->onEnable();
+        } else {
+            c->stopAllRoutines();
+            c->onDisable();
+        }
+    }
+    for (auto& ch : children_)
+        if (ch->active_) ch->propagateActive(wasActive);
+    if (nowActive) markPoseChanged();
+}
+
+// First activation in the scene: awake, then onEnable, for every component.
+void GameObject::wakeComponents() {
+    if (!activeInHierarchy()) return;
+    awake_ = true;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.awake();
+        }
+    }
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.enabled_ && activeInHierarchy()) c.onEnable();
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->active_) children_[i]->wakeComponents();
+}
+
+GameObject* GameObject::child(std::size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+int GameObject::siblingIndex() const {
+    if (!parent_) return 0;
+    const auto& sib = parent_->children_;
+    for (std::size_t i = 0; i < sib.size(); ++i)
+        if (sib[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void GameObject::setSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    const int from = siblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
+    if (from == index) return;
+    auto self = std::move(sib[from]);
+    sib.erase(sib.begin() + from);
+    sib.insert(sib.begin() + index, std::move(self));
+}
+
+void GameObject::setAsLastSibling() {
+    if (parent_) setSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
+}
+
+std::unique_ptr<GameObject> GameObject::detach() {
+    if (!parent_) return nullptr;
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
+    std::unique_ptr<GameObject> self = std::move(*it);
+    sib.erase(it);
+    parent_ = nullptr;
+    return self;
+}
+
+void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+    GameObject* target = parent ? parent : &scene_->sceneRoot();
+    if (target == parent_ || target == this || target->isChildOf(*this)) return;
+    const Vec2 worldPos = position();
+    const float worldRot = rotation();
+    const Vec2 worldScale = lossyScale();
+    const bool wasActive = activeInHierarchy();
+    std::unique_ptr<GameObject> self = detach();
+    if (!self) return;  // the scene root itself
+    parent_ = target;
+    target->children_.push_back(std::move(self));
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        const Vec2 ps = target->lossyScale();
+        local_.scale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                        ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
+    }
+    markPoseChanged();
+    if (awake_ && activeInHierarchy() != wasActive)
+        propagateActive(wasActive);
+    else if (!awake_ && scene_->sceneRoot().awake_ && activeInHierarchy())
+        wakeComponents();
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const GameObject* next = nullptr;
+        for (const auto& ch : cur->children_)
+            if (ch->name_ == part) {
+                next = ch.get();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+bool GameObject::isChildOf(const GameObject& ancestor) const {
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+void GameObject::markPoseChanged() {
+    poseChangedByCode_ = true;
+    for (auto& ch : children_) ch->markPoseChanged();
+}
+
+void GameObject::setLocalPosition(Vec2 p) {
+    local_.position = p;
+    markPoseChanged();
+}
+void GameObject::setLocalRotation(float degrees) {
+    local_.rotation = degrees;
+    markPoseChanged();
+}
+void GameObject::setLocalScale(Vec2 s) {
+    local_.scale = s;
+    markPoseChanged();
+}
+void GameObject::setLocal(const Transform& t) {
+    local_ = t;
+    markPoseChanged();
+}
+
+Affine2 GameObject::localToWorld() const {
+    const Affine2 mine = Affine2::fromPose(local_.position, local_.rotation, local_.scale);
+    return parent_ ? parent_->localToWorld() * mine : mine;
+}
+
+Vec2 GameObject::position() const {
+    return parent_ ? parent_->localToWorld().apply(local_.position) : local_.position;
+}
+
+float GameObject::rotation() const {
+    float r = local_.rotation;
+    for (const GameObject* o = parent_; o; o = o->parent_) r += o->local_.rotation;
+    return r;
+}
+
+Vec2 GameObject::lossyScale() const {
+    Vec2 s = local_.scale;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        s.x *= o->local_.scale.x;
+        s.y *= o->local_.scale.y;
+    }
+    return s;
+}
+
+void GameObject::setPosition(Vec2 world) {
+    local_.position = parent_ ? parent_->localToWorld().inverse().apply(world) : world;
+    markPoseChanged();
+}
+
+void GameObject::setRotation(float worldDegrees) {
+    local_.rotation = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+    markPoseChanged();
+}
+
+void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees) {
+    local_.position = parent_ ? parent_->localToWorld().inverse().apply(world) : world;
+    local_.rotation = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+}
+
+Component& GameObject::attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    components_.push_back(std::move(component));
+    Component& c = *components_.back();
+    // Objects already live in the scene wake their new components at once.
+    if (awake_ && activeInHierarchy()) {
+        c.awoken_ = true;
+        c.awake();
+        if (c.enabled_ && activeInHierarchy()) c.onEnable();
+    }
+    return c;
+}
+
+void GameObject::sendMessage(const std::string& message) {
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->onMessage(message);
+}
+
+void GameObject::broadcast(const std::string& message) {
+    if (!activeInHierarchy()) return;
+    sendMessage(message);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->broadcast(message);
+}
+
+void GameObject::destroy() {
+    if (destroying_) return;
+    scene_->queueDestroy(*this);
+}
+
+void GameObject::callDestroy() {
+    const bool live = awake_ && activeInHierarchy();
+    for (auto& c : components_) {
+        if (live && c->enabled_) {
+            c->stopAllRoutines();
+            c->onDisable();
+        }
+        if (c->awoken_) c->onDestroy();
+        c->stopAllRoutines();
+    }
+    for (auto& ch : children_) ch->callDestroy();
+}
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+#include "engine/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/json_fields.hpp"
+#include "engine/layers.hpp"
+#include "engine/log.hpp"
+#include "engine/physics/physics_world.hpp"
+
+namespace engine {
+
+Scene::Scene(std::shared_ptr<Resources> resources, std::uint64_t seed)
+    : resources_(resources ? std::move(resources) : std::make_shared<Resources>("data")),
+      random_(seed),
+      root_(std::make_unique<GameObject>(*this, "")) {
+    root_->awake_ = true;
+    registerEngineComponents(registry_);
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+}
+
+Scene::~Scene() {
+    clear();
+    physics_.reset();
+}
+
+void Scene::clear() {
+    root_->callDestroy();
+    root_->children_.clear();
+    pendingDestroy_.clear();
+    frameComponents_.clear();
+}
+
+const std::vector<std::unique_ptr<GameObject>>& Scene::roots() const {
+    return root_->children();
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    GameObject* p = parent ? parent : root_.get();
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *obj;
+    ref.parent_ = p;
+    p->children_.push_back(std::move(obj));
+    ref.wakeComponents();
+    return ref;
+}
+
+GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent,
+                         const std::string& origin) {
+    if (!tree.is_object()) {
+        log().error("{}: an object must be a JSON object", origin);
+        return nullptr;
+    }
+    // Builds the tree without waking anything, so that references between its objects
+    // resolve before any awake runs.
+    struct Builder {
+        Scene& scene;
+        const std::string& origin;
+        bool failed = false;
+
+        GameObject* make(const nlohmann::json& j, GameObject& under,
+                         std::vector<std::pair<Component*, const nlohmann::json*>>& loads) {
+            auto obj = std::make_unique<GameObject>(scene, field(j, "name", std::string("object")));
+            GameObject& o = *obj;
+            o.tag_ = field(j, "tag", o.tag_);
+            if (j.contains("layer")) {
+                const auto& l = j["layer"];
+                o.layer_ =
+                    l.is_number_integer()
+                        ? l.get<int>()
+                        : std::max(0, Layers::index(field(j, "layer", std::string("Default"))));
+            }
+            o.active_ = field(j, "active", true);
+            o.local_.position = fieldVec2(j, "position");
+            o.local_.rotation = field(j, "rotation", 0.0f);
+            o.local_.scale = fieldVec2(j, "scale", {1, 1});
+            o.parent_ = &under;
+            under.children_.push_back(std::move(obj));
+            if (const auto it = j.find("components"); it != j.end() && it->is_array()) {
+                for (const auto& cj : *it) {
+                    const std::string type = field(cj, "type", std::string());
+                    auto comp = scene.registry().create(type);
+                    if (!comp) {
+                        log().error("{}: unknown component type \"{}\" on \"{}\"", origin, type,
+                                    o.name());
+                        failed = true;
+                        continue;
+                    }
+                    comp->owner_ = &o;
+                    o.components_.push_back(std::move(comp));
+                    loads.emplace_back(o.components_.back().get(), &cj);
+                }
+            }
+            if (const auto it = j.find("children"); it != j.end() && it->is_array())
+                for (const auto& ch : *it) make(ch, o, loads);
+            return &o;
+        }
+    };
+    GameObject& under = parent ? *parent : *root_;
+    Builder b{*this, origin};
+    std::vector<std::pair<Component*, const nlohmann::json*>> loads;
+    GameObject* made = b.make(tree, under, loads);
+    if (b.failed) {
+        // Content with unknown parts is refused whole rather than half-built.
+        made->detach();
+        return nullptr;
+    }
+    TemplateContext context(*made);
+    for (auto& [comp, fields] : loads) comp->load(*fields, context);
+    context.runLinks();
+    if (under.awake_ && under.activeInHierarchy()) made->wakeComponents();
+    return made;
+}
+
+GameObject* Scene::instantiate(const Template& t, GameObject* parent) {
+    return build(t.root, parent, t.path);
+}
+
+GameObject* Scene::instantiate(const Template& t, Vec2 position, float rotation,
+                               GameObject* parent) {
+    // Place the root before it wakes, so awake and onEnable see the final pose.
+    nlohmann::json tree = t.root;
+    if (!tree.is_object()) return build(tree, parent, t.path);
+    const Vec2 local = parent ? parent->inverseTransformPoint(position) : position;
+    tree["position"] = {local.x, local.y};
+    tree["rotation"] = rotation - (parent ? parent->rotation() : 0.0f);
+    return build(tree, parent, t.path);
+}
+
+GameObject* Scene::find(std::string_view path) const {
+    return root_->find(path);
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    std::vector<const GameObject*> stack{root_.get()};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (o != root_.get() && o->activeInHierarchy() && o->tag() == tag)
+            return const_cast<GameObject*>(o);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+void Scene::addPhaseHook(FramePhase phase, std::function<void()> hook) {
+    hooks_.emplace_back(phase, std::move(hook));
+}
+
+void Scene::runHooks(FramePhase phase) {
+    for (std::size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].first == phase) hooks_[i].second();
+}
+
+void Scene::queueDestroy(GameObject& obj) {
+    if (obj.destroying_ || &obj == root_.get()) return;
+    obj.destroying_ = true;
+    pendingDestroy_.push_back(&obj);
+}
+
+void Scene::flushDestroys() {
+    // onDestroy may destroy more objects; keep going until none are left.
+    while (!pendingDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy_);
+        // Skip objects whose ancestor is also in the batch: they go with it.
+        for (GameObject* o : batch) {
+            bool underAnother = false;
+            for (GameObject* p = o->parent_; p; p = p->parent_)
+                if (p->destroying_) underAnother = true;
+            if (underAnother) continue;
+            o->callDestroy();
+            std::unique_ptr<GameObject> owned = o->detach();
+        }
+    }
+}
+
+void Scene::snapshot() {
+    frameComponents_.clear();
+    collect<Component>(*root_, frameComponents_);
+}
+
+void Scene::fixedStep() {
+    clock_.inFixedStep = true;
+    clock_.deltaTime = Clock::kFixedStep;
+    for (Component* c : frameComponents_)
+        if (c->isActiveAndEnabled()) c->fixedUpdate();
+    physics_->step(Clock::kFixedStep);
+    clock_.fixedTime += Clock::kFixedStep;
+    ++clock_.fixedStepCount;
+    for (Component* c : frameComponents_)
+        if (c->isActiveAndEnabled()) c->resumeRoutines(true);
+    runHooks(FramePhase::AfterFixedStep);
+    clock_.inFixedStep = false;
+}
+
+void Scene::frame(float realSeconds) {
+    realSeconds = std::max(0.0f, realSeconds);
+    const float capped = std::min(realSeconds, Clock::kMaxFrameTime);
+    clock_.unscaledDeltaTime = realSeconds;
+    clock_.realTime += realSeconds;
+    const float gameDelta = capped * clock_.timeScale;
+    ++clock_.frameCount;
+
+    snapshot();
+    // Fixed steps at 50 Hz of game time; none while the time scale is 0.
+    fixedAccumulator_ += gameDelta;
+    while (fixedAccumulator_ >= Clock::kFixedStep - 1e-7) {
+        fixedAccumulator_ -= Clock::kFixedStep;
+        fixedStep();
+    }
+    clock_.time += gameDelta;
+    clock_.deltaTime = gameDelta;
+
+    for (Component* c : frameComponents_)
+        if (c->isActiveAndEnabled()) c->update();
+    runHooks(FramePhase::AfterUpdate);
+    for (Component* c : frameComponents_)
+        if (c->isActiveAndEnabled()) c->resumeRoutines(false);
+    runHooks(FramePhase::Tweens);
+    for (Component* c : frameComponents_)
+        if (c->isActiveAndEnabled()) c->lateUpdate();
+    runHooks(FramePhase::AfterLateUpdate);
+    flushDestroys();
+    frameComponents_.clear();
+}
+
+}  // namespace engine

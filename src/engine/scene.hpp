@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/input.hpp"
+#include "engine/random.hpp"
+#include "engine/resources.hpp"
+#include "engine/template.hpp"
+#include "engine/time.hpp"
+
+namespace engine {
+
+class PhysicsWorld;
+
+// The phases of a frame that systems outside the object tree (tweens, the interface)
+// can hook into, in the order they run.
+enum class FramePhase { AfterFixedStep, AfterUpdate, Tweens, AfterLateUpdate };
+
+// Owns the object tree and runs frames in this order: input (set by the host), clocks,
+// fixed steps at 50 Hz of game time (fixedUpdate, physics, triggers, routines waiting for
+// the step), update, step routines, tweens, lateUpdate, deferred destroys. The host renders.
+class Scene {
+  public:
+    explicit Scene(std::shared_ptr<Resources> resources = nullptr, std::uint64_t seed = 1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Objects.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Builds a template's tree under `parent` (nullptr: a scene root). Returns nullptr and
+    // logs when the template is malformed.
+    GameObject* instantiate(const Template& t, GameObject* parent = nullptr);
+    GameObject* instantiate(const Template& t, Vec2 position, float rotation,
+                            GameObject* parent = nullptr);
+    // Builds objects from a JSON tree (the same format as templates).
+    GameObject* build(const nlohmann::json& tree, GameObject* parent, const std::string& origin);
+    // Finds "root/child/..." from the scene roots.
+    GameObject* find(std::string_view path) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    const std::vector<std::unique_ptr<GameObject>>& roots() const;
+    GameObject& sceneRoot() { return *root_; }
+    // Destroys every object at once (scene unload).
+    void clear();
+
+    // Services.
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    WallClock& wallClock() { return wallClock_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    Random& random() { return random_; }
+    Resources& resources() { return *resources_; }
+    ComponentRegistry& registry() { return registry_; }
+    PhysicsWorld& physics() { return *physics_; }
+    // The screen in pixels (the host keeps it current).
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+
+    void addPhaseHook(FramePhase phase, std::function<void()> hook);
+
+    // Runs one frame of `realSeconds` of real time.
+    void frame(float realSeconds);
+
+    // Destruction is deferred; the scene frees these at the end of the frame.
+    void queueDestroy(GameObject& obj);
+    void flushDestroys();
+
+    // Every active, enabled component in tree order (for systems that walk them).
+    template <class T>
+    std::vector<T*> activeComponents() const {
+        std::vector<T*> out;
+        collect<T>(*root_, out);
+        return out;
+    }
+
+  private:
+    template <class T>
+    static void collect(const GameObject& obj, std::vector<T*>& out) {
+        if (!obj.activeSelf()) return;
+        for (const auto& c : obj.components())
+            if (c->enabled())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& ch : obj.children()) collect(*ch, out);
+    }
+    void snapshot();
+    void runHooks(FramePhase phase);
+    void fixedStep();
+
+    std::shared_ptr<Resources> resources_;
+    Clock clock_;
+    WallClock wallClock_;
+    Input input_;
+    Random random_;
+    ComponentRegistry registry_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<GameObject> root_;
+    Vec2 screenSize_{540, 960};
+    double fixedAccumulator_ = 0.0;
+    std::vector<Component*> frameComponents_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+class Scene;
+
+// Reads a scene file and builds its objects into the scene:
+//   { "layers": ["fish", "leg"], "noCollide": [["leg", "leg"]], "gravity": [0, -9.81],
+//     "objects": [ <object trees, as in templates> ] }
+// Returns false with `error` naming the file and the problem; nothing is half-built then.
+bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string& error);
+
+}  // namespace engine

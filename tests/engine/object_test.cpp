@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+
+using namespace engine;
+
+namespace {
+
+// Records the callbacks it receives.
+struct Probe : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    void note(const std::string& what) {
+        if (log) log->push_back(id + ":" + what);
+    }
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+    void onMessage(const std::string& name) override { note(name); }
+};
+
+}  // namespace
+
+TEST(GameObject, HandleReadsEmptyOnlyAfterTheDeferredDestroy) {
+    Scene scene;
+    GameObject& obj = scene.createObject("fish");
+    GameObject& child = scene.createObject("mark", &obj);
+    Ref<GameObject> handle(&obj);
+    Ref<GameObject> childHandle(&child);
+    obj.destroy();
+    EXPECT_TRUE(handle) << "destroy is deferred to the end of the frame";
+    EXPECT_TRUE(obj.isDestroying());
+    scene.frame(1.0f / 60);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(childHandle) << "children go with their parent";
+    EXPECT_EQ(scene.find("fish"), nullptr);
+}
+
+TEST(GameObject, ActiveInHierarchyFollowsEveryAncestor) {
+    Scene scene;
+    GameObject& a = scene.createObject("a");
+    GameObject& b = scene.createObject("b", &a);
+    GameObject& c = scene.createObject("c", &b);
+    a.setActive(false);
+    EXPECT_TRUE(c.activeSelf());
+    EXPECT_FALSE(c.activeInHierarchy());
+    a.setActive(true);
+    b.setActive(false);
+    EXPECT_FALSE(c.activeInHierarchy());
+    EXPECT_TRUE(a.activeInHierarchy());
+}
+
+TEST(GameObject, EnableAndDisableReachOnlyComponentsWhoseStateChanged) {
+    Scene scene;
+    std::vector<std::string> log;
+    GameObject& parent = scene.createObject("parent");
+    GameObject& on = scene.createObject("on", &parent);
+    GameObject& off = scene.createObject("off", &parent);
+    off.setActive(false);
+    auto& p1 = on.add<Probe>();
+    p1.log = &log, p1.id = "on";
+    auto& p2 = off.add<Probe>();
+    p2.log = &log, p2.id = "off";
+    log.clear();
+    parent.setActive(false);
+    parent.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"on:disable", "on:enable"}));
+    log.clear();
+    off.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"off:awake", "off:enable"}))
+        << "a component added while its object was inactive wakes when it first becomes active";
+}
+
+TEST(GameObject, FindWalksSlashPathsAndBroadcastReachesActiveChildren) {
+    Scene scene;
+    std::vector<std::string> log;
+    GameObject& ui = scene.createObject("UI");
+    GameObject& top = scene.createObject("Top", &ui);
+    GameObject& coin = scene.createObject("Coin", &top);
+    GameObject& hidden = scene.createObject("Hidden", &ui);
+    EXPECT_EQ(scene.find("UI/Top/Coin"), &coin);
+    EXPECT_EQ(ui.find("Top/Coin"), &coin);
+    EXPECT_EQ(ui.find("Top/Missing"), nullptr);
+    auto& a = ui.add<Probe>();
+    a.log = &log, a.id = "ui";
+    auto& b = coin.add<Probe>();
+    b.log = &log, b.id = "coin";
+    auto& c = hidden.add<Probe>();
+    c.log = &log, c.id = "hidden";
+    hidden.setActive(false);
+    log.clear();
+    ui.broadcast("OnSpawn");
+    EXPECT_EQ(log, (std::vector<std::string>{"ui:OnSpawn", "coin:OnSpawn"}));
+}
+
+TEST(GameObject, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
+    Scene scene;
+    GameObject& a = scene.createObject("a");
+    a.setPosition({10, 0});
+    a.setLocalRotation(90);
+    GameObject& b = scene.createObject("b");
+    b.setPosition({10, 5});
+    b.setParent(&a);
+    EXPECT_NEAR(b.position().x, 10, 1e-4);
+    EXPECT_NEAR(b.position().y, 5, 1e-4);
+    EXPECT_NEAR(b.localPosition().x, 5, 1e-4) << "local x runs along the parent's rotated axis";
+    b.setParent(nullptr, false);
+    EXPECT_NEAR(b.position().x, 5, 1e-4);
+    EXPECT_EQ(b.parent(), nullptr);
+}
+
+TEST(GameObject, SiblingOrderCanBeChanged) {
+    Scene scene;
+    GameObject& p = scene.createObject("p");
+    GameObject& x = scene.createObject("x", &p);
+    GameObject& y = scene.createObject("y", &p);
+    x.setAsLastSibling();
+    EXPECT_EQ(p.child(0), &y);
+    EXPECT_EQ(p.child(1), &x);
+    EXPECT_EQ(x.siblingIndex(), 1);
+}
+
+TEST(GameObject, DestroyRunsOnDestroyOnceAndCallbacksOnDestroyedObjectsStop) {
+    Scene scene;
+    std::vector<std::string> log;
+    GameObject& obj = scene.createObject("obj");
+    auto& p = obj.add<Probe>();
+    p.log = &log, p.id = "p";
+    log.clear();
+    obj.destroy();
+    obj.destroy();
+    scene.frame(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:disable", "p:destroy"}));
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Ticker : Component {
+    int gameTicks = 0;
+    int realTicks = 0;
+    int fixedSteps = 0;
+    int frames = 0;
+    Routine gameLoop() {
+        for (;;) {
+            co_await waitSeconds(0.5f);
+            ++gameTicks;
+        }
+    }
+    Routine realLoop() {
+        for (;;) {
+            co_await waitRealSeconds(0.5f);
+            ++realTicks;
+        }
+    }
+    Routine fixedLoop() {
+        for (;;) {
+            co_await nextFixedStep();
+            ++fixedSteps;
+        }
+    }
+    Routine frameLoop() {
+        for (;;) {
+            co_await nextFrame();
+            ++frames;
+        }
+    }
+    Routine stopsItself() {
+        co_await nextFrame();
+        stopAllRoutines();
+        ++frames;  // still runs to the next suspension point safely
+        co_await nextFrame();
+        ++frames;
+    }
+};
+
+void run(Scene& scene, float seconds) {
+    const int n = static_cast<int>(seconds * 60.0f + 0.5f);
+    for (int i = 0; i < n; ++i) scene.frame(1.0f / 60);
+}
+
+}  // namespace
+
+TEST(Routines, GameTimeWaitsStandStillWhilePausedAndRealTimeWaitsGoOn) {
+    Scene scene;
+    auto& t = scene.createObject("t").add<Ticker>();
+    t.startRoutine(t.gameLoop());
+    t.startRoutine(t.realLoop());
+    run(scene, 2.0f);
+    EXPECT_EQ(t.gameTicks, 4);
+    EXPECT_EQ(t.realTicks, 4);
+    scene.clock().timeScale = 0.0f;
+    run(scene, 2.0f);
+    EXPECT_EQ(t.gameTicks, 4) << "paused game time";
+    EXPECT_EQ(t.realTicks, 8);
+    scene.clock().timeScale = 2.0f;
+    run(scene, 1.0f);
+    EXPECT_EQ(t.gameTicks, 8) << "double speed";
+}
+
+TEST(Routines, FixedStepsRunAtFiftyHertzAndNotAtAllWhilePaused) {
+    Scene scene;
+    auto& t = scene.createObject("t").add<Ticker>();
+    t.startRoutine(t.fixedLoop());
+    t.startRoutine(t.frameLoop());
+    run(scene, 1.0f);
+    EXPECT_NEAR(t.fixedSteps, 50, 1);
+    EXPECT_EQ(t.frames, 60);
+    scene.clock().timeScale = 0.0f;
+    run(scene, 1.0f);
+    EXPECT_NEAR(t.fixedSteps, 50, 1);
+    EXPECT_EQ(t.frames, 120);
+}
+
+TEST(Routines, AStallDoesNotBurstCatchUpSteps) {
+    Scene scene;
+    auto& t = scene.createObject("t").add<Ticker>();
+    t.startRoutine(t.fixedLoop());
+    scene.frame(5.0f);
+    EXPECT_LE(t.fixedSteps, 17) << "a frame counts at most a third of a second of game time";
+}
+
+TEST(Routines, StopWhenTheComponentIsDisabledOrItsObjectDeactivated) {
+    Scene scene;
+    GameObject& obj = scene.createObject("t");
+    auto& t = obj.add<Ticker>();
+    t.startRoutine(t.frameLoop());
+    run(scene, 0.1f);
+    const int seen = t.frames;
+    obj.setActive(false);
+    obj.setActive(true);
+    run(scene, 0.1f);
+    EXPECT_EQ(t.frames, seen);
+    EXPECT_FALSE(t.hasRoutines());
+    t.startRoutine(t.frameLoop());
+    t.setEnabled(false);
+    EXPECT_FALSE(t.hasRoutines());
+    EXPECT_EQ(t.startRoutine(t.frameLoop()), 0u) << "a disabled component starts nothing";
+}
+
+TEST(Routines, ARoutineMayStopItsOwnComponentsRoutines) {
+    Scene scene;
+    auto& t = scene.createObject("t").add<Ticker>();
+    t.startRoutine(t.stopsItself());
+    run(scene, 0.2f);
+    EXPECT_EQ(t.frames, 1);
+    EXPECT_FALSE(t.hasRoutines());
+}
+
+TEST(Routines, InvokeRepeatingWaitsItsDelayThenRepeats) {
+    Scene scene;
+    auto& t = scene.createObject("t").add<Ticker>();
+    int calls = 0;
+    t.invokeRepeating([&] { ++calls; }, 1.0f, 0.25f);
+    run(scene, 0.9f);
+    EXPECT_EQ(calls, 0);
+    run(scene, 0.6f);  // 1.0, 1.25 and 1.5 (within a frame)
+    EXPECT_GE(calls, 2);
+    EXPECT_LE(calls, 3);
+}
