@@ -6,6 +6,7 @@
 #include "engine/layers.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/tween/tween_manager.hpp"
 
 namespace engine {
 
@@ -16,10 +17,12 @@ Scene::Scene(std::shared_ptr<Resources> resources, std::uint64_t seed)
     root_->awake_ = true;
     registerEngineComponents(registry_);
     physics_ = std::make_unique<PhysicsWorld>(*this);
+    tweens_ = std::make_unique<TweenManager>(*this);
 }
 
 Scene::~Scene() {
     clear();
+    tweens_.reset();
     physics_.reset();
 }
 
@@ -217,6 +220,7 @@ void Scene::frame(float realSeconds) {
     runHooks(FramePhase::AfterUpdate);
     for (Component* c : frameComponents_)
         if (c->isActiveAndEnabled()) c->resumeRoutines(false);
+    tweens_->update();
     runHooks(FramePhase::Tweens);
     for (Component* c : frameComponents_)
         if (c->isActiveAndEnabled()) c->lateUpdate();

@@ -16,6 +16,7 @@
 namespace engine {
 
 class PhysicsWorld;
+class TweenManager;
 
 // The phases of a frame that systems outside the object tree (tweens, the interface)
 // can hook into, in the order they run.
@@ -58,6 +59,7 @@ class Scene {
     Resources& resources() { return *resources_; }
     ComponentRegistry& registry() { return registry_; }
     PhysicsWorld& physics() { return *physics_; }
+    TweenManager& tweens() { return *tweens_; }
     // The screen in pixels (the host keeps it current).
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
@@ -99,6 +101,7 @@ class Scene {
     Random random_;
     ComponentRegistry registry_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<GameObject> root_;
     Vec2 screenSize_{540, 960};
     double fixedAccumulator_ = 0.0;
