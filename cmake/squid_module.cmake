@@ -13,6 +13,13 @@ function(squid_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   # Program entry points (main.cpp, *_main.cpp) are not part of the library.
   list(FILTER sources EXCLUDE REGEX "(/main|_main)\\.cpp$")
+  if(NOT sources)
+    # A subsystem with no code yet still takes part in the dependency chain.
+    add_library(squid_${name} INTERFACE)
+    target_include_directories(squid_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(squid_${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
   add_library(squid_${name} STATIC ${sources})
   target_include_directories(squid_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(squid_${name} PUBLIC ${ARG_DEPS})
