@@ -43,7 +43,8 @@ class GameObject : public Tracked {
     void setActive(bool active);
 
     // Tree.
-    GameObject* parent() const { return parent_; }
+    // The parent object; nullptr for a scene root.
+    GameObject* parent() const { return parent_ && parent_->parent_ ? parent_ : nullptr; }
     // Moves the object under `parent` (nullptr: a scene root). With worldPositionStays the
     // world pose is kept, otherwise the local pose.
     void setParent(GameObject* parent, bool worldPositionStays = true);

@@ -34,8 +34,8 @@ std::shared_ptr<const Template> Resources::templ(std::string_view path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     std::shared_ptr<const Template> result;
     if (const auto file = resolve("Resources/" + std::string(path) + ".json")) {
-        ++fileLoads_;
         if (const auto text = readTextFile(*file)) {
+            ++fileLoads_;
             auto root = nlohmann::json::parse(*text, nullptr, false);
             if (root.is_discarded() || !root.is_object())
                 log().error("template \"{}\": {} is not a valid JSON object", path, file->string());

@@ -56,8 +56,8 @@ TEST(GameObject, ActiveInHierarchyFollowsEveryAncestor) {
 }
 
 TEST(GameObject, EnableAndDisableReachOnlyComponentsWhoseStateChanged) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> log;
     GameObject& parent = scene.createObject("parent");
     GameObject& on = scene.createObject("on", &parent);
     GameObject& off = scene.createObject("off", &parent);
@@ -77,8 +77,8 @@ TEST(GameObject, EnableAndDisableReachOnlyComponentsWhoseStateChanged) {
 }
 
 TEST(GameObject, FindWalksSlashPathsAndBroadcastReachesActiveChildren) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> log;
     GameObject& ui = scene.createObject("UI");
     GameObject& top = scene.createObject("Top", &ui);
     GameObject& coin = scene.createObject("Coin", &top);
@@ -126,8 +126,8 @@ TEST(GameObject, SiblingOrderCanBeChanged) {
 }
 
 TEST(GameObject, DestroyRunsOnDestroyOnceAndCallbacksOnDestroyedObjectsStop) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> log;
     GameObject& obj = scene.createObject("obj");
     auto& p = obj.add<Probe>();
     p.log = &log, p.id = "p";
