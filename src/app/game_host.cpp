@@ -1,0 +1,261 @@
+#include "app/game_host.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
+#include "app/game_setup.hpp"
+#include "engine/log.hpp"
+#include "engine/render/render_backend.hpp"
+#include "engine/render/render_scene.hpp"
+#include "engine/render/sdl_backend.hpp"
+#include "engine/render/software_canvas.hpp"
+#include "engine/scene_file.hpp"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+
+namespace {
+fs::path makeTempSaveDir() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = ".";
+    std::string pattern = (base / "squid-save-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) return made;
+    return base / "squid-save";
+}
+
+fs::path platformSaveDir() {
+    if (char* pref = SDL_GetPrefPath("squidsea", "squid")) {
+        fs::path p = pref;
+        SDL_free(pref);
+        return p;
+    }
+    return fs::path(".") / "save";
+}
+}  // namespace
+
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
+
+GameHost::~GameHost() {
+    scene_.reset();
+    backend_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GameHost::start() {
+    saveDir_ = !options_.saveDir.empty() ? options_.saveDir
+               : options_.headless       ? makeTempSaveDir()
+                                         : platformSaveDir();
+    std::error_code ec;
+    fs::create_directories(saveDir_, ec);
+    engine::initLog(saveDir_, true);
+
+    if (!options_.headless) {
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error_ = std::string("cannot start the video system: ") + SDL_GetError();
+            return false;
+        }
+        sdlVideo_ = true;
+        window_ = SDL_CreateWindow("Squid Sea", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   static_cast<int>(options_.windowSize.x),
+                                   static_cast<int>(options_.windowSize.y),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error_ = std::string("cannot open the window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error_ = std::string("cannot create a renderer: ") + SDL_GetError();
+            return false;
+        }
+        backend_ = std::make_unique<engine::SdlRenderBackend>(renderer_);
+    } else {
+        backend_ = std::make_unique<engine::NullRenderBackend>(options_.windowSize);
+    }
+    return buildScene();
+}
+
+bool GameHost::buildScene() {
+    auto resources = std::make_shared<engine::Resources>(options_.dataDir);
+    scene_ = std::make_unique<engine::Scene>(resources, options_.seed);
+    scene_->setScreenSize(backend_->outputSize());
+    registerGameComponents(scene_->registry());
+    const fs::path file = options_.dataDir / "Scene" / (options_.sceneName + ".json");
+    std::string problem;
+    if (!engine::loadSceneFile(*scene_, file, problem)) {
+        error_ = problem;
+        engine::log().critical("{}", problem);
+        return false;
+    }
+    engine::log().info("scene \"{}\" started (data {}, saves {})", options_.sceneName,
+                       options_.dataDir.string(), saveDir_.string());
+    return true;
+}
+
+void GameHost::step(float realSeconds) {
+    engine::Input& in = scene_->input();
+    if (!options_.headless) {
+        in.keyboardAxes = {static_cast<float>(keyboardX_[1] - keyboardX_[0]),
+                           static_cast<float>(keyboardY_[1] - keyboardY_[0])};
+    }
+    scene_->setScreenSize(backend_->outputSize());
+    scene_->frame(realSeconds);
+    in.beginFrame();
+}
+
+void GameHost::frames(int count) {
+    for (int i = 0; i < count && !quitRequested_; ++i) step(kFrameSeconds);
+}
+
+void GameHost::advance(float seconds) {
+    frames(std::max(1, static_cast<int>(std::lround(seconds / kFrameSeconds))));
+}
+
+void GameHost::tap(Vec2 screenPoint) {
+    engine::Input& in = scene_->input();
+    in.pointerPosition = screenPoint;
+    in.pointerDown = in.pointerHeld = true;
+    step(kFrameSeconds);
+    in.pointerHeld = false;
+    in.pointerUp = true;
+    step(kFrameSeconds);
+}
+
+void GameHost::setJoystick(float horizontal, float vertical) {
+    scene_->input().keyboardAxes = {std::clamp(horizontal, -1.0f, 1.0f),
+                                    std::clamp(vertical, -1.0f, 1.0f)};
+}
+
+void GameHost::pressBack() {
+    scene_->input().backPressed = true;
+    step(kFrameSeconds);
+}
+
+void GameHost::setWallClock(std::chrono::system_clock::time_point now) {
+    scene_->wallClock().set(now);
+}
+
+void GameHost::background() {
+    scene_->sceneRoot().broadcast("OnApplicationPause");
+}
+
+void GameHost::foreground() {
+    scene_->sceneRoot().broadcast("OnApplicationResume");
+}
+
+void GameHost::quit() {
+    if (quitRequested_) return;
+    scene_->sceneRoot().broadcast("OnApplicationQuit");
+    quitRequested_ = true;
+}
+
+void GameHost::render(engine::RenderBackend& backend) {
+    const Vec2 previous = scene_->screenSize();
+    scene_->setScreenSize(backend.outputSize());
+    renderScene(*scene_, backend);
+    scene_->setScreenSize(previous);
+}
+
+bool GameHost::saveScreenshot(const fs::path& file) {
+    const Vec2 size = backend_->outputSize();
+    engine::SoftwareCanvas canvas(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (!canvas.valid()) return false;
+    render(canvas.backend());
+    return canvas.savePng(file);
+}
+
+void GameHost::pollEvents() {
+    engine::Input& in = scene_->input();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                background();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                foreground();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    in.pointerDown = in.pointerHeld = true;
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    in.pointerHeld = false;
+                    in.pointerUp = true;
+                }
+                break;
+            case SDL_MOUSEWHEEL:
+                in.wheel += static_cast<float>(e.wheel.y);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const int down = e.type == SDL_KEYDOWN ? 1 : 0;
+                switch (e.key.keysym.sym) {
+                    case SDLK_LEFT:
+                    case SDLK_a:
+                        keyboardX_[0] = down;
+                        break;
+                    case SDLK_RIGHT:
+                    case SDLK_d:
+                        keyboardX_[1] = down;
+                        break;
+                    case SDLK_DOWN:
+                    case SDLK_s:
+                        keyboardY_[0] = down;
+                        break;
+                    case SDLK_UP:
+                    case SDLK_w:
+                        keyboardY_[1] = down;
+                        break;
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK:
+                        if (down && !e.key.repeat) in.backPressed = true;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // Pointer position in output pixels (HiDPI windows have more pixels than points).
+    int mx = 0, my = 0, ww = 1, wh = 1;
+    SDL_GetMouseState(&mx, &my);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Vec2 out = backend_->outputSize();
+    in.pointerPosition = {mx * out.x / static_cast<float>(std::max(ww, 1)),
+                          my * out.y / static_cast<float>(std::max(wh, 1))};
+}
+
+int GameHost::runWindow() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!quitRequested_) {
+        pollEvents();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>((now - last) / freq);
+        last = now;
+        step(dt);
+        render(*backend_);
+    }
+    return 0;
+}
+
+}  // namespace app

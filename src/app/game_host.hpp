@@ -1,0 +1,92 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/math.hpp"
+#include "engine/scene.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+class RenderBackend;
+}
+
+namespace app {
+
+struct HostOptions {
+    bool headless = false;
+    std::filesystem::path dataDir = "data";
+    std::filesystem::path saveDir;  // empty: the platform's data folder (headless: a temp folder)
+    std::uint64_t seed = 1;
+    engine::Vec2 windowSize{540, 960};  // window points, or the headless virtual screen
+    std::string sceneName = "demo";     // data/Scene/<name>.json
+};
+
+// Builds the scene and runs its frames: in a window with the real clock, or headless
+// with a fixed virtual screen, a seeded random source and frames as fast as asked.
+// Tests drive the real game through it.
+class GameHost {
+  public:
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Opens the window (if any) and builds the scene. On failure returns false and
+    // `error()` names the file and the problem.
+    bool start();
+    const std::string& error() const { return error_; }
+
+    engine::Scene& scene() { return *scene_; }
+    const HostOptions& options() const { return options_; }
+    const std::filesystem::path& saveDir() const { return saveDir_; }
+
+    // Headless driving, in 60 Hz frames.
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+    void frames(int count);
+    void advance(float seconds);
+    // A press and release at a screen point (pixels, y down), over two frames.
+    void tap(engine::Vec2 screenPoint);
+    // The keyboard joystick, each axis -1 ... 1; stays until changed.
+    void setJoystick(float horizontal, float vertical);
+    void pressBack();
+    void setWallClock(std::chrono::system_clock::time_point now);
+    // The app goes to the background and comes back.
+    void background();
+    void foreground();
+    // Asks the game to quit (it saves); the host stops after this frame.
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // Renders the current frame through the software renderer into a PNG file.
+    bool saveScreenshot(const std::filesystem::path& file);
+
+    // Window mode: runs until the player closes the window. Returns the exit code.
+    int runWindow();
+
+  private:
+    bool buildScene();
+    void step(float realSeconds);
+    void pollEvents();
+    void render(engine::RenderBackend& backend);
+
+    HostOptions options_;
+    std::filesystem::path saveDir_;
+    std::unique_ptr<engine::Scene> scene_;
+    std::string error_;
+    bool quitRequested_ = false;
+    bool sdlVideo_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<engine::RenderBackend> backend_;
+    int keyboardX_[2] = {0, 0};  // left, right held
+    int keyboardY_[2] = {0, 0};  // down, up held
+};
+
+}  // namespace app

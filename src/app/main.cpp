@@ -1,0 +1,57 @@
+// The squid game: in a window, or headless for tests, benchmarks and balance runs.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/game_host.hpp"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Squid Sea: a squid in a side-on sea grabs fish with its tentacles."};
+    app::HostOptions options;
+    std::optional<float> seconds;
+    std::optional<int> frameCount;
+    std::string screenshot;
+    std::string dataDir = SQUID_DEFAULT_DATA_DIR;
+    std::string saveDir;
+    cli.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
+    cli.add_option("--seconds", seconds, "Headless: game seconds to run (60 frames a second)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", frameCount, "Headless: frames to run")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", screenshot, "Headless: write the last frame to this PNG file");
+    cli.add_option("--data-dir", dataDir, "Folder of the game data")->capture_default_str();
+    cli.add_option(
+        "--save-dir", saveDir,
+        "Folder of the save file, preferences and log (headless default: a new temporary folder)");
+    cli.add_option("--seed", options.seed, "Seed of the random source")->capture_default_str();
+    cli.add_option("--scene", options.sceneName, "Scene to start (data/Scene/<name>.json)")
+        ->capture_default_str();
+    CLI11_PARSE(cli, argc, argv);
+
+    options.dataDir = dataDir;
+    options.saveDir = saveDir;
+    if (!options.headless && (seconds || frameCount || !screenshot.empty())) {
+        std::fprintf(stderr, "--seconds, --frames and --screenshot need --headless\n");
+        return 2;
+    }
+
+    app::GameHost host(options);
+    if (!host.start()) {
+        std::fprintf(stderr, "squid: %s\n", host.error().c_str());
+        return 1;
+    }
+    if (!options.headless) return host.runWindow();
+
+    if (frameCount)
+        host.frames(*frameCount);
+    else
+        host.advance(seconds.value_or(1.0f));
+    host.quit();
+    host.frames(1);
+    if (!screenshot.empty() && !host.saveScreenshot(screenshot)) {
+        std::fprintf(stderr, "squid: cannot write the screenshot %s\n", screenshot.c_str());
+        return 1;
+    }
+    return 0;
+}

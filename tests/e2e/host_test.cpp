@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/game_host.hpp"
+#include "engine/game_object.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+app::HostOptions demoOptions(const std::string& saveName) {
+    app::HostOptions o;
+    o.headless = true;
+    o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
+    o.saveDir = fs::temp_directory_path() / ("squid-e2e-" + saveName);
+    o.seed = 7;
+    return o;
+}
+
+}  // namespace
+
+TEST(Host, HeadlessDemoSteersTheBodyWithTheJoystick) {
+    app::GameHost host(demoOptions("steer"));
+    ASSERT_TRUE(host.start()) << host.error();
+    engine::GameObject* squid = host.scene().find("Squid");
+    ASSERT_NE(squid, nullptr);
+    host.advance(1.0f);
+    const engine::Vec2 start = squid->position();
+    host.setJoystick(1.0f, 0.0f);
+    host.advance(2.0f);
+    EXPECT_GT(squid->position().x, start.x + 2.0f);
+    host.setJoystick(0.0f, 0.0f);
+    // The chains hang below the body and follow it.
+    engine::GameObject* chain = host.scene().find("Squid/Chain L");
+    ASSERT_NE(chain, nullptr);
+    ASSERT_GT(chain->childCount(), 0u);
+    host.advance(3.0f);
+    const engine::GameObject* tip = chain->child(chain->childCount() - 1);
+    EXPECT_LT(tip->position().y, squid->position().y);
+    EXPECT_LT(engine::distance(tip->position(), squid->position()), 14 * 0.4f * 1.1f + 1.0f);
+}
+
+TEST(Host, HeadlessScreenshotShowsTheScene) {
+    app::GameHost host(demoOptions("shot"));
+    ASSERT_TRUE(host.start()) << host.error();
+    host.advance(0.5f);
+    const fs::path file = host.saveDir() / "shot.png";
+    ASSERT_TRUE(host.saveScreenshot(file));
+    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->w, 540);
+    EXPECT_EQ(img->h, 960);
+    // Not blank: the sea background plus sprites give many distinct colours.
+    std::set<Uint32> colours;
+    const auto* px = static_cast<const Uint32*>(img->pixels);
+    for (int y = 0; y < img->h; y += 4)
+        for (int x = 0; x < img->w; x += 4) colours.insert(px[y * (img->pitch / 4) + x]);
+    SDL_FreeSurface(img);
+    EXPECT_GT(colours.size(), 20u);
+}
+
+TEST(Host, AMissingSceneStopsStartUpWithAClearMessage) {
+    auto options = demoOptions("missing");
+    options.sceneName = "no_such_scene";
+    app::GameHost host(options);
+    EXPECT_FALSE(host.start());
+    EXPECT_NE(host.error().find("no_such_scene.json"), std::string::npos) << host.error();
+}
