@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "engine/ref.hpp"
+
+namespace engine {
+
+class GameObject;
+
+// Moves its object after everything else has moved (lateUpdate) to the target's position
+// plus `offset`, easing in over about `smoothTime` seconds of game time; 0 snaps.
+class FollowCamera : public Component {
+  public:
+    Ref<GameObject> target;
+    Vec2 offset;
+    float smoothTime = 0.0f;
+
+    // Template fields: target (an object path, looked up in the template, else from the
+    // scene roots until it exists), offset, smoothTime.
+    void load(const nlohmann::json& fields, TemplateContext& context) override;
+    void onEnable() override;
+    void lateUpdate() override;
+
+    // Jumps to the target at once (after a respawn or a scene change).
+    void snapToTarget();
+
+  private:
+    Vec2 velocity_;
+    std::string pendingTargetPath_;
+};
+
+}  // namespace engine
