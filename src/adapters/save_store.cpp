@@ -1,0 +1,169 @@
+#include "adapters/save_store.hpp"
+
+#include "adapters/file_io.hpp"
+#include "adapters/paths.hpp"
+#include "adapters/save_envelope.hpp"
+#include "engine/log.hpp"
+
+namespace adapters {
+
+namespace fs = std::filesystem;
+
+SaveFileText readSaveFile(const fs::path& file, std::string_view password) {
+    using Status = SaveFileText::Status;
+    const FileRead read = readWholeFile(file);
+    if (read.status == FileRead::Status::missing) return {Status::missing, {}, "no such file"};
+    if (read.status == FileRead::Status::failed) return {Status::unreadable, {}, "cannot read"};
+    std::optional<std::string> text = envelope::open(read.bytes, password);
+    if (!text) return {Status::undecryptable, {}, "cannot decrypt (wrong password or damaged)"};
+    std::string problem;
+    if (!readEntries(*text, kSaveFormat, &problem)) {
+        return {Status::notSaveDocument, {}, "not a save document: " + problem};
+    }
+    return {Status::ok, std::move(*text), {}};
+}
+
+bool writeSaveFile(const fs::path& file, std::string_view text, std::string_view password,
+                   std::string* problem) {
+    std::string why;
+    if (!readEntries(text, kSaveFormat, &why)) {
+        if (problem != nullptr) *problem = "not a save document: " + why;
+        return false;
+    }
+    const std::optional<std::string> sealed = envelope::seal(text, password);
+    if (!sealed || !writeFileAtomic(file, *sealed)) {
+        if (problem != nullptr) *problem = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+SaveStore::SaveStore(SaveSettings settings) : settings_(std::move(settings)) {
+    if (settings_.file.empty()) settings_.file = dataFile(kSaveFileName);
+}
+
+SaveStore::OpenResult SaveStore::open() {
+    using Status = SaveFileText::Status;
+    entries_.clear();
+    open_ = true;
+    writable_ = true;
+    const SaveFileText read = readSaveFile(settings_.file, settings_.password);
+    switch (read.status) {
+        case Status::missing:
+            return OpenResult::fresh;
+        case Status::ok:
+            entries_ = *readEntries(read.text, kSaveFormat);
+            return OpenResult::loaded;
+        case Status::unreadable:
+            writable_ = false;
+            engine::log().error("save file {}: {}; it will not be written this run",
+                                settings_.file.string(), read.problem);
+            return OpenResult::damaged;
+        case Status::undecryptable:
+        case Status::notSaveDocument:
+            break;
+    }
+    damagedCopy_ = keepAside(settings_.file);
+    if (damagedCopy_) {
+        engine::log().error("save file {}: {}; kept aside as {}, starting empty",
+                            settings_.file.string(), read.problem, damagedCopy_->string());
+    } else {
+        writable_ = false;
+        engine::log().error(
+            "save file {}: {}; it could not be moved aside and will not be "
+            "written this run",
+            settings_.file.string(), read.problem);
+    }
+    return OpenResult::damaged;
+}
+
+bool SaveStore::putString(std::string_view key, std::string value) {
+    if (!isValidUtf8(key) || !isValidUtf8(value)) {
+        engine::log().error("save store: refusing a value for \"{}\" that is not UTF-8",
+                            isValidUtf8(key) ? key : "?");
+        return false;
+    }
+    entries_.insert_or_assign(std::string(key), std::move(value));
+    return true;
+}
+
+void SaveStore::putInt(std::string_view key, std::int32_t value) {
+    if (isValidUtf8(key)) entries_.insert_or_assign(std::string(key), value);
+}
+
+void SaveStore::putLong(std::string_view key, std::int64_t value) {
+    if (isValidUtf8(key)) entries_.insert_or_assign(std::string(key), value);
+}
+
+std::optional<std::string> SaveStore::loadString(std::string_view key) const {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return std::nullopt;
+    if (const auto* text = std::get_if<std::string>(&found->second)) return *text;
+    return std::nullopt;
+}
+
+std::int32_t SaveStore::loadInt(std::string_view key, std::int32_t fallback) const {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return fallback;
+    if (const auto* value = std::get_if<std::int32_t>(&found->second)) return *value;
+    return fallback;
+}
+
+std::int64_t SaveStore::loadLong(std::string_view key, std::int64_t fallback) const {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return fallback;
+    if (const auto* value = std::get_if<std::int64_t>(&found->second)) return *value;
+    if (const auto* value = std::get_if<std::int32_t>(&found->second)) return *value;
+    return fallback;
+}
+
+bool SaveStore::exists(std::string_view key) const {
+    return entries_.contains(key);
+}
+
+bool SaveStore::remove(std::string_view key) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return false;
+    entries_.erase(found);
+    return true;
+}
+
+bool SaveStore::deleteFile() {
+    entries_.clear();
+    std::error_code error;
+    fs::remove(settings_.file, error);
+    if (error) {
+        engine::log().error("cannot delete {}: {}", settings_.file.string(), error.message());
+        return false;
+    }
+    return true;
+}
+
+bool SaveStore::save() {
+    if (!open_ || !writable_) {
+        engine::log().warn("save store {}: not saved ({})", settings_.file.string(),
+                           open_ ? "the file on disk could not be read" : "not open yet");
+        return false;
+    }
+    const std::optional<std::string> sealed =
+        envelope::seal(writeEntries(entries_, kSaveFormat), settings_.password);
+    return sealed && writeFileAtomic(settings_.file, *sealed);
+}
+
+std::optional<std::string> SaveStore::getSaveFileJsonString() const {
+    SaveFileText read = readSaveFile(settings_.file, settings_.password);
+    if (read.status != SaveFileText::Status::ok) {
+        engine::log().warn("save file {}: {}", settings_.file.string(), read.problem);
+        return std::nullopt;
+    }
+    return std::move(read.text);
+}
+
+bool SaveStore::saveJsonToFile(std::string_view text) {
+    std::string problem;
+    if (writeSaveFile(settings_.file, text, settings_.password, &problem)) return true;
+    engine::log().error("save file {}: import refused, {}", settings_.file.string(), problem);
+    return false;
+}
+
+}  // namespace adapters

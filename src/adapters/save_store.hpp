@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "adapters/typed_entries.hpp"
+
+namespace adapters {
+
+inline constexpr std::string_view kDefaultSavePassword = "qpranvelktsoz!";
+inline constexpr std::string_view kSaveFormat = "squid-save";
+
+struct SaveSettings {
+    std::filesystem::path file;  // empty: the save file of the data folder
+    // Never logged, shown or written anywhere.
+    std::string password{kDefaultSavePassword};
+};
+
+// The decrypted text of a save file, checked to be a save document (typed_entries.hpp).
+struct SaveFileText {
+    enum class Status { ok, missing, unreadable, undecryptable, notSaveDocument };
+    Status status = Status::missing;
+    std::string text;
+    std::string problem;  // for people: what is wrong with the file
+};
+SaveFileText readSaveFile(const std::filesystem::path& file, std::string_view password);
+// Refuses (false, `problem` set, file untouched) text that is not a save document.
+bool writeSaveFile(const std::filesystem::path& file, std::string_view text,
+                   std::string_view password, std::string* problem = nullptr);
+
+// The encrypted save file of typed entries, held in memory. All puts and loads work on
+// the memory copy; only save() writes it back, atomically.
+class SaveStore {
+  public:
+    enum class OpenResult { fresh, loaded, damaged };
+
+    explicit SaveStore(SaveSettings settings = {});
+
+    // Reads the file into memory. No file gives an empty store. A file that cannot be
+    // decrypted or parsed is moved aside (damagedCopy()), logged, and the store opens
+    // empty. Opening again rereads the file.
+    OpenResult open();
+    bool isOpen() const { return open_; }
+
+    bool putString(std::string_view key, std::string value);  // false: not UTF-8
+    void putInt(std::string_view key, std::int32_t value);
+    void putLong(std::string_view key, std::int64_t value);
+
+    // A value stored under another type counts as absent (an int reads as a long).
+    std::optional<std::string> loadString(std::string_view key) const;
+    std::int32_t loadInt(std::string_view key, std::int32_t fallback = 0) const;
+    std::int64_t loadLong(std::string_view key, std::int64_t fallback = 0) const;
+    bool exists(std::string_view key) const;
+    bool remove(std::string_view key);  // false: no such key
+
+    // Deletes the file and empties the memory copy.
+    bool deleteFile();
+
+    // Writes the memory copy to the file. Refused before open(), and after an open
+    // that could neither read nor move aside the file, so nothing unread is lost.
+    bool save();
+
+    // Whole-file access, bypassing the memory copy: the next save() writes the memory
+    // copy over an imported file.
+    std::optional<std::string> getSaveFileJsonString() const;
+    bool saveJsonToFile(std::string_view text);
+
+    const std::filesystem::path& file() const { return settings_.file; }
+    const std::optional<std::filesystem::path>& damagedCopy() const { return damagedCopy_; }
+    const Entries& entries() const { return entries_; }
+
+  private:
+    SaveSettings settings_;
+    Entries entries_;
+    bool open_ = false;
+    bool writable_ = false;
+    std::optional<std::filesystem::path> damagedCopy_;
+};
+
+}  // namespace adapters

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace adapters {
+
+// A value of a key-value store. The save store holds strings, 32-bit and 64-bit
+// integers; the preference store holds strings, 32-bit integers and floats.
+using EntryValue = std::variant<std::string, std::int32_t, std::int64_t, float>;
+using Entries = std::map<std::string, EntryValue, std::less<>>;
+
+// The stored form of a store, one JSON text. Files written by earlier builds must stay
+// readable, so this layout only ever grows (new types, a higher version):
+//
+//   {
+//     "format": "<the store's name>",      e.g. "squid-save"
+//     "version": 1,
+//     "entries": {
+//       "<key>": {"type": "string", "value": "text"},
+//       "<key>": {"type": "int",    "value": 42},          32-bit signed
+//       "<key>": {"type": "long",   "value": 1700000000},  64-bit signed
+//       "<key>": {"type": "float",  "value": 0.5}
+//     }
+//   }
+//
+// Keys and strings are UTF-8. An entry whose type this build does not know, or whose
+// value does not fit its type, is skipped with a log line rather than costing the rest.
+inline constexpr int kEntriesVersion = 1;
+
+std::string writeEntries(const Entries& entries, std::string_view format);
+
+// Nothing when the text is not such a document; `problem` then says why.
+std::optional<Entries> readEntries(std::string_view text, std::string_view format,
+                                   std::string* problem = nullptr);
+
+// JSON can carry only UTF-8 text, so stores refuse anything else at the door.
+bool isValidUtf8(std::string_view text);
+
+}  // namespace adapters
