@@ -38,6 +38,6 @@ function(squid_test_folder name label)
   target_compile_definitions(${name}_tests PRIVATE SQUID_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   squid_target_options(${name}_tests)
   gtest_discover_tests(${name}_tests
-    PROPERTIES LABELS ${label} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+    PROPERTIES LABELS ${label} ENVIRONMENT "SDL_VIDEODRIVER=dummy\;SDL_AUDIODRIVER=dummy"
     DISCOVERY_TIMEOUT 60)
 endfunction()

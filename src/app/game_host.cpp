@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "adapters/paths.hpp"
 #include "app/game_setup.hpp"
 #include "engine/log.hpp"
 #include "engine/render/render_backend.hpp"
@@ -29,14 +30,6 @@ fs::path makeTempSaveDir() {
     return base / "squid-save";
 }
 
-fs::path platformSaveDir() {
-    if (char* pref = SDL_GetPrefPath("squidsea", "squid")) {
-        fs::path p = pref;
-        SDL_free(pref);
-        return p;
-    }
-    return fs::path(".") / "save";
-}
 }  // namespace
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
@@ -52,9 +45,10 @@ GameHost::~GameHost() {
 bool GameHost::start() {
     saveDir_ = !options_.saveDir.empty() ? options_.saveDir
                : options_.headless       ? makeTempSaveDir()
-                                         : platformSaveDir();
+                                         : adapters::dataFolder();
     std::error_code ec;
     fs::create_directories(saveDir_, ec);
+    adapters::setDataFolder(saveDir_);
     engine::initLog(saveDir_, true);
 
     if (!options_.headless) {
