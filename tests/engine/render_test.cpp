@@ -82,7 +82,7 @@ Rgba8 imagePixel(const Image& image, int x, int y) {
     return {px[0], px[1], px[2], px[3]};
 }
 
-class TempFolder : public ::testing::Test {
+class RenderFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
@@ -157,9 +157,9 @@ TEST(Camera, MainPrefersTheTaggedActiveCamera) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Follow camera
+// FollowCam camera
 
-class Follow : public ::testing::Test {
+class FollowCam : public ::testing::Test {
   protected:
     void SetUp() override {
         target.setPosition({4, 2});
@@ -172,12 +172,12 @@ class Follow : public ::testing::Test {
     FollowCamera& follow = cam.add<FollowCamera>();
 };
 
-TEST_F(Follow, WithoutSmoothingSnapsToTargetPlusOffset) {
+TEST_F(FollowCam, WithoutSmoothingSnapsToTargetPlusOffset) {
     scene.frame(1.0f / 60);
     expectVecNear(cam.position(), {4, 1}, "after one frame");
 }
 
-TEST_F(Follow, SmoothingEasesInOnGameTimeAndStopsWhilePaused) {
+TEST_F(FollowCam, SmoothingEasesInOnGameTimeAndStopsWhilePaused) {
     follow.smoothTime = 0.3f;
     scene.frame(1.0f / 60);
     const Vec2 first = cam.position();
@@ -193,7 +193,7 @@ TEST_F(Follow, SmoothingEasesInOnGameTimeAndStopsWhilePaused) {
     expectVecNear(cam.position(), {4, 1}, "after three seconds");
 }
 
-TEST_F(Follow, StaysPutOnceTheTargetIsDestroyed) {
+TEST_F(FollowCam, StaysPutOnceTheTargetIsDestroyed) {
     scene.frame(1.0f / 60);
     target.destroy();
     scene.frame(1.0f / 60);
@@ -205,7 +205,7 @@ TEST_F(Follow, StaysPutOnceTheTargetIsDestroyed) {
 // ---------------------------------------------------------------------------------------
 // Sprite files
 
-TEST_F(TempFolder, LoadsPngAndSvgAtTheirPixelSize) {
+TEST_F(RenderFiles, LoadsPngAndSvgAtTheirPixelSize) {
     ASSERT_TRUE(writePng(dir / "Img/box.png", 30, 20, [](int, int) { return kRed; }));
     std::ofstream(dir / "Img/leaf.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="24">)"
@@ -226,7 +226,7 @@ TEST_F(TempFolder, LoadsPngAndSvgAtTheirPixelSize) {
     EXPECT_TRUE(colourNear(imagePixel(*svg->image, 20, 12), kGreen));
 }
 
-TEST_F(TempFolder, MissingOrGarbledFileGivesNull) {
+TEST_F(RenderFiles, MissingOrGarbledFileGivesNull) {
     std::ofstream(dir / "Img/garbled.png") << "this is not an image";
     EXPECT_EQ(loadSpriteFile(dir / "Img/nothing.png", 100.0f), nullptr);
     EXPECT_EQ(loadSpriteFile(dir / "Img/garbled.png", 100.0f), nullptr);
@@ -238,10 +238,10 @@ TEST_F(TempFolder, MissingOrGarbledFileGivesNull) {
 // A 100x100 canvas over a camera at the origin with half height 5: 10 pixels per unit,
 // world (0, 0) at pixel (50, 50). Sprites have 10 pixels per unit, so one sprite pixel is
 // one screen pixel.
-class Drawn : public TempFolder {
+class RenderedFrame : public RenderFiles {
   protected:
     void SetUp() override {
-        TempFolder::SetUp();
+        RenderFiles::SetUp();
         ASSERT_TRUE(writePng(dir / "Img/box.png", 20, 20, [](int, int) {
             return Rgba8{255, 255, 255, 255};
         }));
@@ -273,7 +273,7 @@ class Drawn : public TempFolder {
     SoftwareCanvas canvas{100, 100};
 };
 
-TEST_F(Drawn, SpriteAndLineLandOnTheirPixelsAndTheScreenshotKeepsThem) {
+TEST_F(RenderedFrame, SpriteAndLineLandOnTheirPixelsAndTheScreenshotKeepsThem) {
     sprite("box", "Img/box", {0, 0}, {1, 0, 0, 1});  // pixels 40..60 both ways
     auto& line = scene->createObject("line").add<LineRenderer>();
     const std::vector<Vec2> points{{-4, -3}, {4, -3}};  // y = 80, x 10..90, 6 pixels thick
@@ -307,7 +307,7 @@ struct OrderCase {
     Rgba8 onTop;
 };
 
-TEST_F(Drawn, SortingOrderDecidesWhichSpriteIsOnTop) {
+TEST_F(RenderedFrame, SortingOrderDecidesWhichSpriteIsOnTop) {
     auto& red = sprite("red", "Img/box", {0, 0}, {1, 0, 0, 1});
     auto& blue = sprite("blue", "Img/box", {0, 0}, {0, 0, 1, 1});
     const OrderCase cases[] = {
@@ -332,7 +332,7 @@ struct PoseCase {
     Vec2 emptyPixel;
 };
 
-TEST_F(Drawn, FlipsScalesRotationsAndPivotsPlaceTheImage) {
+TEST_F(RenderedFrame, FlipsScalesRotationsAndPivotsPlaceTheImage) {
     // "halves" is 20x10 pixels, red on its left half and blue on its right.
     const Vec2 centred{0.5f, 0.5f}, leftEdge{0.0f, 0.5f};
     const PoseCase cases[] = {
@@ -404,7 +404,7 @@ TEST_F(Drawn, FlipsScalesRotationsAndPivotsPlaceTheImage) {
     }
 }
 
-TEST_F(Drawn, OutlineSurroundsTheSilhouette) {
+TEST_F(RenderedFrame, OutlineSurroundsTheSilhouette) {
     auto& box = sprite("box", "Img/box", {0, 0}, {1, 0, 0, 1});
     ASSERT_TRUE(box.setColor("_OutlineColor", {1, 1, 0, 1}));
     box.outlineWidth = 3;  // sprite pixels, here screen pixels
@@ -416,7 +416,7 @@ TEST_F(Drawn, OutlineSurroundsTheSilhouette) {
     EXPECT_TRUE(colourNear(at({35, 50}), kBackground));
 }
 
-TEST_F(Drawn, ColourAlphaBlendsOverWhatIsBehind) {
+TEST_F(RenderedFrame, ColourAlphaBlendsOverWhatIsBehind) {
     sprite("box", "Img/box", {0, 0}, {1, 0, 0, 0.5f});
     scene->find("cam")->get<Camera>()->backgroundColor = Color::black();
     render();
@@ -426,7 +426,7 @@ TEST_F(Drawn, ColourAlphaBlendsOverWhatIsBehind) {
     EXPECT_TRUE(colourNear(at({5, 5}), {64, 64, 64, 255}, 3));
 }
 
-TEST_F(Drawn, LocalSpaceLineFollowsItsObject) {
+TEST_F(RenderedFrame, LocalSpaceLineFollowsItsObject) {
     GameObject& obj = scene->createObject("arm");
     obj.setPosition({2, 0});
     obj.setLocalRotation(90);
@@ -444,7 +444,7 @@ TEST_F(Drawn, LocalSpaceLineFollowsItsObject) {
     EXPECT_TRUE(colourNear(at({50, 50}), kBackground));
 }
 
-TEST_F(Drawn, WhatLiesWhollyOutsideTheViewIsNotDrawn) {
+TEST_F(RenderedFrame, WhatLiesWhollyOutsideTheViewIsNotDrawn) {
     // The view spans -5..5 both ways; the box is 2 units wide.
     auto& box = sprite("box", "Img/box", {0, 0}, Color::white());
     auto& line = scene->createObject("line").add<LineRenderer>();
@@ -464,7 +464,7 @@ TEST_F(Drawn, WhatLiesWhollyOutsideTheViewIsNotDrawn) {
     }
 }
 
-TEST_F(Drawn, PolylineBendHasNoCrack) {
+TEST_F(RenderedFrame, PolylineBendHasNoCrack) {
     // A right-angle bend 10 pixels wide: the outer corner is filled out to (55, 55).
     SdlRenderBackend& backend = canvas.backend();
     backend.beginFrame(Color::black());
@@ -495,7 +495,7 @@ TEST(PolylineStrip, WidthGoesFromStartToEndAlongTheLength) {
 // ---------------------------------------------------------------------------------------
 // Template fields
 
-TEST_F(TempFolder, ComponentsReadTheirTemplateFieldsByName) {
+TEST_F(RenderFiles, ComponentsReadTheirTemplateFieldsByName) {
     ASSERT_TRUE(writePng(dir / "Img/box.png", 20, 10, [](int, int) { return kRed; }));
     Scene scene(std::make_shared<Resources>(dir, 10.0f));
     const auto tree = nlohmann::json::parse(R"({
