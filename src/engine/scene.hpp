@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/application.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input.hpp"
 #include "engine/random.hpp"
@@ -53,6 +54,9 @@ class Scene {
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     WallClock& wallClock() { return wallClock_; }
+    // Shared by every scene the host builds, so requests survive a reload.
+    Application& application() { return *application_; }
+    void setApplication(std::shared_ptr<Application> app) { application_ = std::move(app); }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     Random& random() { return random_; }
@@ -97,6 +101,7 @@ class Scene {
     std::shared_ptr<Resources> resources_;
     Clock clock_;
     WallClock wallClock_;
+    std::shared_ptr<Application> application_ = std::make_shared<Application>();
     Input input_;
     Random random_;
     ComponentRegistry registry_;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// What game code asks of the application around the scene; the host carries it out
+// between frames.
+struct Application {
+    std::string identifier = "com.squidsea.game";
+    int targetFrameRate = 60;
+    bool vsync = true;
+    bool screenMaySleep = true;
+
+    bool quitRequested = false;    // leave the app (the quit handling still runs)
+    bool reloadRequested = false;  // build the scene anew after this frame
+    std::string lastOpenedUrl;     // desktop stand-in for opening an address
+
+    void quit() { quitRequested = true; }
+    void reloadScene() { reloadRequested = true; }
+    void openUrl(const std::string& url) { lastOpenedUrl = url; }
+};
+
+}  // namespace engine
