@@ -1,0 +1,153 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace core {
+
+// One unlocked fish; a fish without an entry is locked. Level 0 right after unlocking.
+struct FishLevel {
+    std::string key;
+    int level = 0;
+    bool operator==(const FishLevel&) const = default;
+};
+
+// How often a fish was eaten.
+struct FishCount {
+    std::string key;
+    int count = 0;
+    bool operator==(const FishCount&) const = default;
+};
+
+// One entry of the ownership ledger; `type` is "pet" or "fish".
+struct Charged {
+    std::string key;
+    std::string type;
+    bool operator==(const Charged&) const = default;
+};
+
+template <class T>
+concept KeyedRecord = requires(const T& t) {
+    { t.key } -> std::convertible_to<std::string_view>;
+};
+
+// Records by their `key`, in insertion order, which is also the order they are saved in.
+template <KeyedRecord T>
+class OrderedTable {
+  public:
+    // Adds the entry at the end; an entry whose key is already there replaces that entry in
+    // its first position. True when the key was new.
+    bool add(T entry) {
+        if (T* existing = find(entry.key)) {
+            *existing = std::move(entry);
+            return false;
+        }
+        index_.emplace(entry.key, entries_.size());
+        entries_.push_back(std::move(entry));
+        return true;
+    }
+
+    // The entry of that key, or nullptr. Change its values through the pointer, never its key.
+    T* find(std::string_view key) {
+        const auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second];
+    }
+    const T* find(std::string_view key) const {
+        const auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second];
+    }
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+
+    // False when there was no such key. The entries after it keep their order.
+    bool erase(std::string_view key) {
+        const auto it = index_.find(key);
+        if (it == index_.end()) return false;
+        const std::size_t position = it->second;
+        index_.erase(it);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
+        for (std::size_t i = position; i < entries_.size(); ++i) index_[entries_[i].key] = i;
+        return true;
+    }
+
+    void clear() {
+        entries_.clear();
+        index_.clear();
+    }
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+
+    // Same entries in the same order.
+    bool operator==(const OrderedTable& other) const { return entries_ == other.entries_; }
+
+  private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+
+    std::vector<T> entries_;
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
+};
+
+using FishLevelTable = OrderedTable<FishLevel>;
+using FishCountTable = OrderedTable<FishCount>;
+using ChargedTable = OrderedTable<Charged>;
+
+// Stored forms: {"fish_level_list": [{"key": .., "level": ..}, ...]}, and likewise
+// "fish_count_list" with `count` and "charged_list" with `type`, entries in table order.
+std::string toJson(const FishLevelTable& table);
+std::string toJson(const FishCountTable& table);
+std::string toJson(const ChargedTable& table);
+
+// Reading follows the progress record's leniency: absent members keep their defaults, a
+// member of the wrong type keeps its default, unknown members are ignored, an entry without
+// a key is skipped. Of two entries with the same key the later one wins but stays in the
+// first one's position, as if added in turn. Text that is not a JSON object gives nothing.
+std::optional<FishLevelTable> fishLevelTableFromJson(std::string_view text);
+std::optional<FishCountTable> fishCountTableFromJson(std::string_view text);
+std::optional<ChargedTable> chargedTableFromJson(std::string_view text);
+
+// The JSON handling shared by the stored progress forms.
+namespace stored_json {
+
+// An ordered object with 32-bit floats: members come out in the order they are set, and a
+// float is written in its shortest form (0.1, not 0.10000000149011612).
+using Writer = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                    std::int64_t, std::uint64_t, float>;
+
+// Compact text of `value`. Never throws: text that is not UTF-8 is written with
+// replacement characters.
+std::string dump(const Writer& value);
+
+// The object in `text`, or nothing (logged, naming `what`) when it is not a JSON object.
+std::optional<nlohmann::json> parseObject(std::string_view text, std::string_view what);
+
+// Reads one member into `field`. Absent or null keeps the field; a wrong type keeps it too,
+// and is logged naming `what`.
+void readMember(const nlohmann::json& object, const char* name, int& field, std::string_view what);
+void readMember(const nlohmann::json& object, const char* name, float& field,
+                std::string_view what);
+void readMember(const nlohmann::json& object, const char* name, bool& field, std::string_view what);
+void readMember(const nlohmann::json& object, const char* name, std::string& field,
+                std::string_view what);
+void readMember(const nlohmann::json& object, const char* name, std::vector<std::string>& field,
+                std::string_view what);
+
+}  // namespace stored_json
+
+}  // namespace core

@@ -1,0 +1,73 @@
+#include "core/squid_generation.hpp"
+
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "core/progress_tables.hpp"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kStoredName = "squid_generation";
+
+// The one list of the record's fields, in stored order, for writing, reading and lookup.
+template <class Record, class Visit>
+void forEachField(Record& r, Visit&& visit) {
+    visit("is_ending", r.is_ending);
+    visit("current_generation", r.current_generation);
+    visit("current_level", r.current_level);
+    visit("current_exp", r.current_exp);
+    visit("current_tier", r.current_tier);
+    visit("current_gene", r.current_gene);
+    visit("current_mutant_long_leg", r.current_mutant_long_leg);
+    visit("equip_pet_list", r.equip_pet_list);
+    visit("last_x", r.last_x);
+    visit("last_y", r.last_y);
+    visit("is_ads_buff", r.is_ads_buff);
+    visit("left_ads_buff_time", r.left_ads_buff_time);
+    visit("left_ads_buff_cool_time", r.left_ads_buff_cool_time);
+    visit("current_coin", r.current_coin);
+}
+
+}  // namespace
+
+std::optional<SquidGeneration::FieldValue> SquidGeneration::getField(std::string_view name) const {
+    std::optional<FieldValue> result;
+    forEachField(*this, [&](std::string_view fieldName, const auto& value) {
+        if (!result && fieldName == name) result = FieldValue(value);
+    });
+    return result;
+}
+
+bool SquidGeneration::setField(std::string_view name, int value) {
+    bool found = false;
+    forEachField(*this, [&](std::string_view fieldName, auto& field) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, int>) {
+            if (!found && fieldName == name) {
+                field = value;
+                found = true;
+            }
+        }
+    });
+    return found;
+}
+
+std::string SquidGeneration::toJson() const {
+    auto object = stored_json::Writer::object();
+    forEachField(*this, [&](const char* name, const auto& value) { object[name] = value; });
+    return stored_json::dump(object);
+}
+
+std::optional<SquidGeneration> SquidGeneration::fromJson(std::string_view text) {
+    const auto object = stored_json::parseObject(text, kStoredName);
+    if (!object) return std::nullopt;
+    SquidGeneration record;
+    forEachField(record, [&](const char* name, auto& field) {
+        stored_json::readMember(*object, name, field, kStoredName);
+    });
+    return record;
+}
+
+}  // namespace core
