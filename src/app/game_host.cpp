@@ -81,7 +81,11 @@ bool GameHost::start() {
 
 bool GameHost::buildScene() {
     auto resources = std::make_shared<engine::Resources>(options_.dataDir);
+    // The old scene goes first, so its objects never see the new one.
+    scene_.reset();
     scene_ = std::make_unique<engine::Scene>(resources, options_.seed);
+    scene_->setApplication(application_);
+    if (wallClock_) scene_->wallClock().set(*wallClock_);
     scene_->setScreenSize(backend_->outputSize());
     registerGameComponents(scene_->registry());
     const fs::path file = options_.dataDir / "Scene" / (options_.sceneName + ".json");
@@ -105,6 +109,30 @@ void GameHost::step(float realSeconds) {
     scene_->setScreenSize(backend_->outputSize());
     scene_->frame(realSeconds);
     in.beginFrame();
+    serveApplication();
+}
+
+void GameHost::serveApplication() {
+    engine::Application& app = *application_;
+    if (!app.fatalError.empty()) {
+        error_ = app.fatalError;
+        quitRequested_ = true;  // nothing was loaded, so there is nothing to save
+        return;
+    }
+    if (app.quitRequested) {
+        app.quitRequested = false;
+        quit();
+        return;
+    }
+    if (app.reloadRequested) {
+        app.reloadRequested = false;
+        const engine::Input keep = scene_->input();
+        if (!buildScene()) {
+            quitRequested_ = true;
+            return;
+        }
+        scene_->input() = keep;
+    }
 }
 
 void GameHost::frames(int count) {
@@ -136,6 +164,7 @@ void GameHost::pressBack() {
 }
 
 void GameHost::setWallClock(std::chrono::system_clock::time_point now) {
+    wallClock_ = now;
     scene_->wallClock().set(now);
 }
 
@@ -166,6 +195,18 @@ bool GameHost::saveScreenshot(const fs::path& file) {
     if (!canvas.valid()) return false;
     render(canvas.backend());
     return canvas.savePng(file);
+}
+
+void GameHost::applyDisplaySettings() {
+    const engine::Application& app = *application_;
+    if (app.vsync != vsyncApplied_) {
+        SDL_RenderSetVSync(renderer_, app.vsync ? 1 : 0);
+        vsyncApplied_ = app.vsync;
+    }
+    if (app.screenMaySleep)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
 }
 
 void GameHost::pollEvents() {
@@ -242,14 +283,22 @@ int GameHost::runWindow() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!quitRequested_) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
         pollEvents();
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>((now - last) / freq);
-        last = now;
+        const float dt = static_cast<float>((frameStart - last) / freq);
+        last = frameStart;
         step(dt);
+        if (quitRequested_) break;
         render(*backend_);
+        applyDisplaySettings();
+        // Without vsync, hold the game's target frame rate instead of spinning.
+        const int target = std::max(1, application_->targetFrameRate);
+        const double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
+        const double budget = 1.0 / target;
+        if (!application_->vsync && spent < budget)
+            SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
-    return 0;
+    return error_.empty() ? 0 : 1;
 }
 
 }  // namespace app

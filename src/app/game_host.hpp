@@ -25,7 +25,7 @@ struct HostOptions {
     std::filesystem::path saveDir;  // empty: the platform's data folder (headless: a temp folder)
     std::uint64_t seed = 1;
     engine::Vec2 windowSize{540, 960};  // window points, or the headless virtual screen
-    std::string sceneName = "demo";     // data/Scene/<name>.json
+    std::string sceneName = "game";     // data/Scene/<name>.json
 };
 
 // Builds the scene and runs its frames: in a window with the real clock, or headless
@@ -72,8 +72,11 @@ class GameHost {
 
   private:
     bool buildScene();
+    // Carries out what the game asked of the application during the last frame.
+    void serveApplication();
     void step(float realSeconds);
     void pollEvents();
+    void applyDisplaySettings();
     void render(engine::RenderBackend& backend);
 
     HostOptions options_;
@@ -85,6 +88,9 @@ class GameHost {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::RenderBackend> backend_;
+    std::shared_ptr<engine::Application> application_ = std::make_shared<engine::Application>();
+    bool vsyncApplied_ = true;
+    std::optional<std::chrono::system_clock::time_point> wallClock_;
     int keyboardX_[2] = {0, 0};  // left, right held
     int keyboardY_[2] = {0, 0};  // down, up held
 };

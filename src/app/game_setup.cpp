@@ -2,13 +2,17 @@
 
 #include "app/demo/demo_chain.hpp"
 #include "app/demo/demo_steer.hpp"
+#include "core/game_manager.hpp"
 #include "engine/template.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace app {
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<DemoSteer>("DemoSteer");
     registry.add<DemoChain>("DemoChain");
+    registry.add<core::GameManager>("GameManager");
+    registry.add<ui::UIManager>("UIManager");
 }
 
 }  // namespace app

@@ -25,10 +25,13 @@ int main(int argc, char** argv) {
         "--save-dir", saveDir,
         "Folder of the save file, preferences and log (headless default: a new temporary folder)");
     cli.add_option("--seed", options.seed, "Seed of the random source")->capture_default_str();
+    bool demo = false;
     cli.add_option("--scene", options.sceneName, "Scene to start (data/Scene/<name>.json)")
         ->capture_default_str();
+    cli.add_flag("--demo", demo, "Start the engine demo scene instead of the game");
     CLI11_PARSE(cli, argc, argv);
 
+    if (demo) options.sceneName = "demo";
     options.dataDir = dataDir;
     options.saveDir = saveDir;
     if (!options.headless && (seconds || frameCount || !screenshot.empty())) {
@@ -47,8 +50,11 @@ int main(int argc, char** argv) {
         host.frames(*frameCount);
     else
         host.advance(seconds.value_or(1.0f));
+    if (!host.error().empty()) {
+        std::fprintf(stderr, "squid: %s\n", host.error().c_str());
+        return 1;
+    }
     host.quit();
-    host.frames(1);
     if (!screenshot.empty() && !host.saveScreenshot(screenshot)) {
         std::fprintf(stderr, "squid: cannot write the screenshot %s\n", screenshot.c_str());
         return 1;

@@ -19,6 +19,7 @@ app::HostOptions demoOptions(const std::string& saveName) {
     o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
     o.saveDir = fs::temp_directory_path() / ("squid-e2e-" + saveName);
     o.seed = 7;
+    o.sceneName = "demo";
     return o;
 }
 

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+
+namespace engine {
+class GameObject;
+struct Template;
+}  // namespace engine
+
+// The game controller sits below the avatar, the sea, the companions, the interface and
+// the sound services, which all reach it through GameManager::getGm(). It talks back to
+// them only through these roles, which those subsystems implement.
+
+namespace core {
+
+using Done = std::function<void()>;
+
+// The interface controller (UIManager).
+class UiController {
+  public:
+    virtual ~UiController() = default;
+    virtual void init() = 0;
+
+    // Cut scenes, tutorial pages and dialogs call `done` when the player finishes them.
+    virtual void hideCutScene(float delaySeconds, Done done) = 0;
+    virtual void showIntroCutScene(Done done) = 0;
+    virtual void showTutorial(const std::string& key, Done done) = 0;
+
+    // The interface is told, not asked: refreshes after a displayed value changed.
+    virtual void refreshTopExp() = 0;
+    virtual void refreshTopGene() = 0;
+    virtual void refreshTopLevel() = 0;
+    virtual void refreshTopCoin() = 0;
+    virtual void refreshBuff() = 0;
+    virtual void refreshBoostBtn() = 0;
+    virtual void refreshAdsOkBtnText(bool flag) = 0;
+    virtual void refreshPetItems() = 0;
+    virtual void refreshFishBookItems() = 0;
+
+    // The message toast, with a localisation term.
+    virtual void setMsg(const std::string& term) = 0;
+};
+
+// The player's squid (SquidInGame): a component on the avatar's root object.
+class SquidAvatar : public engine::Component {
+  public:
+    virtual void init() = 0;
+};
+
+// A zone of the sea that spawns fish.
+class SeaZone : public engine::Component {
+  public:
+    virtual void init(int index) = 0;
+};
+
+// The reward turtle.
+class RewardTurtle : public engine::Component {
+  public:
+    // True when the turtle may be claimed now.
+    virtual bool use() = 0;
+    virtual void showDialog() = 0;
+};
+
+// Sounds by key (AudioManager).
+class SoundPlayer {
+  public:
+    virtual ~SoundPlayer() = default;
+    virtual void init() = 0;
+    virtual void play(const std::string& key) = 0;
+};
+
+// The object pool (PoolManager): short-lived objects are taken and given back, never
+// created and destroyed per use.
+class ObjectPool {
+  public:
+    virtual ~ObjectPool() = default;
+    virtual engine::GameObject* spawnObject(const engine::Template& templ, engine::Vec2 position,
+                                            float rotation, engine::GameObject* parent) = 0;
+    virtual void despawnObject(engine::GameObject& obj, float delaySeconds) = 0;
+};
+
+// The daily reminder (PushManager).
+class PushScheduler {
+  public:
+    virtual ~PushScheduler() = default;
+    virtual void setPush() = 0;
+};
+
+// Progress events for analytics (LogManager).
+class EventLogger {
+  public:
+    virtual ~EventLogger() = default;
+    virtual void lvUp(int generation, int level) = 0;
+    virtual void genUp(int generation, int level) = 0;
+    virtual void save() = 0;
+};
+
+}  // namespace core

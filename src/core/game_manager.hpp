@@ -1,0 +1,209 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/collaborators.hpp"
+#include "core/game_data.hpp"
+#include "core/progress_tables.hpp"
+#include "core/squid_generation.hpp"
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "engine/ref.hpp"
+#include "engine/time.hpp"
+
+namespace engine {
+class Camera;
+class FollowCamera;
+class GameObject;
+struct Sprite;
+struct Template;
+}  // namespace engine
+
+namespace adapters {
+class Preferences;
+class RemoteConfig;
+class SaveStore;
+struct RemoteAnswer;
+}  // namespace adapters
+
+namespace core {
+
+// A squid start point by level range (inclusive).
+struct StartPoint {
+    std::string name;
+    int start_level = 1;
+    int end_level = 1;
+    engine::Vec2 point;
+};
+
+// The one game controller of the game scene: start-up, the per-second loop, pausing,
+// the balance tables, the progress record and its persistence. Other components reach
+// it through getGm().
+class GameManager final : public engine::Component {
+  public:
+    GameManager();
+    ~GameManager() override;
+
+    static GameManager* getGm() { return self_; }
+    static inline std::string PLATFORM;
+
+    // Settings of the scene (never assigned by code).
+    float zoneLoopInterval = 5.0f;
+    int turtleTimeInterval = 180;
+    float noAdsBuffTime = 60.0f;
+    float adsBuffTime = 300.0f;
+    float adsBuffCoolTime = 120.0f;
+    int adsMulti = 3;
+    float adsGeneProp = 30.0f;
+    float adsCcbProp = 40.0f;
+    int adsCcbGeneProbPerLevel = 10;
+    float adsCoinProbPerUnlockLv = 50.0f;
+    float makeFishConstFromQuitTime = 2.0f;
+    int indicatorCount = 3;
+    int startPlanktonLevel = 1;
+    std::vector<StartPoint> startPoint;
+    std::string squidInGameTemplate = "Squid/squid";
+    std::string remoteConfigUrl;  // empty: no remote service, defaults at once
+    bool gen1Fixed = false;
+    int simGeneration = 1;
+    int simLevel = 1;
+    int simFishCountConst = 10;
+    float simTimeMin = 10.0f;
+    float simSpeed = 10.0f;
+    // Scene objects, by path from the scene roots.
+    std::string envObjPath = "Env";
+    std::string zoneListObjPath = "ZoneList";
+    std::string loadingObjPath = "layeredUI/loading";
+    std::string turtlePath = "Turtle";
+
+    void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
+    void awake() override;
+    void update() override;
+    void onMessage(const std::string& name) override;
+    void onDestroy() override;
+
+    // Queries.
+    SquidAvatar* getSquidInGame() const { return squidInGame_.get(); }
+    SquidGeneration& getSquidGen() { return squidGeneration; }
+    const GameData& data() const { return gameData; }
+    UiController& ui() const { return *um; }
+    bool isPaused() const { return isPause; }
+    bool isInit() const { return isInit_; }
+    engine::Vec2 getScreenSize() const { return screenSize; }
+
+    // Start-up and play.
+    void init();
+    void startSession(float delay, bool isSessionFirst);
+    void setSquid();
+    void initEnv();
+    void setSquidStartPoint();
+    void pauseGame();
+    void resumeGame();
+    void setGameFrameRate();
+    void refreshCamera();
+    void refreshEnvBg();
+    void quitGame();
+    void squidLoop();
+    void randomBubble();
+
+    // Cached resource loads: each path once, a miss remembered too.
+    std::shared_ptr<const engine::Template> resourceTemplateLoad(const std::string& path);
+    std::shared_ptr<const engine::Sprite> resourceSpriteLoad(const std::string& path);
+    const std::vector<std::shared_ptr<const engine::Sprite>>& resourceSpriteAllLoad(
+        const std::string& path);
+
+    // Number texts for the interface.
+    static std::string kDigit(int value, int min);
+    static std::string getPrettyTime(float seconds);
+
+    // Save store (the in-memory copy; only saveData writes the file).
+    void enSaveString(const std::string& key, const std::string& value);
+    void enSaveInt(const std::string& key, int value);
+    void enSaveLong(const std::string& key, long long value);
+    std::optional<std::string> enLoadString(const std::string& key) const;
+    int enLoadInt(const std::string& key) const;
+    long long enLoadLong(const std::string& key) const;
+    bool enKeyExist(const std::string& key) const;
+    void enRemove(const std::string& key);
+    void enRemoveAll();
+    std::optional<std::string> getSaveFileJsonString() const;
+    bool saveJsonToFile(const std::string& text);
+    adapters::Preferences& prefs();
+
+    // Progress.
+    void loadSavedData();
+    void saveData();
+    void saveQuitTime();
+    void resetGame();
+    void saveAndRestart();
+    void removePp();
+    std::optional<engine::WallClock::TimePoint> getLastAccessTime() const;
+    void saveLastAccessTime(engine::WallClock::TimePoint date);
+    void saveChargedList();
+
+    // Tables saved beside the progress record.
+    OrderedTable<FishLevel> fishLevel;
+    OrderedTable<FishCount> fishCount;
+    OrderedTable<Charged> chargedList;
+
+    // State.
+    SquidGeneration squidGeneration;
+    GameData gameData;
+    bool isFirstSquid = false;
+    bool isHalloweenEvent = false;
+    bool isDebugAllowed = false;
+    bool isPause = false;
+    engine::Vec2 screenSize;
+    int turtleTimer = 0;
+    // Set when start-up met unreadable content; the game stops with this message.
+    std::string startupError;
+
+    // Hooks filled by later parts of the controller; no-ops until then.
+    void refreshBuff();
+    void loadEquipPetList();
+    void saveEquipPetList();
+    void showEvent(Done then);
+    void showAtt();
+    void checkBoostCoolTime();
+    void checkTurtleTime();
+    void checkAdsBuffTime();
+    void checkSimTime();
+
+    // Only an answer from the service itself changes the switches; cached or default
+    // values leave them as they are.
+    void applyRemoteSettings(const adapters::RemoteAnswer& answer);
+
+  private:
+    void tapCheck();
+    engine::Routine saveInterval300Sec();
+    void loadSquidGeneration();
+    void loadFishLevel();
+    void loadFishCount();
+    void loadChargedList();
+    void saveSquidGeneration();
+    void saveFishLevel();
+    void saveFishCount();
+    void findCollaborators();
+    void stopWithError(const std::string& message);
+
+    static inline GameManager* self_ = nullptr;
+
+    bool isInit_ = false;
+    bool started_ = false;
+    bool saving_ = false;
+    engine::Ref<SquidAvatar> squidInGame_;
+    UiController* um = nullptr;
+    SoundPlayer* ADM = nullptr;
+    PushScheduler* PM = nullptr;
+    EventLogger* LM = nullptr;
+    ObjectPool* pool_ = nullptr;
+    std::unique_ptr<UiController> fallbackUi_;
+    std::unique_ptr<adapters::SaveStore> saveStore_;
+    std::unique_ptr<adapters::Preferences> prefs_;
+    std::unique_ptr<adapters::RemoteConfig> remoteConfig_;
+};
+
+}  // namespace core

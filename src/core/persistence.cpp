@@ -1,0 +1,193 @@
+#include <string>
+
+#include "adapters/paths.hpp"
+#include "adapters/preferences.hpp"
+#include "adapters/save_store.hpp"
+#include "core/game_manager.hpp"
+#include "core/store_keys.hpp"
+#include "core/time_text.hpp"
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+
+namespace core {
+
+namespace {
+bool hasText(const std::optional<std::string>& s) {
+    return s && !s->empty();
+}
+}  // namespace
+
+// ---- The save store: the in-memory copy; only saveData writes the file. ----
+
+void GameManager::enSaveString(const std::string& key, const std::string& value) {
+    if (saveStore_ && !saveStore_->putString(key, value))
+        engine::log().error("save key {}: the text is not valid UTF-8 and was not stored", key);
+}
+void GameManager::enSaveInt(const std::string& key, int value) {
+    if (saveStore_) saveStore_->putInt(key, value);
+}
+void GameManager::enSaveLong(const std::string& key, long long value) {
+    if (saveStore_) saveStore_->putLong(key, value);
+}
+std::optional<std::string> GameManager::enLoadString(const std::string& key) const {
+    return saveStore_ ? saveStore_->loadString(key) : std::nullopt;
+}
+int GameManager::enLoadInt(const std::string& key) const {
+    return saveStore_ ? saveStore_->loadInt(key, 0) : 0;
+}
+long long GameManager::enLoadLong(const std::string& key) const {
+    return saveStore_ ? saveStore_->loadLong(key, 0) : 0;
+}
+bool GameManager::enKeyExist(const std::string& key) const {
+    return saveStore_ && saveStore_->exists(key);
+}
+void GameManager::enRemove(const std::string& key) {
+    if (saveStore_) saveStore_->remove(key);
+}
+void GameManager::enRemoveAll() {
+    if (saveStore_) saveStore_->deleteFile();
+}
+std::optional<std::string> GameManager::getSaveFileJsonString() const {
+    return saveStore_ ? saveStore_->getSaveFileJsonString() : std::nullopt;
+}
+bool GameManager::saveJsonToFile(const std::string& text) {
+    return saveStore_ && saveStore_->saveJsonToFile(text);
+}
+
+// ---- Loading ----
+
+void GameManager::loadSavedData() {
+    saveStore_ = std::make_unique<adapters::SaveStore>();
+    if (saveStore_->open() == adapters::SaveStore::OpenResult::damaged)
+        engine::log().error(
+            "the save file was damaged; it is kept aside as {} and a new game starts",
+            saveStore_->damagedCopy() ? saveStore_->damagedCopy()->string() : "?");
+    loadSquidGeneration();
+    loadFishLevel();
+    loadFishCount();
+    loadChargedList();
+}
+
+void GameManager::loadSquidGeneration() {
+    const auto text = enLoadString(std::string(kSaveSquidGeneration));
+    if (!hasText(text)) {
+        isFirstSquid = true;
+        squidGeneration = SquidGeneration{};
+        return;
+    }
+    if (auto record = SquidGeneration::fromJson(*text)) {
+        squidGeneration = std::move(*record);
+    } else {
+        // Unreadable progress: start over but keep the text, so nothing is overwritten
+        // before someone can look at it.
+        engine::log().error("the saved progress record cannot be read; a new squid starts");
+        enSaveString("squid_generation_damaged", *text);
+        isFirstSquid = true;
+        squidGeneration = SquidGeneration{};
+    }
+}
+
+void GameManager::loadFishLevel() {
+    if (const auto text = enLoadString(std::string(kSaveFishLevel)); hasText(text))
+        if (auto saved = fishLevelTableFromJson(*text))
+            for (const FishLevel& f : *saved) fishLevel.add(f);
+    // Free first-level fish are unlocked at every start, so fish added to the table
+    // later are unlocked too.
+    for (const Fish& fish : gameData.fishInfoList()) {
+        if (fishLevel.contains(fish.key) || fish.is_charged_fish || fish.level != 1 ||
+            fish.unlock_coin > 0)
+            continue;
+        fishLevel.add({fish.key, fish.key == "plankton" ? startPlanktonLevel : 0});
+    }
+}
+
+void GameManager::loadFishCount() {
+    if (const auto text = enLoadString(std::string(kSaveFishCount)); hasText(text))
+        if (auto saved = fishCountTableFromJson(*text))
+            for (const FishCount& f : *saved) fishCount.add(f);
+}
+
+void GameManager::loadChargedList() {
+    if (const auto text = enLoadString(std::string(kSaveChargedList)); hasText(text))
+        if (auto saved = chargedTableFromJson(*text))
+            for (const Charged& c : *saved) chargedList.add(c);
+}
+
+// ---- Saving ----
+
+void GameManager::saveData() {
+    if (!saveStore_ || !saveStore_->isOpen() || saving_) return;
+    saving_ = true;
+    saveEquipPetList();
+    saveSquidGeneration();
+    saveFishLevel();
+    saveFishCount();
+    saveChargedList();
+    if (!saveStore_->save())
+        engine::log().error("the game could not be saved to {}", saveStore_->file().string());
+    saving_ = false;
+}
+
+void GameManager::saveSquidGeneration() {
+    if (squidInGame_) {
+        const engine::Vec2 p = squidInGame_->gameObject().position();
+        squidGeneration.last_x = p.x;
+        squidGeneration.last_y = p.y;
+    }
+    enSaveString(std::string(kSaveSquidGeneration), squidGeneration.toJson());
+}
+
+void GameManager::saveFishLevel() {
+    enSaveString(std::string(kSaveFishLevel), toJson(fishLevel));
+}
+
+void GameManager::saveFishCount() {
+    enSaveString(std::string(kSaveFishCount), toJson(fishCount));
+}
+
+void GameManager::saveChargedList() {
+    if (chargedList.size() > 0) enSaveString(std::string(kSaveChargedList), toJson(chargedList));
+}
+
+engine::Routine GameManager::saveInterval300Sec() {
+    for (;;) {
+        co_await engine::waitSeconds(300.0f);
+        saveData();
+    }
+}
+
+void GameManager::saveQuitTime() {
+    prefs().setString(kPrefQuitTime, formatStoredTime(scene().wallClock().now()));
+}
+
+std::optional<engine::WallClock::TimePoint> GameManager::getLastAccessTime() const {
+    const auto text = enLoadString(std::string(kSaveLastAccessTime));
+    if (!hasText(text)) return std::nullopt;
+    return parseStoredDate(*text);
+}
+
+void GameManager::saveLastAccessTime(engine::WallClock::TimePoint date) {
+    const std::string text = formatStoredDate(date);
+    if (!text.empty()) enSaveString(std::string(kSaveLastAccessTime), text);
+}
+
+// ---- Resets ----
+
+void GameManager::resetGame() {
+    prefs().deleteAll();
+    enRemoveAll();
+    scene().application().reloadScene();
+}
+
+void GameManager::saveAndRestart() {
+    saveData();
+    scene().clock().timeScale = 1.0f;
+    scene().application().reloadScene();
+}
+
+void GameManager::removePp() {
+    prefs().deleteAll();
+}
+
+}  // namespace core

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "adapters/preferences.hpp"
+#include "adapters/save_store.hpp"
+#include "app/game_host.hpp"
+#include "core/game_manager.hpp"
+#include "core/store_keys.hpp"
+#include "engine/scene.hpp"
+
+namespace fs = std::filesystem;
+using core::GameManager;
+
+namespace {
+
+// Runs the real game headless on a save folder of its own; a test may quit and start
+// again on the same folder.
+class Game : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saveDir = fs::temp_directory_path() /
+                  ("squid-game-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(saveDir);
+    }
+    void TearDown() override {
+        host.reset();
+        fs::remove_all(saveDir);
+    }
+    GameManager& start(fs::path dataDir = fs::path(SQUID_SOURCE_DIR) / "data") {
+        app::HostOptions o;
+        o.headless = true;
+        o.dataDir = std::move(dataDir);
+        o.saveDir = saveDir;
+        host = std::make_unique<app::GameHost>(o);
+        EXPECT_TRUE(host->start()) << host->error();
+        host->frames(1);  // the controller's first frame runs its start-up
+        GameManager* gm = GameManager::getGm();
+        EXPECT_NE(gm, nullptr);
+        return *gm;
+    }
+    void quitAndForget() {
+        host->quit();
+        host.reset();
+    }
+    fs::path saveFile() const { return saveDir / "encSaveData.es3"; }
+
+    fs::path saveDir;
+    std::unique_ptr<app::GameHost> host;
+};
+
+}  // namespace
+
+TEST_F(Game, FirstStartMakesANewSquidAndUnlocksTheFreeFish) {
+    GameManager& gm = start();
+    ASSERT_TRUE(gm.isInit()) << gm.startupError;
+    EXPECT_TRUE(gm.isFirstSquid);
+    const core::SquidGeneration& g = gm.getSquidGen();
+    EXPECT_EQ(g.current_generation, 1);
+    EXPECT_EQ(g.current_level, 1);
+    EXPECT_EQ(g.current_tier, 1);
+    EXPECT_FALSE(g.hasSavedPosition());
+    for (const core::Fish& fish : gm.data().fishInfoList()) {
+        const core::FishLevel* unlocked = gm.fishLevel.find(fish.key);
+        const bool free = !fish.is_charged_fish && fish.level == 1 && fish.unlock_coin <= 0;
+        EXPECT_EQ(unlocked != nullptr, free) << fish.key;
+        if (unlocked) {
+            EXPECT_EQ(unlocked->level, fish.key == "plankton" ? gm.startPlanktonLevel : 0)
+                << fish.key;
+        }
+    }
+    EXPECT_FALSE(fs::exists(saveFile())) << "nothing is written before the first save";
+}
+
+TEST_F(Game, SaveAndRestartKeepsTheProgressInOrder) {
+    {
+        GameManager& gm = start();
+        gm.getSquidGen().current_level = 3;
+        gm.getSquidGen().current_coin = 1234;
+        gm.fishCount.add({"shrimp", 7});
+        gm.fishCount.add({"plankton", 2});
+        gm.chargedList.add({"cat", "pet"});
+        gm.chargedList.add({"s_sunfish", "fish"});
+        quitAndForget();
+    }
+    ASSERT_TRUE(fs::exists(saveFile()));
+    GameManager& gm = start();
+    EXPECT_FALSE(gm.isFirstSquid);
+    EXPECT_EQ(gm.getSquidGen().current_level, 3);
+    EXPECT_EQ(gm.getSquidGen().current_coin, 1234);
+    ASSERT_EQ(gm.fishCount.size(), 2u);
+    EXPECT_EQ(gm.fishCount.begin()->key, "shrimp");
+    ASSERT_EQ(gm.chargedList.size(), 2u);
+    EXPECT_EQ(gm.chargedList.begin()->key, "cat");
+    EXPECT_EQ(std::next(gm.chargedList.begin())->key, "s_sunfish");
+}
+
+TEST_F(Game, AnEmptyLedgerWritesNoKey) {
+    start();
+    quitAndForget();
+    adapters::SaveStore store({saveFile()});
+    ASSERT_EQ(store.open(), adapters::SaveStore::OpenResult::loaded);
+    EXPECT_TRUE(store.exists(core::kSaveSquidGeneration));
+    EXPECT_TRUE(store.exists(core::kSaveFishLevel));
+    EXPECT_FALSE(store.exists(core::kSaveChargedList));
+}
+
+TEST_F(Game, AutosaveComesAfter300SecondsOfGameTimeAndNotWhilePaused) {
+    GameManager& gm = start();
+    gm.pauseGame();
+    host->advance(400.0f);
+    EXPECT_FALSE(fs::exists(saveFile())) << "paused time does not count";
+    gm.resumeGame();
+    host->advance(290.0f);
+    EXPECT_FALSE(fs::exists(saveFile()));
+    host->advance(15.0f);
+    EXPECT_TRUE(fs::exists(saveFile()));
+}
+
+TEST_F(Game, BackgroundSavesAndQuitAlsoWritesTheQuitTime) {
+    start();
+    host->background();
+    EXPECT_TRUE(fs::exists(saveFile()));
+    fs::remove(saveFile());
+    host->setWallClock(std::chrono::sys_days{std::chrono::year{2026} / 12 / 24} +
+                       std::chrono::hours{9});
+    quitAndForget();
+    EXPECT_TRUE(fs::exists(saveFile()));
+    adapters::Preferences prefs(saveDir / "preferences.json");
+    EXPECT_FALSE(prefs.getString(core::kPrefQuitTime).empty());
+}
+
+TEST_F(Game, AResetStartsLikeAFirstStart) {
+    {
+        GameManager& gm = start();
+        gm.getSquidGen().current_level = 5;
+        gm.saveData();
+        gm.prefs().setInt(core::kPrefTutoCoin, 1);
+        gm.resetGame();
+        host->frames(2);  // the host rebuilds the scene, whose controller starts anew
+    }
+    GameManager* gm = GameManager::getGm();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_TRUE(gm->isInit());
+    EXPECT_EQ(gm->getSquidGen(), core::SquidGeneration{});
+    EXPECT_EQ(gm->prefs().getInt(core::kPrefTutoCoin, 0), 0);
+    EXPECT_EQ(gm->enLoadInt(std::string(core::kSaveAttendanceDay)), 0);
+}
+
+TEST_F(Game, AMalformedTableStopsTheGameWithAMessageNamingTheFile) {
+    const fs::path data = saveDir / "data";
+    fs::create_directories(data);
+    fs::copy(fs::path(SQUID_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+    std::ofstream(data / "Json" / "fish_info.json") << "{ \"fish_list\": [ {\"key\": ";
+    app::HostOptions o;
+    o.headless = true;
+    o.dataDir = data;
+    o.saveDir = saveDir / "save";
+    app::GameHost broken(o);
+    ASSERT_TRUE(broken.start());
+    broken.frames(2);
+    EXPECT_TRUE(broken.quitRequested());
+    EXPECT_NE(broken.error().find("fish_info"), std::string::npos) << broken.error();
+}
