@@ -72,12 +72,15 @@ void GameManager::loadSavedData() {
 void GameManager::loadSquidGeneration() {
     const auto text = enLoadString(std::string(kSaveSquidGeneration));
     if (!hasText(text)) {
+        engine::log().info("first start: a new squid hatches");
         isFirstSquid = true;
         squidGeneration = SquidGeneration{};
         return;
     }
     if (auto record = SquidGeneration::fromJson(*text)) {
         squidGeneration = std::move(*record);
+        engine::log().info("progress loaded: generation {}, level {}",
+                           squidGeneration.current_generation, squidGeneration.current_level);
     } else {
         // Unreadable progress: start over but keep the text, so nothing is overwritten
         // before someone can look at it.
