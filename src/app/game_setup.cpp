@@ -2,9 +2,11 @@
 
 #include "app/demo/demo_chain.hpp"
 #include "app/demo/demo_steer.hpp"
+#include "avatar/register_avatar.hpp"
 #include "core/game_manager.hpp"
 #include "engine/template.hpp"
 #include "ui/ui_manager.hpp"
+#include "world/register_world.hpp"
 
 namespace app {
 
@@ -13,6 +15,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<DemoChain>("DemoChain");
     registry.add<core::GameManager>("GameManager");
     registry.add<ui::UIManager>("UIManager");
+    world::registerWorldComponents(registry);
+    avatar::registerAvatarComponents(registry);
 }
 
 }  // namespace app

@@ -1,0 +1,9 @@
+#include "world/register_world.hpp"
+
+#include "engine/template.hpp"
+
+namespace world {
+
+void registerWorldComponents(engine::ComponentRegistry& registry) { (void)registry; }
+
+}  // namespace world
