@@ -7,37 +7,79 @@
 #include "engine/math.hpp"
 
 class b2World;
+class b2Body;
 
 namespace engine {
 
 class Scene;
 class Collider2D;
 class Rigidbody2D;
+class Joint2D;
 
 struct PhysicsHit {
     Collider2D* collider = nullptr;
     Vec2 point;          // nearest point of the collider (overlap) or the hit point (ray)
+    Vec2 normal;         // surface normal at a ray hit; zero for overlaps
     float distance = 0;  // from the query's centre or the ray's origin
 };
 
 // The scene's Box2D world. One world unit is one metre.
+//
+// Pose rules, applied around every Box2D step:
+//  - before: a dynamic body whose object was moved by code is teleported to the object's
+//    world pose; a body with a pending move gets the velocity that reaches the target in
+//    this step; every other kinematic or static body (and a collider's own static body)
+//    follows its object's world pose, so a kinematic child of a moving object follows it;
+//  - after: dynamic bodies, and kinematic bodies that moved by velocity, write their pose
+//    to their objects, parents before children, so a dynamic chain under a moving dynamic
+//    parent keeps its own world pose; move velocities are taken back;
+//  - then trigger contacts are found by overlap tests (Box2D makes none between two
+//    kinematic bodies, nor kinematic against static): every live component of both objects
+//    gets onTrigger(other) on the step they meet and on every step they stay in touch, and
+//    onTriggerExit(other) once when they part. A collider that leaves the world (inactive
+//    object, disabled component) parts at the next step; a destroyed one ends its contacts
+//    without exit calls.
+//
+// Chains (tentacles, legs) stay stable with this recipe: neighbouring masses within about
+// 10:1; links that never collide with each other (a shared negative collisionGroup, or
+// layers that do not collide); a hinge at the joint point plus a distance joint between
+// neighbouring link centres with maxLength = the link spacing and stiffness 0 (a rope
+// limit that stops the chain stretching under a fast pull); some angular damping (the
+// Rigidbody2D default) and water drag (linearDamping about 1) on the links. Each fixed
+// step runs as two Box2D steps of 8 velocity and 3 position iterations: halving the step
+// holds a long chain together far better than more iterations do (a 20-link chain dragged
+// at 6 m/s with sudden turns stretches about 3 %, against 6-10 % in one step even with
+// 20 velocity iterations).
 class PhysicsWorld {
   public:
+    static constexpr int kDefaultVelocityIterations = 8;
+    static constexpr int kDefaultPositionIterations = 3;
+    static constexpr int kDefaultSubsteps = 2;
+
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     Vec2 gravity() const;
     void setGravity(Vec2 g);
+    void setSolverIterations(int velocityIterations, int positionIterations);
+    // Box2D steps per fixed step: a smaller step holds long chains together better than
+    // more iterations do.
+    void setSubsteps(int substeps);
+    int substeps() const;
 
     // One fixed step: bodies take their objects' poses (teleports, kinematic moves), the
     // Box2D step, objects take their bodies' poses, then trigger enter/stay/exit.
     void step(float seconds);
 
-    // Colliders overlapping a circle on the layers of `layerMask`, nearest first, at
-    // most `maxHits`. Triggers are included.
+    // Colliders overlapping a circle on the layers of `layerMask`, nearest first (by the
+    // distance from the centre to the collider; 0 inside it), at most `maxHits`.
+    // Triggers are included.
     std::vector<PhysicsHit> overlapCircle(Vec2 center, float radius, std::uint32_t layerMask,
                                           int maxHits) const;
-    // Colliders a ray crosses within `maxDistance`, in hit order.
+    // Colliders a ray crosses within `maxDistance`, in hit order. A zero direction or
+    // length gives the colliders containing the origin. Triggers are included.
     std::vector<PhysicsHit> raycast(Vec2 origin, Vec2 direction, float maxDistance,
                                     std::uint32_t layerMask, int maxHits = 16) const;
 
@@ -45,7 +87,27 @@ class PhysicsWorld {
     Scene& scene() const { return scene_; }
 
   private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+    friend class Joint2D;
     struct Impl;
+
+    // Bookkeeping for the physics components.
+    void addBody(Rigidbody2D& body);
+    void removeBody(Rigidbody2D& body);
+    void addCollider(Collider2D& collider);
+    void removeCollider(Collider2D& collider);
+    void addJoint(Joint2D& joint);
+    void removeJoint(Joint2D& joint);
+    void jointChanged(Joint2D& joint);
+    b2Body& groundBody();
+    std::uint64_t nextColliderId();
+
+    void prepareBodies(float seconds, float substep);
+    void writeBackBodies();
+    void findTriggerContacts();
+    void reportTriggerContacts();
+
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
 };

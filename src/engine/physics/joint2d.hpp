@@ -1,0 +1,144 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "engine/ref.hpp"
+
+class b2Joint;
+class b2Body;
+class b2World;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+// A Box2D joint between this object's Rigidbody2D and `connectedBody` (empty: the world).
+// `anchor` is in this body's local space, `connectedAnchor` in the connected body's (in
+// world space when connected to the world). Every setting may change after creation; the
+// joint is rebuilt at the next step. A joint whose connected body is destroyed holds
+// nothing until it is connected again.
+//
+// Template fields: connectedBody (object path from the template root; absent = the
+// world), anchor, connectedAnchor, enableCollision.
+class Joint2D : public Component {
+  public:
+    ~Joint2D() override;
+
+    Rigidbody2D* connectedBody() const { return connectedBody_.get(); }
+    // nullptr connects to the world.
+    void setConnectedBody(Rigidbody2D* body);
+    Vec2 anchor() const { return anchor_; }
+    void setAnchor(Vec2 local);
+    Vec2 connectedAnchor() const { return connectedAnchor_; }
+    void setConnectedAnchor(Vec2 local);
+    bool enableCollision() const { return enableCollision_; }
+    void setEnableCollision(bool on);
+
+    // The anchors in world space, as the bodies are now.
+    Vec2 worldAnchor() const;
+    Vec2 worldConnectedAnchor() const;
+    // Whether a Box2D joint exists (both bodies present, component live).
+    bool isJointed() const { return joint_ != nullptr; }
+    b2Joint* box2d() const { return joint_; }
+
+    void load(const nlohmann::json& fields, TemplateContext& context) override;
+    void onEnable() override;
+    void onDisable() override;
+
+  protected:
+    // Makes the Box2D joint; bodyA is the connected body (or the world), bodyB this one.
+    virtual b2Joint* createJoint(b2World& world, b2Body& bodyA, b2Body& bodyB) = 0;
+    // Rebuild at the next step.
+    void changed();
+    b2Joint* joint() const { return joint_; }
+
+  private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld* world();
+    void rebuild();
+    void destroyJoint();
+    void jointGone() { joint_ = nullptr; }
+    void worldGone();
+    b2Body* connectedB2Body();
+
+    PhysicsWorld* world_ = nullptr;
+    bool worldGone_ = false;
+    b2Joint* joint_ = nullptr;
+    bool dirty_ = false;
+    Ref<Rigidbody2D> connectedBody_;
+    bool toWorld_ = true;  // connected to the world, not to a body that may be gone
+    Vec2 anchor_;
+    Vec2 connectedAnchor_;
+    bool enableCollision_ = false;
+
+  protected:
+    // Counts changes of the connected body, so a hinge knows when its reference angle is stale.
+    int connection_ = 0;
+};
+
+// A revolute joint: the anchors stay together, the bodies turn freely about them, within
+// [lowerAngle, upperAngle] (degrees, this body relative to the connected one, from their
+// angle when first connected) when useLimits.
+//
+// Template fields: those of Joint2D, useLimits, lowerAngle, upperAngle.
+class HingeJoint2D : public Joint2D {
+  public:
+    bool useLimits() const { return useLimits_; }
+    void setUseLimits(bool on);
+    float lowerAngle() const { return lowerAngle_; }
+    float upperAngle() const { return upperAngle_; }
+    void setLimits(float lowerDegrees, float upperDegrees);
+    // This body's angle relative to the connected one, degrees; 0 when not jointed.
+    float jointAngle() const;
+
+    void load(const nlohmann::json& fields, TemplateContext& context) override;
+
+  protected:
+    b2Joint* createJoint(b2World& world, b2Body& bodyA, b2Body& bodyB) override;
+
+  private:
+    bool useLimits_ = false;
+    float lowerAngle_ = 0;
+    float upperAngle_ = 0;
+    std::optional<float> referenceAngle_;  // radians; kept while the same bodies are jointed
+    int referenceConnection_ = -1;
+};
+
+// Keeps the anchors between minLength and maxLength apart. With stiffness 0 there is no
+// spring (a rope limit, or a rod when the two are equal); with stiffness > 0 a spring
+// (N/m, with damping in N·s/m) pulls them towards `length` within the limits.
+//
+// Template fields: those of Joint2D, length, minLength, maxLength, stiffness, damping.
+class DistanceJoint2D : public Joint2D {
+  public:
+    float length() const { return length_; }
+    void setLength(float length);
+    float minLength() const { return minLength_; }
+    float maxLength() const { return maxLength_; }
+    void setLimits(float minLength, float maxLength);
+    float stiffness() const { return stiffness_; }
+    float damping() const { return damping_; }
+    void setSpring(float stiffness, float damping);
+    // The anchors' distance now; 0 when not jointed.
+    float currentLength() const;
+
+    void load(const nlohmann::json& fields, TemplateContext& context) override;
+
+  protected:
+    b2Joint* createJoint(b2World& world, b2Body& bodyA, b2Body& bodyB) override;
+
+  private:
+    void apply();
+
+    float length_ = 1.0f;
+    float minLength_ = 0.0f;
+    float maxLength_ = 1.0f;
+    float stiffness_ = 0.0f;
+    float damping_ = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,377 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/layers.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/joint2d.hpp"
+#include "engine/physics/physics_internal.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+
+namespace engine {
+
+namespace {
+
+struct ContactPair {
+    std::uint64_t idA = 0, idB = 0;  // idA < idB
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    bool operator<(const ContactPair& o) const {
+        return std::tie(idA, idB) < std::tie(o.idA, o.idB);
+    }
+    bool operator==(const ContactPair& o) const { return idA == o.idA && idB == o.idB; }
+};
+
+struct FixtureCollector final : b2QueryCallback {
+    std::vector<b2Fixture*>& out;
+    explicit FixtureCollector(std::vector<b2Fixture*>& o) : out(o) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        out.push_back(fixture);
+        return true;
+    }
+};
+
+struct RayCollector final : b2RayCastCallback {
+    struct Hit {
+        b2Fixture* fixture;
+        b2Vec2 point, normal;
+        float fraction;
+    };
+    std::vector<Hit> hits;
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        hits.push_back({fixture, point, normal, fraction});
+        return 1.0f;  // keep the whole ray: every hit is wanted
+    }
+};
+
+}  // namespace
+
+// Layers have 32 bits but Box2D's filter has 16, so fixtures are filtered here.
+struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
+    Impl() : world(b2Vec2(0.0f, -9.81f)) {
+        world.SetDestructionListener(this);
+        world.SetContactFilter(this);
+        b2BodyDef def;
+        ground = world.CreateBody(&def);
+    }
+
+    void SayGoodbye(b2Joint* joint) override {
+        if (auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) j->jointGone();
+    }
+    void SayGoodbye(b2Fixture* fixture) override {
+        if (Collider2D* c = colliderOf(fixture)) c->fixtureGone();
+    }
+
+    static bool layersCollide(const Collider2D& a, const Collider2D& b) {
+        if (a.collisionGroup() != 0 && a.collisionGroup() == b.collisionGroup())
+            return a.collisionGroup() > 0;
+        return (a.builtMask_ & Layers::bit(b.builtLayer_)) != 0 &&
+               (b.builtMask_ & Layers::bit(a.builtLayer_)) != 0;
+    }
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override {
+        const Collider2D* a = colliderOf(fixtureA);
+        const Collider2D* b = colliderOf(fixtureB);
+        return a && b && layersCollide(*a, *b);
+    }
+
+    // Fixtures near an area, as live colliders.
+    void collect(const b2AABB& box, std::vector<b2Fixture*>& out) const {
+        out.clear();
+        FixtureCollector q(out);
+        world.QueryAABB(&q, box);
+    }
+
+    b2World world;
+    b2Body* ground = nullptr;
+    int velocityIterations = kDefaultVelocityIterations;
+    int positionIterations = kDefaultPositionIterations;
+    int substeps = kDefaultSubsteps;
+    std::uint64_t nextColliderId = 1;
+
+    std::vector<Rigidbody2D*> bodies;  // kept in tree-depth order for the write-back
+    std::vector<Collider2D*> colliders;
+    std::vector<Joint2D*> joints;
+    std::vector<Joint2D*> dirtyJoints;
+    std::vector<Rigidbody2D*> aimed;  // dynamic bodies moving to a target in this step
+
+    std::vector<ContactPair> contacts;  // trigger contacts of the last step
+    std::vector<ContactPair> found;
+    std::vector<ContactPair> exits;
+    std::vector<ContactPair> reporting;
+    mutable std::vector<b2Fixture*> candidates;
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the world must not touch it again.
+    for (Rigidbody2D* b : impl_->bodies) b->worldGone();
+    for (Collider2D* c : impl_->colliders) c->worldGone();
+    for (Joint2D* j : impl_->joints) j->worldGone();
+}
+
+b2World& PhysicsWorld::box2d() {
+    return impl_->world;
+}
+b2Body& PhysicsWorld::groundBody() {
+    return *impl_->ground;
+}
+std::uint64_t PhysicsWorld::nextColliderId() {
+    return impl_->nextColliderId++;
+}
+
+Vec2 PhysicsWorld::gravity() const {
+    return fromB2(impl_->world.GetGravity());
+}
+void PhysicsWorld::setGravity(Vec2 g) {
+    impl_->world.SetGravity(toB2(g));
+}
+
+void PhysicsWorld::setSolverIterations(int velocityIterations, int positionIterations) {
+    impl_->velocityIterations = std::max(1, velocityIterations);
+    impl_->positionIterations = std::max(1, positionIterations);
+}
+
+void PhysicsWorld::setSubsteps(int substeps) {
+    impl_->substeps = std::clamp(substeps, 1, 16);
+}
+int PhysicsWorld::substeps() const {
+    return impl_->substeps;
+}
+
+void PhysicsWorld::addBody(Rigidbody2D& body) {
+    impl_->bodies.push_back(&body);
+}
+void PhysicsWorld::removeBody(Rigidbody2D& body) {
+    std::erase(impl_->bodies, &body);
+    std::erase(impl_->aimed, &body);
+}
+void PhysicsWorld::addCollider(Collider2D& collider) {
+    impl_->colliders.push_back(&collider);
+}
+
+void PhysicsWorld::removeCollider(Collider2D& collider) {
+    std::erase(impl_->colliders, &collider);
+    // A destroyed collider ends its contacts without exit calls: it cannot be named anymore.
+    std::erase_if(impl_->contacts,
+                  [&](const ContactPair& p) { return p.a == &collider || p.b == &collider; });
+}
+
+void PhysicsWorld::addJoint(Joint2D& joint) {
+    impl_->joints.push_back(&joint);
+}
+
+void PhysicsWorld::removeJoint(Joint2D& joint) {
+    std::erase(impl_->joints, &joint);
+    std::erase(impl_->dirtyJoints, &joint);
+}
+
+void PhysicsWorld::jointChanged(Joint2D& joint) {
+    if (joint.dirty_) return;
+    joint.dirty_ = true;
+    impl_->dirtyJoints.push_back(&joint);
+}
+
+void PhysicsWorld::step(float seconds) {
+    if (!(seconds > 0)) return;
+    Impl& m = *impl_;
+    // Joints changed since the last step are rebuilt once, whatever changed how often.
+    std::vector<Joint2D*> dirty;
+    dirty.swap(m.dirtyJoints);
+    for (Joint2D* j : dirty) j->rebuild();
+
+    const float substep = seconds / static_cast<float>(m.substeps);
+    prepareBodies(seconds, substep);
+    for (int i = 0; i < m.substeps; ++i) {
+        if (i > 0)
+            for (Rigidbody2D* b : m.aimed)
+                b->aimMove(seconds - substep * static_cast<float>(i), substep);
+        m.world.Step(substep, m.velocityIterations, m.positionIterations);
+    }
+    writeBackBodies();
+    findTriggerContacts();
+    reportTriggerContacts();
+}
+
+void PhysicsWorld::prepareBodies(float seconds, float substep) {
+    Impl& m = *impl_;
+    for (Collider2D* c : m.colliders) c->syncBeforeStep();
+    m.aimed.clear();
+    for (Rigidbody2D* b : m.bodies) {
+        b->beforeStep(seconds, substep);
+        if ((b->movingLinear_ || b->movingAngular_) && b->bodyType_ == BodyType::Dynamic)
+            m.aimed.push_back(b);
+    }
+    for (Collider2D* c : m.colliders) c->gameObject().clearPoseChangedByCode();
+    for (Rigidbody2D* b : m.bodies) b->gameObject().clearPoseChangedByCode();
+}
+
+void PhysicsWorld::writeBackBodies() {
+    Impl& m = *impl_;
+    // Parents before children, so a child's world pose is set under its parent's new pose.
+    for (Rigidbody2D* b : m.bodies) {
+        int depth = 0;
+        for (const GameObject* o = b->gameObject().parent(); o; o = o->parent()) ++depth;
+        b->depth_ = depth;
+    }
+    const auto byDepth = [](const Rigidbody2D* a, const Rigidbody2D* b) {
+        return a->depth_ < b->depth_;
+    };
+    if (!std::is_sorted(m.bodies.begin(), m.bodies.end(), byDepth))
+        std::stable_sort(m.bodies.begin(), m.bodies.end(), byDepth);
+    for (Rigidbody2D* b : m.bodies) b->afterStep();
+    for (Collider2D* c : m.colliders)
+        if (!isTopLevel(c->gameObject())) c->followOwnBody();
+}
+
+void PhysicsWorld::findTriggerContacts() {
+    Impl& m = *impl_;
+    m.found.clear();
+    for (Collider2D* c : m.colliders) {
+        if (!c->isTrigger_ || !c->inWorld()) continue;
+        const b2Fixture* f = c->fixture_;
+        const b2Body* body = f->GetBody();
+        const b2Transform& xf = body->GetTransform();
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, xf, 0);
+        m.collect(box, m.candidates);
+        for (const b2Fixture* g : m.candidates) {
+            if (g->GetBody() == body) continue;
+            Collider2D* other = colliderOf(g);
+            if (!other || !other->isActiveAndEnabled() || !Impl::layersCollide(*c, *other))
+                continue;
+            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xf,
+                               g->GetBody()->GetTransform()))
+                continue;
+            if (c->id_ < other->id_)
+                m.found.push_back({c->id_, other->id_, c, other});
+            else
+                m.found.push_back({other->id_, c->id_, other, c});
+        }
+    }
+    std::sort(m.found.begin(), m.found.end());
+    m.found.erase(std::unique(m.found.begin(), m.found.end()), m.found.end());
+}
+
+namespace {
+
+// To the live components of `to`'s object; stops when either collider leaves the world
+// during the calls (a callback may deactivate objects).
+void sendTrigger(Collider2D& to, Collider2D& other, bool exit) {
+    GameObject& obj = to.gameObject();
+    for (std::size_t i = 0; i < obj.components().size(); ++i) {
+        if (!exit && (!to.isActiveAndEnabled() || !other.isActiveAndEnabled())) return;
+        Component& c = *obj.components()[i];
+        if (!c.isActiveAndEnabled()) continue;
+        if (exit)
+            c.onTriggerExit(other);
+        else
+            c.onTrigger(other);
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::reportTriggerContacts() {
+    Impl& m = *impl_;
+    m.exits.clear();
+    std::set_difference(m.contacts.begin(), m.contacts.end(), m.found.begin(), m.found.end(),
+                        std::back_inserter(m.exits));
+    m.contacts.swap(m.found);
+    if (m.contacts.empty() && m.exits.empty()) return;
+    // Callbacks may add colliders or end contacts; report from copies.
+    std::vector<ContactPair> exits = m.exits;
+    m.reporting = m.contacts;
+    std::vector<ContactPair> current;
+    current.swap(m.reporting);
+    for (const ContactPair& p : current) {
+        sendTrigger(*p.a, *p.b, false);
+        sendTrigger(*p.b, *p.a, false);
+    }
+    for (const ContactPair& p : exits) {
+        sendTrigger(*p.a, *p.b, true);
+        sendTrigger(*p.b, *p.a, true);
+    }
+    current.clear();
+    current.swap(m.reporting);  // keep the buffer
+}
+
+std::vector<PhysicsHit> PhysicsWorld::overlapCircle(Vec2 center, float radius,
+                                                    std::uint32_t layerMask, int maxHits) const {
+    std::vector<PhysicsHit> hits;
+    if (maxHits <= 0 || !(radius >= 0)) return hits;
+    const Impl& m = *impl_;
+    const b2Vec2 c = toB2(center);
+    m.collect({c - b2Vec2(radius, radius), c + b2Vec2(radius, radius)}, m.candidates);
+
+    b2CircleShape point;
+    point.m_radius = 0;
+    b2DistanceInput input;
+    input.proxyA.Set(&point, 0);
+    input.transformA.Set(c, 0);
+    input.useRadii = true;
+    std::vector<std::pair<std::uint64_t, PhysicsHit>> found;
+    for (const b2Fixture* f : m.candidates) {
+        Collider2D* col = colliderOf(f);
+        if (!col || !col->isActiveAndEnabled()) continue;
+        if ((Layers::bit(col->gameObject().layer()) & layerMask) == 0) continue;
+        input.proxyB.Set(f->GetShape(), 0);
+        input.transformB = f->GetBody()->GetTransform();
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput out;
+        b2Distance(&out, &cache, &input);
+        if (out.distance > radius) continue;
+        found.push_back({col->id_, {col, fromB2(out.pointB), {}, out.distance}});
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.second.distance, a.first) < std::tie(b.second.distance, b.first);
+    });
+    const std::size_t n = std::min(found.size(), static_cast<std::size_t>(maxHits));
+    hits.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) hits.push_back(found[i].second);
+    return hits;
+}
+
+std::vector<PhysicsHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
+                                              std::uint32_t layerMask, int maxHits) const {
+    std::vector<PhysicsHit> hits;
+    if (maxHits <= 0) return hits;
+    const Impl& m = *impl_;
+    const Vec2 dir = direction.normalized();
+    const auto wanted = [layerMask](const Collider2D* c) {
+        return c && c->isActiveAndEnabled() &&
+               (Layers::bit(c->gameObject().layer()) & layerMask) != 0;
+    };
+    std::vector<std::pair<std::uint64_t, PhysicsHit>> found;
+    if (dir.sqrLength() == 0 || !(maxDistance > 0)) {
+        // No length: the colliders at the point.
+        const b2Vec2 p = toB2(origin);
+        const b2Vec2 e(1e-4f, 1e-4f);
+        m.collect({p - e, p + e}, m.candidates);
+        for (const b2Fixture* f : m.candidates) {
+            Collider2D* col = colliderOf(f);
+            if (wanted(col) && f->TestPoint(p)) found.push_back({col->id_, {col, origin, {}, 0}});
+        }
+    } else {
+        RayCollector ray;
+        m.world.RayCast(&ray, toB2(origin), toB2(origin + dir * maxDistance));
+        for (const auto& h : ray.hits) {
+            Collider2D* col = colliderOf(h.fixture);
+            if (wanted(col))
+                found.push_back(
+                    {col->id_, {col, fromB2(h.point), fromB2(h.normal), h.fraction * maxDistance}});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.second.distance, a.first) < std::tie(b.second.distance, b.first);
+    });
+    const std::size_t n = std::min(found.size(), static_cast<std::size_t>(maxHits));
+    hits.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) hits.push_back(found[i].second);
+    return hits;
+}
+
+}  // namespace engine

@@ -1,0 +1,631 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/layers.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/scene.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = Clock::kFixedStep;
+
+enum class ParentMotion { ByCode, Falling, KinematicMove };
+
+// Counts the trigger callbacks it receives, and can act on the first one.
+struct TriggerProbe : Component {
+    int calls = 0;
+    int exits = 0;
+    std::uint64_t firstCallStep = 0;
+    Collider2D* lastOther = nullptr;
+    std::function<void(Collider2D&)> onFirst;
+    void onTrigger(Collider2D& other) override {
+        if (calls++ == 0) {
+            firstCallStep = scene().clock().fixedStepCount;
+            if (onFirst) onFirst(other);
+        }
+        lastOther = &other;
+    }
+    void onTriggerExit(Collider2D&) override { ++exits; }
+};
+
+class Physics : public testing::Test {
+  protected:
+    void SetUp() override { Layers::reset(); }
+    void TearDown() override { Layers::reset(); }
+
+    // Exactly one fixed step per call.
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) scene.frame(kStep);
+    }
+
+    GameObject& circle(const std::string& name, Vec2 at, float radius,
+                       GameObject* parent = nullptr) {
+        GameObject& o = scene.createObject(name, parent);
+        o.setPosition(at);
+        o.add<CircleCollider2D>().setRadius(radius);
+        return o;
+    }
+
+    Scene scene;
+};
+
+// Names parameterised cases after their `name` field.
+struct CaseName {
+    template <class P>
+    std::string operator()(const testing::TestParamInfo<P>& p) const {
+        return p.param.name;
+    }
+};
+
+struct ParentMotionName {
+    std::string operator()(const testing::TestParamInfo<ParentMotion>& p) const {
+        const char* names[] = {"ParentMovedByCode", "ParentFalling", "ParentMovedKinematically"};
+        return names[static_cast<int>(p.param)];
+    }
+};
+
+void expectNear(Vec2 actual, Vec2 expected, float tolerance, const std::string& what = "") {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+}
+
+// --- Trigger contacts -------------------------------------------------------------------
+
+enum class Other { KinematicBody, StaticBody, ColliderOnly };
+
+struct TriggerCase {
+    const char* name;
+    bool moverIsTrigger;  // otherwise the other one is the trigger
+    Other other;
+};
+
+class TriggerContacts : public Physics, public testing::WithParamInterface<TriggerCase> {};
+
+// A kinematic circle sweeps through another one at 0.1 per step: 20 steps of overlap.
+TEST_P(TriggerContacts, EnterThenStayEveryStepThenOneExit) {
+    const TriggerCase& c = GetParam();
+    GameObject& mover = circle("mover", {-2.05f, 0}, 0.5f);
+    Rigidbody2D& moverBody = mover.add<Rigidbody2D>();
+    moverBody.setBodyType(BodyType::Kinematic);
+    GameObject& other = circle("other", {0, 0}, 0.5f);
+    if (c.other == Other::KinematicBody) other.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    if (c.other == Other::StaticBody) other.add<Rigidbody2D>().setBodyType(BodyType::Static);
+    (c.moverIsTrigger ? mover : other).get<Collider2D>()->setTrigger(true);
+    auto& moverProbe = mover.add<TriggerProbe>();
+    auto& otherProbe = other.add<TriggerProbe>();
+
+    const std::uint64_t start = scene.clock().fixedStepCount;
+    for (int k = 1; k <= 45; ++k) {
+        moverBody.movePosition({-2.05f + 0.1f * k, 0});
+        step();
+    }
+    for (TriggerProbe* p : {&moverProbe, &otherProbe}) {
+        EXPECT_EQ(p->calls, 20) << "one call per step of overlap (x from -0.95 to 0.95)";
+        EXPECT_EQ(p->firstCallStep - start, 10u) << "the 11th step";
+        EXPECT_EQ(p->exits, 1);
+    }
+    EXPECT_EQ(moverProbe.lastOther, other.get<Collider2D>());
+    EXPECT_EQ(otherProbe.lastOther, mover.get<Collider2D>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerContacts,
+    testing::Values(TriggerCase{"KinematicTriggerThroughKinematic", true, Other::KinematicBody},
+                    TriggerCase{"KinematicThroughKinematicTrigger", false, Other::KinematicBody},
+                    TriggerCase{"KinematicTriggerThroughStaticBody", true, Other::StaticBody},
+                    TriggerCase{"KinematicThroughStaticTrigger", false, Other::ColliderOnly}),
+    CaseName{});
+
+TEST_F(Physics, TriggerCallbackMayDeactivateTheOtherObject) {
+    GameObject& tip = circle("tip", {0, 0}, 0.5f);
+    tip.get<Collider2D>()->setTrigger(true);
+    tip.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    GameObject& fish = circle("fish", {0.3f, 0}, 0.5f);
+    fish.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    auto& tipProbe = tip.add<TriggerProbe>();
+    auto& fishProbe = fish.add<TriggerProbe>();
+    tipProbe.onFirst = [](Collider2D& other) { other.gameObject().setActive(false); };
+
+    step();
+    EXPECT_EQ(tipProbe.calls, 1);
+    EXPECT_EQ(fishProbe.calls, 0) << "the fish left the world before its turn";
+    step(3);
+    EXPECT_EQ(tipProbe.calls, 1);
+    EXPECT_EQ(tipProbe.exits, 1);
+    EXPECT_TRUE(scene.physics().overlapCircle({0.3f, 0}, 0.1f, ~0u, 4).size() == 1)
+        << "only the tip is left there";
+}
+
+TEST_F(Physics, DestroyedColliderEndsItsContactsQuietly) {
+    GameObject& tip = circle("tip", {0, 0}, 0.5f);
+    tip.get<Collider2D>()->setTrigger(true);
+    tip.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    auto& probe = tip.add<TriggerProbe>();
+    GameObject& gate = circle("gate", {0.3f, 0}, 0.5f);
+    step(2);
+    ASSERT_EQ(probe.calls, 2);
+    gate.destroy();  // at the end of the frame: this frame's step still meets it
+    step(3);
+    EXPECT_EQ(probe.calls, 3);
+    EXPECT_EQ(probe.exits, 0) << "a destroyed collider cannot be handed to onTriggerExit";
+}
+
+TEST_F(Physics, InactiveObjectLeavesTheWorldAndReturnsWhereItIsNow) {
+    GameObject& ball = circle("ball", {0, 0}, 0.5f);
+    Rigidbody2D& body = ball.add<Rigidbody2D>();
+    body.setGravityScale(0);
+    step();
+    ball.setActive(false);
+    ball.setPosition({5, 1});
+    step();
+    EXPECT_TRUE(scene.physics().overlapCircle({0, 0}, 1, ~0u, 4).empty());
+    EXPECT_TRUE(scene.physics().overlapCircle({5, 1}, 1, ~0u, 4).empty());
+    ball.setActive(true);
+    expectNear(body.position(), {5, 1}, 1e-5f);
+    ASSERT_EQ(scene.physics().overlapCircle({5, 1}, 0.1f, ~0u, 4).size(), 1u);
+}
+
+// --- Colliding and layers ----------------------------------------------------------------
+
+struct LayerCase {
+    const char* name;
+    bool layersCollide;
+    int ballGroup, floorGroup;
+    bool landsOnFloor;
+};
+
+class LayerFiltering : public Physics, public testing::WithParamInterface<LayerCase> {};
+
+TEST_P(LayerFiltering, BallFallsOntoTheFloorOnlyWhenTheyCollide) {
+    const LayerCase& c = GetParam();
+    const int balls = Layers::index("balls");
+    const int floors = Layers::index("floor");
+    Layers::setCollision(balls, floors, c.layersCollide);
+    GameObject& floor = scene.createObject("floor");
+    floor.setLayer(floors);
+    floor.add<BoxCollider2D>().setSize({10, 1});
+    floor.get<BoxCollider2D>()->setCollisionGroup(c.floorGroup);
+    GameObject& ball = circle("ball", {0, 2}, 0.5f);
+    ball.setLayer(balls);
+    ball.get<Collider2D>()->setCollisionGroup(c.ballGroup);
+    ball.add<Rigidbody2D>();
+    step(100);
+    if (c.landsOnFloor)
+        EXPECT_NEAR(ball.position().y, 1.0f, 0.05f);
+    else
+        EXPECT_LT(ball.position().y, -1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, LayerFiltering,
+                         testing::Values(LayerCase{"LayersCollide", true, 0, 0, true},
+                                         LayerCase{"LayersApart", false, 0, 0, false},
+                                         LayerCase{"SameNegativeGroup", true, -2, -2, false},
+                                         LayerCase{"SamePositiveGroup", false, 3, 3, true},
+                                         LayerCase{"DifferentGroups", true, -2, -3, true}),
+                         CaseName{});
+
+// --- Queries ------------------------------------------------------------------------------
+
+TEST_F(Physics, OverlapCircleFiltersByLayerCapsAndOrdersNearestFirst) {
+    const int fish = Layers::index("fish");
+    for (float x : {3.0f, 1.0f, 4.0f, 2.0f, 10.0f}) {
+        GameObject& f = circle("fish" + std::to_string(int(x)), {x, 0}, 0.25f);
+        f.setLayer(fish);
+    }
+    circle("rock", {0.5f, 0}, 0.25f);  // Default layer, nearest of all
+    PhysicsWorld& world = scene.physics();
+
+    const auto hits = world.overlapCircle({0, 0}, 5, Layers::bit(fish), 3);
+    ASSERT_EQ(hits.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(hits[i].collider->gameObject().name(), "fish" + std::to_string(i + 1));
+        EXPECT_NEAR(hits[i].distance, i + 1 - 0.25f, 1e-4f) << "measured to the collider's edge";
+    }
+    EXPECT_EQ(world.overlapCircle({0, 0}, 5, Layers::bit(fish), 30).size(), 4u)
+        << "the fish at 10 is out of reach";
+    const auto rocks = world.overlapCircle({0, 0}, 5, Layers::bit(0), 30);
+    ASSERT_EQ(rocks.size(), 1u);
+    EXPECT_EQ(rocks[0].collider->gameObject().name(), "rock");
+    const auto inside = world.overlapCircle({2, 0}, 0.1f, Layers::bit(fish), 30);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0].distance, 0.0f) << "a centre inside a collider is at distance 0";
+    EXPECT_TRUE(world.overlapCircle({0, 0}, 5, Layers::bit(fish), 0).empty());
+}
+
+TEST_F(Physics, RaycastReportsHitsInOrderOfDistance) {
+    const int fish = Layers::index("fish");
+    for (float x : {6.0f, 2.0f, 4.0f}) {
+        GameObject& box = scene.createObject("box" + std::to_string(int(x)));
+        box.setPosition({x, 0});
+        box.setLayer(fish);
+        box.add<BoxCollider2D>().setSize({1, 1});
+    }
+    circle("rock", {3, 0}, 0.25f);  // another layer
+    PhysicsWorld& world = scene.physics();
+
+    const auto hits = world.raycast({0, 0}, {1, 0}, 10, Layers::bit(fish));
+    ASSERT_EQ(hits.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(hits[i].collider->gameObject().name(), "box" + std::to_string(2 * i + 2));
+        EXPECT_NEAR(hits[i].distance, 2 * i + 1.5f, 0.02f);
+        expectNear(hits[i].normal, {-1, 0}, 1e-4f);
+    }
+    EXPECT_EQ(world.raycast({0, 0}, {1, 0}, 4, Layers::bit(fish)).size(), 2u);
+    EXPECT_EQ(world.raycast({0, 0}, {1, 0}, 10, Layers::bit(fish), 1).size(), 1u);
+    EXPECT_TRUE(world.raycast({0, 0}, {-1, 0}, 10, Layers::bit(fish)).empty());
+    const auto atPoint = world.raycast({4.2f, 0.2f}, {0, 0}, 20, Layers::bit(fish));
+    ASSERT_EQ(atPoint.size(), 1u) << "no direction: the colliders at the point";
+    EXPECT_EQ(atPoint[0].collider->gameObject().name(), "box4");
+}
+
+TEST_F(Physics, CollidersScaleWithTheirObject) {
+    GameObject& fish = circle("fish", {0, 0}, 0.5f);
+    fish.setLocalScale({2, 1});
+    GameObject& floor = scene.createObject("floor");
+    floor.setPosition({0, -5});
+    floor.setLocalScale({4, 1});
+    floor.add<BoxCollider2D>().setSize({1, 1});
+    step();
+    PhysicsWorld& world = scene.physics();
+    EXPECT_EQ(world.overlapCircle({0.9f, 0}, 0.01f, ~0u, 4).size(), 1u)
+        << "radius 0.5 scaled by the larger axis";
+    EXPECT_EQ(world.overlapCircle({1.9f, -5}, 0.01f, ~0u, 4).size(), 1u) << "box 4 wide";
+    fish.setLocalScale({0.5f, 0.5f});  // shrinking into the mouth
+    step();
+    EXPECT_TRUE(world.overlapCircle({0.9f, 0}, 0.01f, ~0u, 4).empty());
+    EXPECT_EQ(world.overlapCircle({0.2f, 0}, 0.01f, ~0u, 4).size(), 1u);
+}
+
+// --- Poses ----------------------------------------------------------------------------------
+
+TEST_F(Physics, DynamicBodyDrivesItsObjectAndCodeTeleportsIt) {
+    // Box2D integrates velocity, then position, in each of its substeps.
+    const int substeps = scene.physics().substeps();
+    const auto fall = [substeps](float& y, float& v, int steps) {
+        const float h = kStep / static_cast<float>(substeps);
+        for (int i = 0; i < steps * substeps; ++i) {
+            v -= 9.81f * h;
+            y += v * h;
+        }
+    };
+    GameObject& ball = circle("ball", {0, 0}, 0.5f);
+    Rigidbody2D& body = ball.add<Rigidbody2D>();
+    step(50);
+    float y = 0, v = 0;
+    fall(y, v, 50);
+    EXPECT_NEAR(ball.position().y, y, 1e-4f);
+    EXPECT_NEAR(ball.position().y, body.position().y, 1e-6f);
+    EXPECT_NEAR(body.velocity().y, v, 1e-4f);
+    EXPECT_FALSE(ball.poseChangedByCode()) << "physics writes do not count as moves by code";
+
+    ball.setPosition({5, 5});
+    ball.setRotation(30);
+    step();
+    y = 5;
+    fall(y, v, 1);
+    EXPECT_FLOAT_EQ(body.position().x, 5.0f);
+    EXPECT_NEAR(body.position().y, y, 1e-4f) << "teleported, and it keeps falling from there";
+    EXPECT_NEAR(body.rotation(), 30.0f, 1e-3f);
+    EXPECT_NEAR(ball.position().y, body.position().y, 1e-5f);
+}
+
+TEST_F(Physics, DynamicChildKeepsItsOwnWorldPoseUnderAMovingDynamicParent) {
+    GameObject& parent = circle("parent", {0, 0}, 0.5f);
+    parent.add<Rigidbody2D>().setGravityScale(0);
+    parent.get<Rigidbody2D>()->setVelocity({3, 0});
+    GameObject& child = circle("child", {0, -2}, 0.2f, &parent);
+    Rigidbody2D& childBody = child.add<Rigidbody2D>();
+    childBody.setGravityScale(0);
+    step(25);
+    expectNear(parent.position(), {1.5f, 0}, 1e-4f);
+    expectNear(child.position(), {0, -2}, 1e-4f, "the resting child did not ride along");
+    expectNear(childBody.position(), child.position(), 1e-4f);
+}
+
+class KinematicChild : public Physics, public testing::WithParamInterface<ParentMotion> {};
+
+TEST_P(KinematicChild, FollowsItsMovingParent) {
+    GameObject& parent = circle("parent", {0, 0}, 0.5f);
+    Rigidbody2D& parentBody = parent.add<Rigidbody2D>();
+    if (GetParam() == ParentMotion::ByCode) parentBody.setBodyType(BodyType::Kinematic);
+    if (GetParam() == ParentMotion::KinematicMove) parentBody.setBodyType(BodyType::Kinematic);
+    GameObject& child = circle("child", {0, 0}, 0.25f, &parent);
+    child.setLocalPosition({1, 0});
+    Rigidbody2D& childBody = child.add<Rigidbody2D>();
+    childBody.setBodyType(BodyType::Kinematic);
+
+    for (int i = 1; i <= 30; ++i) {
+        const Vec2 to{0.1f * i, 0.05f * i};
+        if (GetParam() == ParentMotion::ByCode) parent.setPosition(to);
+        if (GetParam() == ParentMotion::KinematicMove) parentBody.movePosition(to);
+        step();
+        const Vec2 expected = parent.position() + Vec2{1, 0};
+        expectNear(child.position(), expected, 1e-4f, "object, step " + std::to_string(i));
+        expectNear(childBody.position(), expected, 1e-4f, "body, step " + std::to_string(i));
+    }
+    EXPECT_GT(distance(parent.position(), {0, 0}), 1.0f) << "the parent did move";
+    const auto hits = scene.physics().overlapCircle(parent.position() + Vec2{1, 0}, 0.01f, ~0u, 4);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].collider, child.get<Collider2D>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, KinematicChild,
+                         testing::Values(ParentMotion::ByCode, ParentMotion::Falling,
+                                         ParentMotion::KinematicMove),
+                         ParentMotionName{});
+
+struct MoveCase {
+    const char* name;
+    BodyType type;
+    float gravityScale;
+    float linearDamping;
+};
+
+class MovePosition : public Physics, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MovePosition, ReachesTheTargetInOneStepWithoutOvershoot) {
+    const MoveCase& c = GetParam();
+    GameObject& obj = circle("mover", {0, 0}, 0.5f);
+    Rigidbody2D& body = obj.add<Rigidbody2D>();
+    body.setBodyType(c.type);
+    body.setGravityScale(c.gravityScale);
+    body.setLinearDamping(c.linearDamping);
+    const Vec2 target{1, 0.5f};
+    body.movePosition(target);
+    body.moveRotation(30);
+    step();
+    expectNear(body.position(), target, 1e-4f);
+    expectNear(obj.position(), target, 1e-4f);
+    EXPECT_NEAR(obj.rotation(), 30.0f, 1e-3f);
+    step();
+    // The move velocity is gone: at most gravity's pull of one step, not 50 m/s onwards.
+    const float pull = c.type == BodyType::Dynamic ? c.gravityScale * 9.81f * kStep : 0;
+    EXPECT_LE(distance(body.position(), target), pull * kStep + 1e-4f);
+    EXPECT_LE(body.velocity().length(), pull + 1e-4f);
+    EXPECT_NEAR(obj.rotation(), 30.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, MovePosition,
+                         testing::Values(MoveCase{"Kinematic", BodyType::Kinematic, 1, 0},
+                                         MoveCase{"DynamicUnderGravity", BodyType::Dynamic, 1, 0},
+                                         MoveCase{"DynamicWithDragAndHeavyGravity",
+                                                  BodyType::Dynamic, 3, 2}),
+                         CaseName{});
+
+// --- Joints -----------------------------------------------------------------------------------
+
+enum class JointChange { ConnectedAnchorOnWorld, ConnectedAnchorOnBody, OwnAnchor, ConnectedBody };
+
+struct JointCase {
+    const char* name;
+    bool hinge;  // otherwise a distance rod of length 1
+    JointChange change;
+    Vec2 expected;  // where the body settles
+};
+
+class JointAfterCreation : public Physics, public testing::WithParamInterface<JointCase> {};
+
+TEST_P(JointAfterCreation, ChangeTakesEffect) {
+    const JointCase& c = GetParam();
+    scene.physics().setGravity({0, 0});
+    GameObject& post = scene.createObject("post");
+    post.add<Rigidbody2D>().setBodyType(BodyType::Static);
+    GameObject& otherPost = scene.createObject("otherPost");
+    otherPost.setPosition({0, 3});
+    otherPost.add<Rigidbody2D>().setBodyType(BodyType::Static);
+    GameObject& bob = circle("bob", c.hinge ? Vec2{0, 0} : Vec2{1, 0}, 0.2f);
+    bob.add<Rigidbody2D>();
+    Joint2D* joint = nullptr;
+    if (c.hinge) {
+        joint = &bob.add<HingeJoint2D>();
+    } else {
+        auto& rod = bob.add<DistanceJoint2D>();
+        rod.setLimits(1, 1);
+        joint = &rod;
+    }
+    if (c.change != JointChange::ConnectedAnchorOnWorld)
+        joint->setConnectedBody(post.get<Rigidbody2D>());
+    step(10);
+    EXPECT_TRUE(joint->isJointed());
+    expectNear(bob.position(), c.hinge ? Vec2{0, 0} : Vec2{1, 0}, 1e-3f, "before the change");
+
+    switch (c.change) {
+        case JointChange::ConnectedAnchorOnWorld:
+        case JointChange::ConnectedAnchorOnBody:
+            joint->setConnectedAnchor({3, 0});
+            break;
+        case JointChange::OwnAnchor:
+            joint->setAnchor({-1, 0});
+            break;
+        case JointChange::ConnectedBody:
+            joint->setConnectedBody(otherPost.get<Rigidbody2D>());
+            break;
+    }
+    step(100);
+    EXPECT_TRUE(joint->isJointed());
+    expectNear(bob.position(), c.expected, 0.01f, "after the change");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, JointAfterCreation,
+    testing::Values(
+        JointCase{"HingeConnectedAnchorOnWorld", true, JointChange::ConnectedAnchorOnWorld, {3, 0}},
+        JointCase{"HingeConnectedAnchorOnBody", true, JointChange::ConnectedAnchorOnBody, {3, 0}},
+        JointCase{"HingeOwnAnchor", true, JointChange::OwnAnchor, {1, 0}},
+        JointCase{"HingeConnectedBody", true, JointChange::ConnectedBody, {0, 3}},
+        JointCase{"RodConnectedAnchorOnBody", false, JointChange::ConnectedAnchorOnBody, {2, 0}},
+        JointCase{"RodConnectedBody", false, JointChange::ConnectedBody, {0.316f, 2.051f}}),
+    CaseName{});
+
+TEST_F(Physics, JointLetsGoWhenItsConnectedBodyIsDestroyed) {
+    GameObject& post = scene.createObject("post");
+    post.add<Rigidbody2D>().setBodyType(BodyType::Static);
+    GameObject& bob = circle("bob", {0, -1}, 0.2f);
+    bob.add<Rigidbody2D>();
+    auto& hinge = bob.add<HingeJoint2D>();
+    hinge.setConnectedBody(post.get<Rigidbody2D>());
+    hinge.setConnectedAnchor({0, -1});
+    step(5);
+    ASSERT_TRUE(hinge.isJointed());
+    post.destroy();
+    step(1);
+    EXPECT_FALSE(hinge.isJointed());
+    EXPECT_EQ(hinge.connectedBody(), nullptr);
+    const float y = bob.position().y;
+    step(10);
+    EXPECT_LT(bob.position().y, y - 0.1f) << "it falls freely, not pinned to the world";
+    EXPECT_FALSE(hinge.isJointed());
+}
+
+TEST_F(Physics, DestroyedMiddleLinkLeavesTheRestOfTheChainWorking) {
+    GameObject& post = scene.createObject("post");
+    post.add<Rigidbody2D>().setBodyType(BodyType::Static);
+    std::vector<GameObject*> links;
+    Rigidbody2D* previous = post.get<Rigidbody2D>();
+    for (int k = 0; k < 3; ++k) {
+        GameObject& link = scene.createObject("link" + std::to_string(k));
+        link.setPosition({0, -0.5f * (k + 1)});
+        link.add<CircleCollider2D>().setRadius(0.1f);  // before the body: it moves over
+        link.add<Rigidbody2D>();
+        auto& hinge = link.add<HingeJoint2D>();
+        hinge.setConnectedBody(previous);
+        hinge.setConnectedAnchor({0, -0.5f});
+        previous = link.get<Rigidbody2D>();
+        links.push_back(&link);
+    }
+    step(5);
+    for (GameObject* l : links) ASSERT_TRUE(l->get<HingeJoint2D>()->isJointed());
+    links[1]->destroy();
+    step(30);
+    EXPECT_TRUE(links[0]->get<HingeJoint2D>()->isJointed());
+    EXPECT_FALSE(links[2]->get<HingeJoint2D>()->isJointed());
+    expectNear(links[0]->position(), {0, -0.5f}, 0.01f, "still hanging from the post");
+    EXPECT_LT(links[2]->position().y, -3.0f) << "the loose end fell";
+    EXPECT_EQ(links[2]->get<Collider2D>()->attachedRigidbody(), links[2]->get<Rigidbody2D>());
+}
+
+TEST_F(Physics, TemplateFieldsAndConnectedBodyPathLoad) {
+    const auto tree = nlohmann::json::parse(R"({
+        "name": "leg",
+        "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
+        "children": [{
+            "name": "unit", "position": [0, -0.4],
+            "components": [
+                {"type": "Rigidbody2D", "mass": 0.5, "gravityScale": 0.2, "drag": 1.5},
+                {"type": "CircleCollider2D", "radius": 0.1, "isTrigger": true,
+                 "collisionGroup": -1},
+                {"type": "HingeJoint2D", "connectedBody": "", "connectedAnchor": [0, -0.4]},
+                {"type": "DistanceJoint2D", "connectedBody": "", "maxLength": 0.4}
+            ]
+        }]
+    })");
+    GameObject* leg = scene.build(tree, nullptr, "test");
+    ASSERT_NE(leg, nullptr);
+    GameObject* unit = leg->find("unit");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(leg->get<Rigidbody2D>()->isKinematic());
+    auto* body = unit->get<Rigidbody2D>();
+    EXPECT_FLOAT_EQ(body->mass(), 0.5f);
+    EXPECT_FLOAT_EQ(body->gravityScale(), 0.2f);
+    EXPECT_FLOAT_EQ(body->linearDamping(), 1.5f);
+    EXPECT_TRUE(unit->get<CircleCollider2D>()->isTrigger());
+    EXPECT_EQ(unit->get<CircleCollider2D>()->collisionGroup(), -1);
+    EXPECT_EQ(unit->get<HingeJoint2D>()->connectedBody(), leg->get<Rigidbody2D>());
+    EXPECT_FLOAT_EQ(unit->get<DistanceJoint2D>()->maxLength(), 0.4f);
+    step();
+    EXPECT_TRUE(unit->get<HingeJoint2D>()->isJointed());
+    EXPECT_TRUE(unit->get<DistanceJoint2D>()->isJointed());
+}
+
+// --- Chains -----------------------------------------------------------------------------------
+
+enum class Drag { Lissajous, JoystickFlicks };
+
+// Drags its body around by physics moves, as the squid swims: along a Lissajous path
+// (up to 6.7 m/s), or at 6 m/s with a sudden turn every half second.
+struct Wander : Component {
+    Drag drag = Drag::Lissajous;
+    void fixedUpdate() override {
+        const float t = static_cast<float>(scene().clock().fixedTime);
+        Rigidbody2D& body = *gameObject().get<Rigidbody2D>();
+        if (drag == Drag::Lissajous) {
+            body.movePosition({3.0f * std::sin(1.7f * t), 1.5f * std::sin(2.9f * t)});
+            return;
+        }
+        const Vec2 headings[] = {{1, 0}, {-1, 0.3f}, {0.2f, -1}, {-0.5f, 1}};
+        const Vec2 heading = headings[static_cast<int>(t / 0.5f) % 4].normalized();
+        body.movePosition(body.position() + heading * 6.0f * kStep);
+    }
+};
+
+struct DragName {
+    std::string operator()(const testing::TestParamInfo<Drag>& p) const {
+        return p.param == Drag::Lissajous ? "Lissajous" : "JoystickFlicks";
+    }
+};
+
+class Chain : public Physics, public testing::WithParamInterface<Drag> {};
+
+// The chain recipe of physics_world.hpp, as a tentacle builds it.
+TEST_P(Chain, TwentyUnitsHangStableForAMinuteWhileTheAnchorIsDragged) {
+    constexpr int kUnits = 20;
+    constexpr float kSpacing = 0.4f;
+    constexpr float kRoot = 0.5f;  // from the anchor body's centre to the first hinge
+    GameObject& squid = circle("squid", {0, 0}, 0.5f);
+    squid.add<Rigidbody2D>().setMass(2);
+    squid.add<Wander>().drag = GetParam();
+    squid.get<Collider2D>()->setCollisionGroup(-1);
+    GameObject& leg = scene.createObject("leg", &squid);
+    std::vector<GameObject*> units;
+    Rigidbody2D* previous = squid.get<Rigidbody2D>();
+    for (int k = 0; k < kUnits; ++k) {
+        GameObject& u = circle("unit" + std::to_string(k), {0, -kRoot - kSpacing * k}, 0.1f, &leg);
+        u.get<Collider2D>()->setCollisionGroup(-1);
+        Rigidbody2D& body = u.add<Rigidbody2D>();
+        body.setMass(0.2f);
+        body.setLinearDamping(1);
+        auto& hinge = u.add<HingeJoint2D>();
+        hinge.setConnectedBody(previous);
+        hinge.setConnectedAnchor({0, k == 0 ? -kRoot : -kSpacing});
+        auto& rope = u.add<DistanceJoint2D>();
+        rope.setConnectedBody(previous);
+        rope.setLimits(0, k == 0 ? kRoot : kSpacing);
+        previous = &body;
+        units.push_back(&u);
+    }
+    const float nominal = kRoot + kSpacing * (kUnits - 1);
+
+    float longest = 0;
+    float shortest = nominal;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        scene.frame(1.0f / 60);
+        float length = 0;
+        Vec2 last = squid.position();
+        for (GameObject* u : units) {
+            const Vec2 p = u->position();
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "frame " << frame;
+            length += distance(p, last);
+            last = p;
+        }
+        longest = std::max(longest, length);
+        shortest = std::min(shortest, length);
+    }
+    EXPECT_LT(longest, nominal * 1.05f);
+    EXPECT_GT(shortest, nominal * 0.95f) << "links do not fold into each other";
+    EXPECT_GT(distance(squid.position(), {0, 0}), 0.0f);
+    for (GameObject* u : units)
+        EXPECT_LT(u->get<Rigidbody2D>()->velocity().length(), 30.0f) << u->name();
+    expectNear(units.back()->position(), units.back()->get<Rigidbody2D>()->position(), 1e-4f,
+               "objects follow their bodies under the moving anchor");
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, Chain, testing::Values(Drag::Lissajous, Drag::JoystickFlicks),
+                         DragName{});
+
+}  // namespace
