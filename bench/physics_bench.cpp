@@ -274,7 +274,7 @@ class Box2DSea {
     int steps_ = 0;
 };
 
-// Microseconds per step of the last run of each benchmark; the ratio is printed at exit.
+// Microseconds per step, from the last run of the interleaved benchmark; printed at exit.
 struct StepTimes {
     double engine = 0;
     double box2d = 0;
@@ -286,18 +286,7 @@ struct StepTimes {
 } stepTimes;
 
 template <class Sea>
-void runSteps(benchmark::State& state, double& record) {
-    Sea sea;
-    double contacts = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        sea.step();
-        contacts += sea.world().GetContactCount();
-    }
-    const std::chrono::duration<double, std::micro> elapsed =
-        std::chrono::steady_clock::now() - start;
-    if (state.iterations() > 0) record = elapsed.count() / static_cast<double>(state.iterations());
-    state.counters["us_per_step"] = record;
+void addCounters(benchmark::State& state, Sea& sea, double contacts) {
     // Both scenes should do the same work in Box2D.
     state.counters["bodies"] = sea.world().GetBodyCount();
     state.counters["joints"] = sea.world().GetJointCount();
@@ -305,14 +294,48 @@ void runSteps(benchmark::State& state, double& record) {
         contacts / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
+template <class Sea>
+void runSteps(benchmark::State& state) {
+    Sea sea;
+    double contacts = 0;
+    for (auto _ : state) {
+        sea.step();
+        contacts += sea.world().GetContactCount();
+    }
+    addCounters(state, sea, contacts);
+}
+
 void BM_PhysicsStep_Engine(benchmark::State& state) {
-    runSteps<EngineSea>(state, stepTimes.engine);
+    runSteps<EngineSea>(state);
 }
 void BM_PhysicsStep_Box2D(benchmark::State& state) {
-    runSteps<Box2DSea>(state, stepTimes.box2d);
+    runSteps<Box2DSea>(state);
+}
+
+// Both scenes step by turns, each timed on its own, so that a busy machine slows both alike.
+void BM_PhysicsStep_Ratio(benchmark::State& state) {
+    EngineSea engineSea;
+    Box2DSea box2dSea;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{}, box2dTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        engineSea.step();
+        const auto t1 = Clock::now();
+        box2dSea.step();
+        engineTime += t1 - t0;
+        box2dTime += Clock::now() - t1;
+    }
+    const double n = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    stepTimes.engine = std::chrono::duration<double, std::micro>(engineTime).count() / n;
+    stepTimes.box2d = std::chrono::duration<double, std::micro>(box2dTime).count() / n;
+    state.counters["engine_us"] = stepTimes.engine;
+    state.counters["box2d_us"] = stepTimes.box2d;
+    state.counters["ratio"] = stepTimes.engine / stepTimes.box2d;
 }
 
 }  // namespace
 
-BENCHMARK(BM_PhysicsStep_Engine)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_PhysicsStep_Box2D)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PhysicsStep_Engine)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PhysicsStep_Box2D)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PhysicsStep_Ratio)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
