@@ -34,7 +34,7 @@ void DemoChain::awake() {
     Vec2 connected = root;
     const Vec2 start = anchor_->transformPoint(root);
     for (int k = 0; k < units; ++k) {
-        const Vec2 at = start + Vec2{0.0f, -spacing * static_cast<float>(k + 1)};
+        const Vec2 at = start + Vec2{0.0f, -spacing * static_cast<float>(k)};
         engine::GameObject* unit = scene().instantiate(*templ, at, 0.0f, &gameObject());
         if (!unit) return;
         for (auto* hinge : unit->getAll<engine::HingeJoint2D>()) {
