@@ -1,0 +1,179 @@
+#include "world/pool.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/format.hpp"
+#include "engine/game_object.hpp"
+#include "engine/json_fields.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "engine/template.hpp"
+#include "world/pool_manager.hpp"
+
+namespace world {
+
+namespace {
+
+// True when the object, or an ancestor it would die with, is queued for destruction.
+bool goingAway(const engine::GameObject& obj) {
+    for (const engine::GameObject* o = &obj; o; o = o->parent())
+        if (o->isDestroying()) return true;
+    return false;
+}
+
+void eraseInstance(Pool::Instances& list, const engine::GameObject& obj) {
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&obj](const auto& ref) { return ref.get() == &obj; });
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+Pool::~Pool() {
+    PoolManager::remove(*this);
+}
+
+void Pool::load(const nlohmann::json& fields, engine::TemplateContext& context) {
+    Component::load(fields, context);
+    const std::string path = engine::field(fields, "template", std::string());
+    if (!path.empty()) {
+        loadedTempl_ = context.root().scene().resources().templ(path);
+        templ = loadedTempl_.get();
+    }
+    preLoad = engine::field(fields, "preLoad", preLoad);
+    limit = engine::field(fields, "limit", limit);
+    maxCount = engine::field(fields, "maxCount", maxCount);
+}
+
+void Pool::awake() {
+    startUp();
+}
+
+void Pool::onDestroy() {
+    PoolManager::remove(*this);
+    // Waiting instances are our children and die with us; handed-out ones elsewhere
+    // simply stop being pooled.
+    active.clear();
+    inactive.clear();
+    leases_.clear();
+}
+
+void Pool::startUp() {
+    if (!templ) return;
+    PoolManager::Add(*this);
+    PreLoad();
+}
+
+void Pool::PreLoad() {
+    if (!templ) {
+        engine::log().warn("Pool {}: the template is empty, nothing is preloaded",
+                           gameObject().name());
+        return;
+    }
+    dropDestroyed();
+    while (totalCount() < preLoad) {
+        engine::GameObject* obj = scene().instantiate(*templ, {0.0f, 0.0f}, 0.0f, &gameObject());
+        if (!obj) return;  // a malformed template is reported by the scene, once per try
+        Rename(*obj);
+        obj->setActive(false);
+        inactive.emplace_back(obj);
+    }
+}
+
+void Pool::Rename(engine::GameObject& instance) const {
+    instance.setName(instance.name() + engine::format("{0:D3}", totalCount() + 1));
+}
+
+engine::GameObject* Pool::takeWaiting() {
+    while (!inactive.empty()) {
+        const engine::Ref<engine::GameObject> first = inactive.front();
+        inactive.erase(inactive.begin());
+        if (first && !goingAway(*first)) return first.get();
+    }
+    return nullptr;
+}
+
+engine::GameObject* Pool::Spawn(engine::Vec2 pos, float rot, engine::GameObject* parent) {
+    dropDestroyed();
+    engine::GameObject* obj = takeWaiting();
+    if (!obj) {
+        if (limit && static_cast<int>(active.size()) >= maxCount) return nullptr;
+        if (!templ) return nullptr;
+        obj = scene().instantiate(*templ, pos, rot, parent);
+        if (!obj) return nullptr;
+        Rename(*obj);
+    }
+    obj->setPosition(pos);
+    obj->setRotation(rot);
+    // Every instance lives under its pool, whatever parent it was made under.
+    if (obj->parent() != &gameObject()) obj->setParent(&gameObject(), true);
+    active.emplace_back(obj);
+    leases_[obj] = Lease{obj, ++lives_};
+    obj->setActive(true);
+    obj->broadcast("OnSpawn");
+    return obj;
+}
+
+void Pool::Despawn(engine::GameObject& obj) {
+    if (!handsOut(obj)) {
+        engine::log().warn("Can't despawn - Instance not found: {} in Pool {}", obj.name(),
+                           gameObject().name());
+        return;
+    }
+    if (obj.parent() != &gameObject()) obj.setParent(&gameObject(), true);
+    eraseInstance(active, obj);
+    leases_.erase(&obj);
+    inactive.emplace_back(&obj);
+    obj.broadcast("OnDespawn");
+    obj.setActive(false);
+}
+
+void Pool::Despawn(engine::GameObject& obj, float time) {
+    startRoutine(timedDespawn(PoolTimeObject{&obj, time}));
+}
+
+engine::Routine Pool::timedDespawn(PoolTimeObject request) {
+    const engine::Ref<engine::GameObject> instance = request.instance;
+    const double deadline = scene().clock().time + request.time;
+    // The request ends once the instance is given back: seen inactive, or handed out
+    // again since (a give-back and a new spawn in one frame never look inactive).
+    const std::optional<std::uint64_t> life = instance ? lifeOf(*instance) : std::nullopt;
+    const auto stillOut = [&] {
+        const engine::GameObject* obj = instance.get();
+        return obj && obj->activeInHierarchy() && (!life || lifeOf(*obj) == life);
+    };
+    while (stillOut() && scene().clock().time < deadline) co_await engine::nextFrame();
+    if (stillOut()) Despawn(*instance);
+}
+
+bool Pool::handsOut(const engine::GameObject& obj) {
+    const auto it = leases_.find(&obj);
+    if (it == leases_.end()) return false;
+    if (it->second.instance.get() == &obj) return true;
+    // The instance we leased at this address was destroyed; `obj` is a newcomer there.
+    dropDestroyed();
+    return false;
+}
+
+std::optional<std::uint64_t> Pool::lifeOf(const engine::GameObject& obj) const {
+    const auto it = leases_.find(&obj);
+    if (it == leases_.end() || it->second.instance.get() != &obj) return std::nullopt;
+    return it->second.life;
+}
+
+int Pool::totalCount() const {
+    const auto live = [](const Instances& list) {
+        return std::count_if(list.begin(), list.end(), [](const auto& ref) { return bool(ref); });
+    };
+    return static_cast<int>(live(active) + live(inactive));
+}
+
+void Pool::dropDestroyed() {
+    const auto gone = [](const engine::Ref<engine::GameObject>& ref) { return !ref; };
+    std::erase_if(active, gone);
+    std::erase_if(inactive, gone);
+    std::erase_if(leases_, [](const auto& entry) { return !entry.second.instance; });
+}
+
+}  // namespace world
