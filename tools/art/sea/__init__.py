@@ -1,0 +1,1 @@
+"""Helpers for sea_art.py: geometry, SVG drawing and the creature and prop designs."""
