@@ -149,6 +149,14 @@ class GameManager final : public engine::Component {
     OrderedTable<FishCount> fishCount;
     OrderedTable<Charged> chargedList;
 
+    // Eaten fish: what a fish may drop and its count in the fish book.
+    // No more DNA is collected in this generation (also on the last one).
+    bool isGeneFull() const;
+    // The largest coin drop among the unlocked fish outside the special line; 0 if none.
+    int getMaxFishLootCoin() const;
+    // One more of `key` eaten.
+    void countEatFish(const std::string& key);
+
     // State.
     SquidGeneration squidGeneration;
     GameData gameData;

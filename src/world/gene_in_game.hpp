@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "world/eatable_in_game.hpp"
+
+namespace world {
+
+// A dropped DNA capsule.
+class GeneInGame : public EatableInGame {
+  public:
+    void init(int injectedGene, std::string injectedFishKey);
+
+    bool dmg(float injectedDmg) override;
+    float kill(int injectedTier) override;
+    void deSpawn() override;
+
+    int getGene() const { return gene; }
+
+  private:
+    int gene = 0;
+};
+
+}  // namespace world

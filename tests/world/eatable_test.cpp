@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "adapters/preferences.hpp"
+#include "core/store_keys.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "sea_scene.hpp"
+#include "world/coin_in_game.hpp"
+#include "world/gate_in_game.hpp"
+#include "world/gene_in_game.hpp"
+#include "world/meat_in_game.hpp"
+
+using nlohmann::json;
+using sea_test::SeaScene;
+using world::CoinInGame;
+using world::EatableInGame;
+using world::GateInGame;
+using world::GeneInGame;
+using world::MeatInGame;
+
+namespace {
+
+// An arrow that is pointing or not, as a test says.
+class StubIndicator : public world::PointingIndicator {
+  public:
+    bool active = true;
+    bool isActive() const override { return active; }
+};
+
+// Drops that tell their sprites apart: each shaped coin shows a different picture.
+json coinTemplate() {
+    return json::parse(R"({
+      "name": "coin", "tag": "coin", "layer": "fish",
+      "components": [
+        {"type": "SpriteRenderer", "sprite": "Img/Demo/rock"},
+        {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0.15,
+         "linearDamping": 2, "angularDamping": 6},
+        {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.25},
+        {"type": "CoinInGame", "coinSprite": "Img/Demo/rock",
+         "dalgonaSquareSprite": "Img/Demo/bubble", "dalgonaCircleSprite": "Img/Demo/weed",
+         "dalgonaTriangleSprite": "Img/Demo/fish_blue",
+         "dalgonaUmbrellaSprite": "Img/Demo/fish_yellow"}
+      ]})");
+}
+
+json dropTemplate(const std::string& tag, const std::string& kind) {
+    json t = coinTemplate();
+    t["name"] = tag;
+    t["tag"] = tag;
+    t["components"][3] = {{"type", kind}};
+    return t;
+}
+
+// A gate with a render child, as the map places it.
+json gateTemplate(int followLevel) {
+    return json{
+        {"name", "gate"},
+        {"tag", "gate"},
+        {"layer", "fish"},
+        {"components",
+         {{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},
+          {{"type", "CircleCollider2D"}, {"isTrigger", true}, {"radius", 0.8}},
+          {{"type", "GateInGame"}, {"followLevel", followLevel}}}},
+        {"children",
+         {{{"name", "render"},
+           {"components", {{{"type", "SpriteRenderer"}, {"sprite", "Img/Demo/rock"}}}}},
+          {{"name", "block"}, {"components", {{{"type", "BoxCollider2D"}, {"size", {1, 4}}}}}}}}};
+}
+
+class EatableTest : public SeaScene {
+  protected:
+    void SetUp() override {
+        SeaScene::SetUp();
+        resources->putTemplate("Test/coin", coinTemplate());
+        resources->putTemplate("Test/gene", dropTemplate("gene", "GeneInGame"));
+        resources->putTemplate("Test/meat", dropTemplate("meat", "MeatInGame"));
+    }
+
+    CoinInGame& coinAt(engine::Vec2 at, const std::string& typeKey = "") {
+        auto& coin = *spawn("Test/coin", at).get<CoinInGame>();
+        coin.init(5, "sardine", typeKey);
+        return coin;
+    }
+
+    // The boost that makes the squid swim by itself.
+    void setAutoMove(bool on) { gm->getSquidGen().left_ads_buff_time = on ? 60.0f : 0.0f; }
+};
+
+}  // namespace
+
+TEST_F(EatableTest, TheSquidWaitsOutTheStandbyUnlessItMovesByItselfAndPetsNeverWait) {
+    struct Case {
+        bool autoMove;
+        float after;
+        bool squidMay;
+    };
+    for (const Case c : {Case{false, 0.0f, false}, Case{false, 0.9f, false},
+                         Case{false, 1.05f, true}, Case{true, 0.0f, true}}) {
+        setAutoMove(c.autoMove);
+        CoinInGame& coin = coinAt({0, 0});
+        run(c.after);
+        EXPECT_EQ(coin.getIsAttachable(true, 1), c.squidMay)
+            << "auto-move " << c.autoMove << " after " << c.after << " s";
+        EXPECT_TRUE(coin.getIsAttachableFromPet());
+        coin.deSpawn();
+        run(0.6f);
+    }
+}
+
+TEST_F(EatableTest, AnAttachedEatableStaysWithItsFirstTaker) {
+    setAutoMove(true);
+    CoinInGame& coin = coinAt({2, 0});
+    engine::GameObject& tip = scene->createObject("tip");
+    engine::GameObject& otherTip = scene->createObject("other tip");
+    tip.setPosition({1, 1});
+    ASSERT_TRUE(coin.attach(tip, {}, 85));
+    EXPECT_FALSE(coin.attach(otherTip, {0.5f, 0}, 90));
+    EXPECT_EQ(coin.gameObject().parent(), &tip);
+    EXPECT_EQ(coin.attachObj(), &tip);
+    EXPECT_EQ(coin.gameObject().position(), (engine::Vec2{1, 1}));
+    EXPECT_TRUE(coin.body()->isKinematic());
+    EXPECT_EQ(coin.renderer()->sortingOrder, 85);
+    EXPECT_FALSE(coin.getIsAttachable(true, 1));
+    EXPECT_FALSE(coin.getIsAttachableFromPet());
+}
+
+TEST_F(EatableTest, AClaimBelongsToOnePetAndLapsesWhenThatPetIsPutAway) {
+    CoinInGame& coin = coinAt({0, 0});
+    engine::GameObject& pet = scene->createObject("pet");
+    engine::GameObject& otherPet = scene->createObject("other pet");
+    EXPECT_FALSE(coin.getIsReserved());
+    EXPECT_TRUE(coin.reserve(pet));
+    EXPECT_TRUE(coin.reserve(pet)) << "the same pet again";
+    EXPECT_FALSE(coin.reserve(otherPet));
+    EXPECT_TRUE(coin.isReservedObj(pet));
+    EXPECT_TRUE(coin.getIsReserved());
+
+    pet.setActive(false);
+    EXPECT_FALSE(coin.getIsReserved()) << "the claim lapses with its pet";
+    EXPECT_FALSE(coin.isReservedObj(pet)) << "and is cleared";
+    EXPECT_TRUE(coin.reserve(otherPet));
+
+    otherPet.destroy();
+    run(kStep);
+    EXPECT_FALSE(coin.getIsReserved()) << "a destroyed claimer holds nothing either";
+}
+
+TEST_F(EatableTest, ACoinShowsTheSpriteOfItsTypeKey) {
+    const CoinInGame& proto = coinAt({0, 0});
+    struct Case {
+        const char* typeKey;
+        std::shared_ptr<const engine::Sprite> sprite;
+    };
+    for (const Case& c : {Case{"", proto.coinSprite}, Case{"dalgona_gold", proto.coinSprite},
+                          Case{"dalgona_square", proto.dalgonaSquareSprite},
+                          Case{"dalgona_circle", proto.dalgonaCircleSprite},
+                          Case{"dalgona_triangle", proto.dalgonaTriangleSprite},
+                          Case{"dalgona_umbrella", proto.dalgonaUmbrellaSprite}}) {
+        ASSERT_TRUE(c.sprite) << c.typeKey;
+        const CoinInGame& coin = coinAt({0, 0}, c.typeKey);
+        EXPECT_EQ(coin.renderer()->sprite(), c.sprite) << '"' << c.typeKey << '"';
+    }
+}
+
+TEST_F(EatableTest, DropsStopDeadOnTheFloorButAFishSwimsThrough) {
+    floorAt({0, -3}, {20, 1});
+    CoinInGame& coin = coinAt({-2, 0});
+    auto& gene = *spawn("Test/gene", {0, 0}).get<GeneInGame>();
+    gene.init(2, "sardine");
+    auto& meat = *spawn("Test/meat", {2, 0}).get<MeatInGame>();
+    meat.init({25.0f});
+    run(8.0f);
+    for (EatableInGame* drop :
+         {static_cast<EatableInGame*>(&coin), static_cast<EatableInGame*>(&gene),
+          static_cast<EatableInGame*>(&meat)}) {
+        const float landed = drop->gameObject().position().y;
+        EXPECT_NEAR(landed, -2.5f, 0.3f) << drop->type() << " rests on the floor's top";
+        EXPECT_TRUE(drop->body()->isKinematic()) << drop->type();
+        EXPECT_EQ(drop->body()->velocity(), (engine::Vec2{})) << drop->type();
+        run(1.0f);
+        EXPECT_EQ(drop->gameObject().position().y, landed) << drop->type() << " stays";
+    }
+}
+
+TEST_F(EatableTest, DropsGiveTheirValueInOneBiteAndFadeBackToThePool) {
+    CoinInGame& coin = coinAt({0, 0});
+    auto& gene = *spawn("Test/gene", {0, 0}).get<GeneInGame>();
+    gene.init(3, "sardine");
+    auto& meat = *spawn("Test/meat", {0, 0}).get<MeatInGame>();
+    meat.init({12.5f});
+    struct Case {
+        EatableInGame* drop;
+        float value;
+    };
+    const Case cases[] = {{&coin, 5.0f}, {&gene, 3.0f}, {&meat, 12.5f}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.drop->isDeadEig());
+        EXPECT_TRUE(c.drop->dmg(1.0f)) << c.drop->type();
+        EXPECT_TRUE(c.drop->isDeadEig());
+        EXPECT_EQ(c.drop->kill(3), c.value) << c.drop->type();
+        EXPECT_EQ(c.drop->getFishKey(), c.drop == &meat ? "" : "sardine");
+    }
+    run(1.0f);  // past the fade-in
+    for (const Case& c : cases) c.drop->deSpawn();
+    coin.deSpawn();  // a second call while fading changes nothing
+    run(0.4f);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.drop->gameObject().activeSelf()) << c.drop->type() << " still fading";
+        EXPECT_LT(c.drop->renderer()->color.a, 0.5f);
+    }
+    run(0.2f);
+    for (const Case& c : cases)
+        EXPECT_FALSE(c.drop->gameObject().activeSelf()) << c.drop->type() << " given back";
+}
+
+TEST_F(EatableTest, ANewLifeForgetsEverythingOfTheLastOne) {
+    setAutoMove(true);
+    CoinInGame& coin = coinAt({0, 0});
+    engine::GameObject& pet = scene->createObject("pet");
+    ASSERT_TRUE(coin.reserve(pet));
+    ASSERT_TRUE(coin.attach(pet, {}, 5));
+    coin.setScale();
+    ASSERT_TRUE(coin.dmg(1));
+    coin.deSpawn();
+    run(0.6f);
+    ASSERT_FALSE(coin.gameObject().activeSelf());
+
+    CoinInGame& again = coinAt({3, 0});
+    ASSERT_EQ(&again, &coin) << "the pool hands the waiting coin out again";
+    EXPECT_FALSE(coin.isAttached());
+    EXPECT_FALSE(coin.isDeadEig());
+    EXPECT_FALSE(coin.getIsReserved());
+    EXPECT_EQ(coin.gameObject().parent(), nullptr) << "it leaves its pool for the sea";
+    EXPECT_EQ(coin.gameObject().position(), (engine::Vec2{3, 0}));
+    EXPECT_EQ(coin.body()->bodyType(), engine::BodyType::Dynamic);
+    EXPECT_EQ(coin.gameObject().localScale(), (engine::Vec2{1, 1}));
+    EXPECT_EQ(coin.renderer()->color.a, 0.0f) << "fading in from nothing";
+    run(1.0f);
+    EXPECT_FLOAT_EQ(coin.renderer()->color.a, 1.0f);
+    EXPECT_TRUE(coin.gameObject().activeSelf()) << "the old fade-out does not end this life";
+}
+
+TEST_F(EatableTest, TheShrinkIntoTheMouthTakesHalfASecond) {
+    CoinInGame& coin = coinAt({0, 0});
+    coin.setScale();
+    run(0.24f);
+    const float half = coin.gameObject().localScale().x;
+    EXPECT_GT(half, 0.0f);
+    EXPECT_LT(half, 1.0f);
+    run(0.3f);
+    EXPECT_EQ(coin.gameObject().localScale(), (engine::Vec2{0, 0}));
+}
+
+TEST_F(EatableTest, AnIndicatorCountsOnlyWhilePointing) {
+    CoinInGame& coin = coinAt({0, 0});
+    EXPECT_FALSE(coin.getIsSetIndicator());
+    auto& arrow = scene->createObject("arrow").add<StubIndicator>();
+    coin.setIndicator(&arrow);
+    EXPECT_TRUE(coin.getIsSetIndicator());
+    arrow.active = false;
+    EXPECT_FALSE(coin.getIsSetIndicator());
+    arrow.active = true;
+    EXPECT_FALSE(coin.getIsSetIndicator()) << "a released arrow is forgotten";
+}
+
+TEST_F(EatableTest, MeatPulsesItsOutlineFromGreenToBlue) {
+    auto& meat = *spawn("Test/meat", {0, 0}).get<MeatInGame>();
+    meat.init({10.0f});
+    const auto outline = [&] { return meat.renderer()->outlineColor; };
+    run(2 * kStep);
+    EXPECT_NEAR(outline().g, 1.0f, 0.1f);
+    EXPECT_NEAR(outline().b, 0.0f, 0.1f);
+    run(0.96f);
+    EXPECT_NEAR(outline().g, 0.0f, 0.1f);
+    EXPECT_NEAR(outline().b, 1.0f, 0.1f);
+    run(1.0f);
+    EXPECT_NEAR(outline().g, 1.0f, 0.1f) << "and back";
+    EXPECT_EQ(outline().a, 1.0f);
+}
+
+TEST_F(EatableTest, AGateTakesThreeBitesAndStaysBrokenAfterARestart) {
+    resources->putTemplate("Test/gate", gateTemplate(4));
+    auto* gate = scene->instantiate(*resources->templ("Test/gate"))->get<GateInGame>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->body()->isKinematic());
+    EXPECT_EQ(gate->renderer(), gate->gameObject().find("render")->get<engine::SpriteRenderer>());
+
+    engine::GameObject& tip = scene->createObject("tip");
+    ASSERT_TRUE(gate->attach(tip, {}, 85));
+    EXPECT_FALSE(gate->getBlock()->activeSelf()) << "taking the gate opens the way";
+
+    EXPECT_FALSE(gate->dmg(1));
+    EXPECT_FALSE(gate->dmg(1));
+    EXPECT_FALSE(gate->isDeadEig()) << "two bites leave it whole";
+    EXPECT_TRUE(gate->dmg(1));
+    EXPECT_TRUE(gate->isDeadEig());
+    EXPECT_EQ(gate->kill(2), 0.0f);
+    gate->deSpawn();
+    EXPECT_EQ(gm->prefs().getInt(core::prefIsGateBreakKey(4)), 1);
+    run(kStep);
+    EXPECT_EQ(scene->find("tip/gate"), nullptr) << "destroyed, not pooled";
+
+    startScene();
+    engine::GameObject* again = scene->instantiate(*resources->templ("Test/gate"));
+    EXPECT_FALSE(again->activeSelf()) << "a broken gate never comes back";
+    resources->putTemplate("Test/gate5", gateTemplate(5));
+    EXPECT_TRUE(scene->instantiate(*resources->templ("Test/gate5"))->activeSelf())
+        << "only the gate of that level";
+}
+
+TEST_F(EatableTest, AGateCanBePulledOnceTheSquidReachesItsLevel) {
+    resources->putTemplate("Test/gate", gateTemplate(3));
+    const auto* gate = scene->instantiate(*resources->templ("Test/gate"))->get<GateInGame>();
+    struct Case {
+        int level;
+        bool follows;
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{3, true}, Case{4, true}}) {
+        gm->getSquidGen().current_level = c.level;
+        EXPECT_EQ(gate->isFollow(), c.follows) << "level " << c.level;
+    }
+}
