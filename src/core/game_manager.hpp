@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/buff.hpp"
 #include "core/collaborators.hpp"
 #include "core/game_data.hpp"
 #include "core/progress_tables.hpp"
@@ -179,6 +180,17 @@ class GameManager final : public engine::Component {
     void checkTurtleTime();
     void checkAdsBuffTime();
     void checkSimTime();
+
+    // Boost state and the multipliers the squid swims with.
+    // The balance simulation runs: the squid then steers itself too.
+    bool isSim = false;
+    // The composed multipliers (rebuilt by refreshBuff).
+    Buff buff;
+    const Buff& getBuff() const { return buff; }
+    // A boost runs.
+    bool isPowerUp() const;
+    // The squid steers itself: a boost runs or the balance simulation does.
+    bool isAutoMove() const;
 
     // Only an answer from the service itself changes the switches; cached or default
     // values leave them as they are.
