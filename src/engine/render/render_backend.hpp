@@ -34,6 +34,13 @@ class RenderBackend {
     virtual void drawPolyline(std::span<const Vec2> points, float startWidth, float endWidth,
                               Color color) = 0;
     virtual void fillRect(Vec2 topLeft, Vec2 size, Color color) = 0;
+    // Limits the following draws to a screen rectangle (pixels) until clearClip or the next
+    // frame; scroll views clip their content with it. A back end that draws nothing ignores it.
+    virtual void setClipRect(Vec2 topLeft, Vec2 size) {
+        (void)topLeft;
+        (void)size;
+    }
+    virtual void clearClip() {}
     virtual void endFrame() = 0;
 
     std::uint64_t drawCalls() const { return drawCalls_; }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -86,6 +87,7 @@ Vec2 SdlRenderBackend::outputSize() const {
 
 void SdlRenderBackend::beginFrame(Color clear) {
     const SDL_Color c = toSdl(clear);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
@@ -193,6 +195,21 @@ void SdlRenderBackend::fillRect(Vec2 topLeft, Vec2 size, Color color) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect rect{topLeft.x, topLeft.y, size.x, size.y};
     SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SdlRenderBackend::setClipRect(Vec2 topLeft, Vec2 size) {
+    // Whole pixels that the rectangle touches, so clipped content never loses a partly
+    // covered edge row.
+    const int x0 = static_cast<int>(std::floor(topLeft.x));
+    const int y0 = static_cast<int>(std::floor(topLeft.y));
+    const int x1 = static_cast<int>(std::ceil(topLeft.x + std::max(size.x, 0.0f)));
+    const int y1 = static_cast<int>(std::ceil(topLeft.y + std::max(size.y, 0.0f)));
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderBackend::clearClip() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 }  // namespace engine

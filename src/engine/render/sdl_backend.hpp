@@ -32,6 +32,8 @@ class SdlRenderBackend final : public RenderBackend {
     void drawPolyline(std::span<const Vec2> points, float startWidth, float endWidth,
                       Color color) override;
     void fillRect(Vec2 topLeft, Vec2 size, Color color) override;
+    void setClipRect(Vec2 topLeft, Vec2 size) override;
+    void clearClip() override;
     // Presents the frame and lets go of the textures of images nobody holds any more.
     void endFrame() override;
 
