@@ -198,6 +198,7 @@ void Scene::fixedStep() {
 }
 
 void Scene::frame(float realSeconds) {
+    runHooks(FramePhase::Input);
     realSeconds = std::max(0.0f, realSeconds);
     const float capped = std::min(realSeconds, Clock::kMaxFrameTime);
     clock_.unscaledDeltaTime = realSeconds;

@@ -20,12 +20,14 @@ class PhysicsWorld;
 class TweenManager;
 
 // The phases of a frame that systems outside the object tree (tweens, the interface)
-// can hook into, in the order they run.
-enum class FramePhase { AfterFixedStep, AfterUpdate, Tweens, AfterLateUpdate };
+// can hook into, in the order they run. Input comes first, before the clocks advance, so
+// the interface sees the pointer (and may claim it) before any component does.
+enum class FramePhase { Input, AfterFixedStep, AfterUpdate, Tweens, AfterLateUpdate };
 
-// Owns the object tree and runs frames in this order: input (set by the host), clocks,
-// fixed steps at 50 Hz of game time (fixedUpdate, physics, triggers, routines waiting for
-// the step), update, step routines, tweens, lateUpdate, deferred destroys. The host renders.
+// Owns the object tree and runs frames in this order: input (set by the host, then the Input
+// hooks), clocks, fixed steps at 50 Hz of game time (fixedUpdate, physics, triggers, routines
+// waiting for the step), update, step routines, tweens, lateUpdate, deferred destroys. The
+// host renders.
 class Scene {
   public:
     explicit Scene(std::shared_ptr<Resources> resources = nullptr, std::uint64_t seed = 1);
