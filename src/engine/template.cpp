@@ -4,6 +4,7 @@
 #include "engine/game_object.hpp"
 #include "engine/physics/register_physics.hpp"
 #include "engine/render/register_render.hpp"
+#include "engine/ui/register_ui.hpp"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ std::unique_ptr<Component> ComponentRegistry::create(const std::string& typeName
 void registerEngineComponents(ComponentRegistry& registry) {
     registerPhysicsComponents(registry);
     registerRenderComponents(registry);
+    registerUiComponents(registry);
 }
 
 }  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/ui/graphic.hpp"
+
+namespace engine {
+
+struct Sprite;
+
+enum class TextAlign : std::uint8_t { Left, Center, Right };
+enum class TextVerticalAlign : std::uint8_t { Top, Middle, Bottom };
+
+// A TrueType text in the element's rectangle: font, size, colour, alignment, optional
+// wrapping at the rectangle's width and an outline. The text is rasterised (in white,
+// at the screen's pixel size) only when its string, font, size or wrap width changed; the
+// colour, the outline and any movement or scaling are applied when it is drawn, so an
+// unchanged text costs no re-render. Texts do not take the pointer unless told
+// ("raycastTarget": true), so a label never blocks what it labels or the world below.
+class Text : public Graphic {
+  public:
+    static constexpr const char* kDefaultFont = "Font/DejaVuSans";
+
+    Text();
+
+    // Fields: those of Graphic; "text", "font" (resource path, ".ttf" implied), "fontSize"
+    // (canvas units), "align" ("left", "center", "right"), "valign" ("top", "middle",
+    // "bottom"), "wrap", "outlineColor", "outlineWidth" (canvas units).
+    void load(const nlohmann::json& fields, TemplateContext& context) override;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+    const std::string& font() const { return font_; }
+    void setFont(std::string path) { font_ = std::move(path); }
+    float fontSize() const { return fontSize_; }
+    void setFontSize(float size) { fontSize_ = size; }
+
+    TextAlign align = TextAlign::Center;
+    TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
+    bool wrap = false;
+    Color outlineColor = Color::clear();
+    float outlineWidth = 0.0f;
+
+    // The size of the rendered text in canvas units at its canvas's scale (renders it if
+    // it is out of date); zero for an empty text or a missing font.
+    Vec2 preferredSize() const;
+
+    // How many times this text, and any text, has been rasterised.
+    std::uint64_t renders() const { return renders_; }
+    static std::uint64_t totalRenders();
+
+    void draw(const UiDrawContext& context) const override;
+
+  private:
+    // Renders again if what the cached picture shows is out of date.
+    void refresh(float scale) const;
+
+    std::string text_;
+    std::string font_ = kDefaultFont;
+    float fontSize_ = 36.0f;
+
+    struct Cache {
+        std::string text;
+        std::string font;
+        int pixelSize = 0;
+        int wrapPixels = 0;
+        TextAlign align = TextAlign::Center;
+        bool valid = false;
+        std::shared_ptr<Sprite> sprite;  // empty for an empty text
+        float scale = 1.0f;              // screen pixels per canvas unit it was made for
+    };
+    mutable Cache cache_;
+    mutable std::uint64_t renders_ = 0;
+};
+
+}  // namespace engine

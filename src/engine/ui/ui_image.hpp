@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/ui/graphic.hpp"
+
+namespace engine {
+
+struct Sprite;
+
+// An interface image ("Image" in templates): a sprite, or without one a plain rectangle,
+// over the element's rectangle, in a colour.
+// A sliced image keeps its sprite's border at a fixed size and stretches only the middle,
+// so one rounded frame serves panels and buttons of any size.
+class UiImage : public Graphic {
+  public:
+    // The sprite's border in its own pixels; all zero: not sliced.
+    struct Border {
+        float left = 0, bottom = 0, right = 0, top = 0;
+        bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+    };
+    Border border;
+    float borderScale = 1.0f;     // canvas units per border pixel
+    bool preserveAspect = false;  // fit the sprite inside the rectangle, centred
+
+    // Fields: those of Graphic; "sprite" (resource path), "border" (a number or
+    // [left, bottom, right, top]), "borderScale", "preserveAspect".
+    void load(const nlohmann::json& fields, TemplateContext& context) override;
+
+    const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
+    void setSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+    // By resource path; false (logged) when it cannot be loaded, and the sprite stays.
+    bool setSprite(std::string_view path);
+
+    void draw(const UiDrawContext& context) const override;
+
+  private:
+    std::shared_ptr<const Sprite> sprite_;
+};
+
+}  // namespace engine

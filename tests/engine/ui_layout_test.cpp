@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/safe_area.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "ui_fixture.hpp"
+
+using namespace engine;
+using namespace uitest;
+
+namespace {
+
+void expectVec(Vec2 actual, Vec2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+}
+
+// An element's rectangle in its parent's space.
+Rect inParent(const RectTransform& rt) {
+    const Vec2 p = rt.gameObject().localPosition();
+    const Rect r = rt.rect();
+    return {p + r.min, p + r.max};
+}
+
+}  // namespace
+
+TEST(CanvasScale, TheReferenceFitsTheScreenWhole) {
+    const struct {
+        Vec2 screen;
+        float scale;
+        Vec2 canvas;
+    } cases[] = {
+        {{540, 960}, 0.5f, {1080, 1920}},          // the reference's own aspect
+        {{1080, 2340}, 1.0f, {1080, 2340}},        // a tall phone matches the width
+        {{1536, 2048}, 1.0666667f, {1440, 1920}},  // a tablet matches the height
+        {{1920, 1080}, 0.5625f, {3413.333f, 1920}},
+    };
+    for (const auto& c : cases) {
+        const float scale = Canvas::scaleFor(c.screen, Canvas::kReferenceResolution);
+        EXPECT_NEAR(scale, c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+        expectVec(c.screen / scale, c.canvas, "canvas size");
+    }
+}
+
+class UiLayout : public UiScene {};
+
+TEST_F(UiLayout, AnchorsStretchWithTheParentAndPinnedElementsKeepTheirOffsets) {
+    canvas(json::array({element(
+        "parent", {{"size", {400, 300}}}, json::array(),
+        json::array(
+            {element("stretched",
+                     {{"anchors", "stretch"}, {"offsetMin", {10, 20}}, {"offsetMax", {-30, -40}}}),
+             element("corner", {{"anchors", "top-right"},
+                                {"pivot", {1, 1}},
+                                {"size", {50, 50}},
+                                {"anchoredPosition", {-10, -10}}})}))}));
+    auto& parent = component<RectTransform>("UI/parent");
+    auto& stretched = component<RectTransform>("UI/parent/stretched");
+    auto& corner = component<RectTransform>("UI/parent/corner");
+    // The parent's rectangle runs from (-200, -150) to (200, 150) about its pivot.
+    expectVec(inParent(stretched).min, {-190, -130}, "stretched min");
+    expectVec(inParent(stretched).max, {170, 110}, "stretched max");
+    expectVec(inParent(corner).max, {190, 140}, "corner");
+
+    parent.setSize({600, 500});
+    expectVec(stretched.size(), {560, 440}, "stretched size after the resize");
+    expectVec(inParent(stretched).min, {-290, -230}, "stretched min after the resize");
+    expectVec(corner.anchoredPosition(), {-10, -10}, "corner anchored position");
+    expectVec(inParent(corner).max, {290, 240}, "corner after the resize");
+}
+
+TEST_F(UiLayout, ATallerScreenKeepsTopAnchoredElementsAtTheTop) {
+    canvas(json::array({element("badge", {{"anchors", "top-left"},
+                                          {"pivot", {0, 1}},
+                                          {"size", {200, 100}},
+                                          {"anchoredPosition", {40, -40}}})}));
+    const Rect before = screenRectOf(at("UI/badge")).value();
+    expectVec(before.min, {20, 20}, "on the reference screen");
+
+    scene->setScreenSize({1080, 2340});
+    frame();
+    const Rect after = screenRectOf(at("UI/badge")).value();
+    expectVec(after.min, {40, 40}, "on a tall screen");
+    expectVec(after.size(), {200, 100}, "size on a tall screen");
+}
+
+TEST_F(UiLayout, AVerticalGroupStacksItsActiveChildrenWithPaddingAndSpacing) {
+    json rows = json::array();
+    for (const auto& [name, height] : {std::pair{"a", 50}, {"b", 60}, {"c", 70}})
+        rows.push_back(element(name, {{"size", {10, height}}}));
+    rows[1]["active"] = false;
+    canvas(json::array(
+        {element("list", {{"anchors", "top-left"}, {"pivot", {0, 1}}, {"size", {300, 10}}},
+                 json::array({{{"type", "VerticalLayoutGroup"},
+                               {"padding", {10, 20, 30, 40}},
+                               {"spacing", 5},
+                               {"fitHeight", true}}}),
+                 rows)}));
+    component<VerticalLayoutGroup>("UI/list").rebuild();
+
+    // Group space: the pivot at its top-left corner, y up.
+    EXPECT_FLOAT_EQ(component<RectTransform>("UI/list").size().y, 30 + 50 + 5 + 70 + 40);
+    const Rect a = inParent(component<RectTransform>("UI/list/a"));
+    const Rect c = inParent(component<RectTransform>("UI/list/c"));
+    expectVec(a.min, {10, -80}, "a min");
+    expectVec(a.max, {280, -30}, "a max");
+    expectVec(c.min, {10, -155}, "c min");
+    expectVec(c.max, {280, -85}, "c max");
+
+    // Showing the hidden child makes room for it at the next layout.
+    at("UI/list/b").setActive(true);
+    frame();
+    expectVec(inParent(component<RectTransform>("UI/list/c")).max, {280, -150}, "c moved down");
+}
+
+TEST_F(UiLayout, TheSafeAreaSetsOnlyTheVerticalAnchors) {
+    canvas(json::array(
+        {element("safe", {{"anchorMin", {0.1f, 0}}, {"anchorMax", {0.9f, 1}}, {"size", {0, 0}}},
+                 json::array({{{"type", "SafeArea"}}}))}));
+    auto& rect = component<RectTransform>("UI/safe");
+    expectVec(rect.anchorMin(), {0.1f, 0}, "the whole screen on a desktop");
+    expectVec(rect.anchorMax(), {0.9f, 1}, "the whole screen on a desktop");
+
+    // A notch of 80 pixels at the top and a bar of 48 at the bottom.
+    UiSystem::of(*scene).setSafeArea(ScreenArea{0, 48, 540, 960 - 48 - 80});
+    frame();
+    expectVec(rect.anchorMin(), {0.1f, 48.0f / 960}, "bottom");
+    expectVec(rect.anchorMax(), {0.9f, 880.0f / 960}, "top");
+    ASSERT_TRUE(component<SafeArea>("UI/safe").lastSafeArea.has_value());
+    EXPECT_EQ(component<SafeArea>("UI/safe").lastSafeArea->y, 48);
+}
