@@ -14,6 +14,7 @@
 #include "engine/render/sdl_backend.hpp"
 #include "engine/render/software_canvas.hpp"
 #include "engine/scene_file.hpp"
+#include "engine/ui/ui_render.hpp"
 
 namespace app {
 
@@ -185,7 +186,11 @@ void GameHost::quit() {
 void GameHost::render(engine::RenderBackend& backend) {
     const Vec2 previous = scene_->screenSize();
     scene_->setScreenSize(backend.outputSize());
-    renderScene(*scene_, backend);
+    // The world, then the interface over it, in one frame.
+    backend.beginFrame(engine::sceneBackground(*scene_));
+    engine::drawWorld(*scene_, backend);
+    engine::drawUi(*scene_, backend);
+    backend.endFrame();
     scene_->setScreenSize(previous);
 }
 
@@ -237,9 +242,18 @@ void GameHost::pollEvents() {
             case SDL_MOUSEWHEEL:
                 in.wheel += static_cast<float>(e.wheel.y);
                 break;
+            case SDL_TEXTINPUT:
+                in.text += e.text.text;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                const int down = e.type == SDL_KEYDOWN ? 1 : 0;
+                // While a text field has the focus, keys type; they do not steer.
+                const int down = e.type == SDL_KEYDOWN && !in.textInputWanted ? 1 : 0;
+                if (e.type == SDL_KEYDOWN && in.textInputWanted) {
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) ++in.textBackspaces;
+                    if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                        in.textSubmitted = true;
+                }
                 switch (e.key.keysym.sym) {
                     case SDLK_LEFT:
                     case SDLK_a:
@@ -269,6 +283,13 @@ void GameHost::pollEvents() {
             default:
                 break;
         }
+    }
+    // The device's text input (a phone's keyboard) is open only while a field wants it.
+    if (in.textInputWanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (in.textInputWanted)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
     // Pointer position in output pixels (HiDPI windows have more pixels than points).
     int mx = 0, my = 0, ww = 1, wh = 1;
