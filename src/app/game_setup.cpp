@@ -1,6 +1,7 @@
 #include "app/game_setup.hpp"
 
 #include "app/demo/demo_chain.hpp"
+#include "app/demo/demo_panel.hpp"
 #include "app/demo/demo_steer.hpp"
 #include "avatar/register_avatar.hpp"
 #include "core/game_manager.hpp"
@@ -13,6 +14,7 @@ namespace app {
 void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<DemoSteer>("DemoSteer");
     registry.add<DemoChain>("DemoChain");
+    registry.add<DemoPanel>("DemoPanel");
     registry.add<core::GameManager>("GameManager");
     registry.add<ui::UIManager>("UIManager");
     world::registerWorldComponents(registry);

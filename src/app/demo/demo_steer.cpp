@@ -5,6 +5,7 @@
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/joystick.hpp"
 
 namespace app {
 
@@ -21,9 +22,12 @@ void DemoSteer::awake() {
 }
 
 Vec2 DemoSteer::steering() const {
+    // The on-screen joystick already adds the keyboard's axes to its drag.
+    if (const engine::Joystick* joystick = engine::Joystick::find(scene()))
+        return joystick->direction();
     const engine::Input& in = scene().input();
     Vec2 dir = in.keyboardAxes;
-    if (in.pointerHeld) {
+    if (in.pointerHeld && !in.pointerCapturedByUi) {
         if (const engine::Camera* cam = engine::Camera::main(scene())) {
             const Vec2 target = cam->screenToWorldPoint(in.pointerPosition);
             dir += (target - gameObject().position()).normalized();

@@ -9,7 +9,8 @@ class Rigidbody2D;
 
 namespace app {
 
-// Steers a dynamic body with the keyboard joystick, or towards a held pointer.
+// Steers a dynamic body with the on-screen joystick (which adds the keyboard's axes), or
+// without one with the keyboard and towards a held pointer.
 class DemoSteer final : public engine::Component {
   public:
     void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
