@@ -1,9 +1,22 @@
 #include "avatar/register_avatar.hpp"
 
+#include "avatar/body.hpp"
+#include "avatar/mouth.hpp"
+#include "avatar/short_leg.hpp"
+#include "avatar/squid_in_game.hpp"
+#include "avatar/tentacle.hpp"
+#include "avatar/tentacle_end.hpp"
 #include "engine/template.hpp"
 
 namespace avatar {
 
-void registerAvatarComponents(engine::ComponentRegistry& registry) { (void)registry; }
+void registerAvatarComponents(engine::ComponentRegistry& registry) {
+    registry.add<SquidInGame>("SquidInGame");
+    registry.add<Tentacle>("Tentacle");
+    registry.add<TentacleEnd>("TentacleEnd");
+    registry.add<Mouth>("Mouth");
+    registry.add<Body>("Body");
+    registry.add<ShortLeg>("ShortLeg");
+}
 
 }  // namespace avatar

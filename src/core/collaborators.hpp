@@ -49,6 +49,14 @@ class UiController {
 class SquidAvatar : public engine::Component {
   public:
     virtual void init() = 0;
+    // After a tier change: body, mouth and legs take the new tier's layout.
+    virtual bool refresh() = 0;
+    // Lengthens every tentacle by `count` units (tier-ups).
+    virtual void appendLongLegUnit(int count) = 0;
+    // Frees tentacle tips stuck on what they cannot take (level-ups).
+    virtual void releaseAll() = 0;
+    // Swimming speed in world units per second.
+    virtual float getSpeed() const = 0;
 };
 
 // A zone of the sea that spawns fish.

@@ -1,0 +1,102 @@
+#include "avatar/leg_chain.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/physics/joint2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/scene.hpp"
+
+namespace avatar {
+
+using engine::GameObject;
+using engine::Rigidbody2D;
+using engine::Vec2;
+
+void connectUnit(GameObject& obj, Rigidbody2D* body, Vec2 anchor) {
+    for (auto* hinge : obj.getAll<engine::HingeJoint2D>()) {
+        hinge->setConnectedBody(body);
+        hinge->setConnectedAnchor(anchor);
+    }
+    // The rope runs between the centres, as long as the hinge point lies from the
+    // previous centre, so it only bites when the hinge gives way.
+    for (auto* rope : obj.getAll<engine::DistanceJoint2D>()) {
+        rope->setConnectedBody(body);
+        rope->setConnectedAnchor({});
+        rope->setLimits(0.0f, anchor.length());
+    }
+}
+
+GameObject* LegChain::makeUnit(const engine::Template& templ, Vec2 worldPosition, float rotation) {
+    GameObject* leg = leg_.get();
+    if (!leg) return nullptr;
+    GameObject* unit = leg->scene().instantiate(templ, worldPosition, rotation, leg);
+    if (!unit) engine::log().error("leg unit {} could not be made", templ.path);
+    return unit;
+}
+
+bool LegChain::build(GameObject& leg, Rigidbody2D& squidBody, const engine::Template& unit,
+                     const engine::Template& end, int units, Vec2 root) {
+    leg_ = &leg;
+    squidBody_ = &squidBody;
+    leg.setLocalPosition(root);
+    units_ = 0;
+    Rigidbody2D* previous = &squidBody;
+    for (int k = 0; k <= units; ++k) {
+        const bool isEnd = k == units;
+        const Vec2 at = leg.transformPoint({0.0f, LENGTH_EACH_POINT * static_cast<float>(k)});
+        GameObject* made = makeUnit(isEnd ? end : unit, at, leg.rotation());
+        if (!made) return false;
+        connectUnit(*made, previous, k == 0 ? root : Vec2{0.0f, LENGTH_EACH_POINT});
+        if (k == 0) start_ = made;
+        if (isEnd) {
+            end_ = made;
+        } else {
+            last_ = made;
+            ++units_;
+        }
+        previous = made->get<Rigidbody2D>();
+    }
+    return true;
+}
+
+bool LegChain::append(const engine::Template& unit, int count) {
+    GameObject* last = last_.get();
+    GameObject* end = end_.get();
+    if (!last || !end) return false;
+    for (int k = 0; k < count; ++k) {
+        // Each new unit takes the place where the chain goes on, so nothing snaps.
+        const Vec2 at = last->transformPoint({0.0f, LENGTH_EACH_POINT});
+        GameObject* made = makeUnit(unit, at, last->rotation());
+        if (!made) return false;
+        connectUnit(*made, last->get<Rigidbody2D>(), {0.0f, LENGTH_EACH_POINT});
+        last_ = made;
+        last = made;
+        ++units_;
+    }
+    end->setPosition(last->transformPoint({0.0f, LENGTH_EACH_POINT}));
+    connectUnit(*end, last->get<Rigidbody2D>(), {0.0f, LENGTH_EACH_POINT});
+    end->setAsLastSibling();
+    return true;
+}
+
+void LegChain::moveRoot(Vec2 root) {
+    if (GameObject* leg = leg_.get()) leg->setLocalPosition(root);
+    if (GameObject* start = start_.get()) connectUnit(*start, squidBody_.get(), root);
+}
+
+void LegChain::setSprites(const std::string& unitSprite, const std::string& endSprite) {
+    GameObject* leg = leg_.get();
+    if (!leg) return;
+    engine::Resources& resources = leg->scene().resources();
+    const auto unit = resources.sprite(unitSprite);
+    const auto end = resources.sprite(endSprite);
+    for (const auto& child : leg->children()) {
+        auto* sr = child->get<engine::SpriteRenderer>();
+        if (!sr) continue;
+        const auto& sprite = child.get() == end_.get() ? end : unit;
+        if (sprite) sr->setSprite(sprite);
+    }
+}
+
+}  // namespace avatar

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math.hpp"
+#include "engine/ref.hpp"
+
+namespace engine {
+class GameObject;
+class Rigidbody2D;
+struct Template;
+}  // namespace engine
+
+namespace avatar {
+
+// The jointed units of one leg (a tentacle or a short leg). The leg object holds units
+// 0 ... n-1 and, always last among its children, the end unit. Every unit carries a
+// rigid body, a hinge and a distance joint: unit 0 hangs from the squid's body at the
+// leg's root (squid-local), every later unit and the end unit from the previous body at
+// (0, LENGTH_EACH_POINT). The distance joint is a rope between the two bodies' centres
+// that stops the chain stretching when the squid pulls it fast.
+class LegChain {
+  public:
+    static constexpr float LENGTH_EACH_POINT = -0.4f;
+
+    // Places `leg` at `root` and builds `units` units and the end unit under it, hanging
+    // straight down the leg. False when a unit could not be made (logged).
+    bool build(engine::GameObject& leg, engine::Rigidbody2D& squidBody,
+               const engine::Template& unit, const engine::Template& end, int units,
+               engine::Vec2 root);
+    // Adds `count` units after the last one; the end unit is jointed to the new last unit
+    // and stays the leg's last child. Units are never removed.
+    bool append(const engine::Template& unit, int count);
+    // The leg object moves to `root` and the first unit hangs from that point of the body.
+    void moveRoot(engine::Vec2 root);
+    // The sprites of the units and of the end unit.
+    void setSprites(const std::string& unitSprite, const std::string& endSprite);
+
+    engine::GameObject* startUnit() const { return start_.get(); }
+    engine::GameObject* lastUnit() const { return last_.get(); }
+    engine::GameObject* endUnit() const { return end_.get(); }
+    int unitCount() const { return units_; }
+
+  private:
+    engine::GameObject* makeUnit(const engine::Template& templ, engine::Vec2 worldPosition,
+                                 float rotation);
+
+    engine::Ref<engine::GameObject> leg_;
+    engine::Ref<engine::Rigidbody2D> squidBody_;
+    engine::Ref<engine::GameObject> start_;
+    engine::Ref<engine::GameObject> last_;
+    engine::Ref<engine::GameObject> end_;
+    int units_ = 0;
+};
+
+// Hangs `obj` (both of its joints) from `body` at `anchor`, a point in `body`'s local space.
+void connectUnit(engine::GameObject& obj, engine::Rigidbody2D* body, engine::Vec2 anchor);
+
+}  // namespace avatar

@@ -1,0 +1,474 @@
+#include "avatar/squid_in_game.hpp"
+
+#include <cmath>
+#include <utility>
+
+#include "avatar/body.hpp"
+#include "avatar/mouth.hpp"
+#include "avatar/short_leg.hpp"
+#include "avatar/tentacle.hpp"
+#include "core/game_manager.hpp"
+#include "engine/format.hpp"
+#include "engine/game_object.hpp"
+#include "engine/json_fields.hpp"
+#include "engine/layers.hpp"
+#include "engine/log.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/scene.hpp"
+#include "engine/ui/joystick.hpp"
+#include "world/eatable_in_game.hpp"
+#include "world/pool_manager.hpp"
+
+namespace avatar {
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kIndicatorTemplate = "UI/indicator";
+
+// The signed turn from `from` to `to`, in (-180, 180].
+float deltaAngle(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+// Normalised linear interpolation of two rotations about z, taken as quaternions the
+// shorter way round. The result continues `from` (no jump of a whole turn), so a body
+// turned by physics towards it never spins the long way.
+float nlerpDegrees(float from, float to, float t) {
+    const float a = from * engine::kDegToRad * 0.5f;
+    const float b = to * engine::kDegToRad * 0.5f;
+    float bw = std::cos(b), bz = std::sin(b);
+    const float aw = std::cos(a), az = std::sin(a);
+    if (aw * bw + az * bz < 0.0f) {
+        bw = -bw;
+        bz = -bz;
+    }
+    const float w = engine::lerp(aw, bw, t);
+    const float z = engine::lerp(az, bz, t);
+    const float result = 2.0f * std::atan2(z, w) * engine::kRadToDeg;
+    return from + deltaAngle(from, result);
+}
+
+bool isItemTag(const GameObject& obj) {
+    return obj.compareTag("meat") || obj.compareTag("coin") || obj.compareTag("gene");
+}
+
+std::uint32_t fishLayerMask() {
+    return engine::Layers::mask({"fish"});
+}
+
+}  // namespace
+
+void SquidInGame::load(const nlohmann::json& fields, engine::TemplateContext& context) {
+    Component::load(fields, context);
+    shortLegTemplate = engine::field(fields, "shortLegTemplate", shortLegTemplate);
+    longLegTemplate = engine::field(fields, "longLegTemplate", longLegTemplate);
+    const std::pair<const char*, engine::Ref<GameObject>*> links[] = {
+        {"bodyObj", &bodyObj},         {"shortLegsObj", &shortLegsObj},
+        {"longLegsObj", &longLegsObj}, {"mouthObj", &mouthObj},
+        {"flowEffect", &flowEffect},   {"inkEffect", &inkEffect},
+        {"boostEffect", &boostEffect}};
+    for (const auto& [key, ref] : links) {
+        const std::string path = engine::field(fields, key, std::string());
+        if (path.empty()) continue;
+        context.later([&context, ref, path] { *ref = context.find(path); });
+    }
+}
+
+void SquidInGame::onEnable() {
+    startRoutine(moveFishFromTeToMouth());
+    startRoutine(squidLoop());
+    startRoutine(squidShortLoop());
+}
+
+void SquidInGame::init() {
+    rgbd2d = gameObject().get<engine::Rigidbody2D>();
+    if (rgbd2d) rgbd2d->setBodyType(engine::BodyType::Dynamic);
+    gm = core::GameManager::getGm();
+    if (!gm || !rgbd2d) {
+        engine::log().error("squid: no game controller or no rigid body; it stays still");
+        return;
+    }
+    um = &gm->ui();
+    squidGeneration = &gm->getSquidGen();
+    // The ink effect stays as its template made it: nothing here plays it.
+    joystick = engine::Joystick::find(scene());
+
+    if (bodyObj) body = bodyObj->get<Body>();
+    if (body) body->init();
+    if (mouthObj) mouth = mouthObj->get<Mouth>();
+    if (mouth) mouth->init();
+    initShortLegs();
+    initLongLegs();
+
+    if (squidGeneration->hasSavedPosition())
+        gameObject().setPosition({squidGeneration->last_x, squidGeneration->last_y});
+    else
+        gm->setSquidStartPoint();
+    gameObject().setRotation(scene().random().range(0.0f, 360.0f));
+
+    setBoostEffectScale();
+    balanceBuoyancy();
+    isInit = true;
+}
+
+void SquidInGame::initShortLegs() {
+    const auto templ = gm->resourceTemplateLoad(shortLegTemplate);
+    if (!templ || !shortLegsObj) return;
+    for (int index = 4; index >= 1; --index) {
+        GameObject* obj = scene().instantiate(*templ, shortLegsObj.get());
+        ShortLeg* leg = obj ? obj->get<ShortLeg>() : nullptr;
+        if (!leg) continue;
+        leg->init(index);
+        shortLegList[engine::format("short{0}", index)] = leg;
+    }
+    // Each mutant long leg takes the place of the short leg with its number.
+    for (int n = 1; n <= getLongLegCount(); ++n) {
+        const auto it = shortLegList.find(engine::format("short{0}", n));
+        if (it != shortLegList.end() && it->second) it->second->gameObject().setActive(false);
+    }
+}
+
+void SquidInGame::initLongLegs() {
+    const auto templ = gm->resourceTemplateLoad(longLegTemplate);
+    if (!templ || !longLegsObj) return;
+    const auto make = [&](int index, bool isDefault) {
+        GameObject* obj = scene().instantiate(*templ, longLegsObj.get());
+        Tentacle* tentacle = obj ? obj->get<Tentacle>() : nullptr;
+        if (!tentacle) return;
+        tentacle->init(index, isDefault);
+        tentacleList.emplace_back(tentacle);
+    };
+    make(5, true);
+    make(6, true);
+    for (int n = 1; n <= getLongLegCount(); ++n) make(n, false);
+}
+
+bool SquidInGame::refresh() {
+    if (body) body->refresh();
+    if (mouth) mouth->refresh();
+    for (const auto& [key, leg] : shortLegList)
+        if (leg) leg->refresh();
+    for (const auto& tentacle : tentacleList)
+        if (tentacle) tentacle->refresh();
+    updateLongLegRange();
+    setBoostEffectScale();
+    balanceBuoyancy();
+    return true;
+}
+
+int SquidInGame::getLongLegCount() const {
+    return squidGeneration ? squidGeneration->current_mutant_long_leg : 0;
+}
+
+void SquidInGame::appendLongLegUnit(int count) {
+    for (const auto& tentacle : tentacleList)
+        if (tentacle) tentacle->appendUnit(count);
+}
+
+void SquidInGame::updateLongLegRange() {
+    for (const auto& tentacle : tentacleList)
+        if (tentacle) tentacle->updateRange();
+}
+
+void SquidInGame::releaseAll() {
+    for (auto it = tentacleList.rbegin(); it != tentacleList.rend(); ++it)
+        if (*it) (*it)->releaseAll();
+}
+
+float SquidInGame::getSpeed() const {
+    if (!gm || !squidGeneration) return 0.0f;
+    const core::SquidTierStat* stat = gm->data().getCurrentSquidTier(squidGeneration->current_tier);
+    if (!stat) return 0.0f;
+    const float m = gm->getBuff().speed_multi_const + 1.0f;
+    return m > 1.0f ? stat->speed * m : stat->speed;
+}
+
+ShortLeg* SquidInGame::getShortLeg(int index) const {
+    const auto it = shortLegList.find(engine::format("short{0}", index));
+    return it == shortLegList.end() ? nullptr : it->second.get();
+}
+
+GameObject* SquidInGame::getTargetObj() const {
+    // A target given back to the pool is as gone as a destroyed one.
+    GameObject* target = targetObj.get();
+    return target && target->activeInHierarchy() ? target : nullptr;
+}
+
+void SquidInGame::setBoostEffectScale() {
+    GameObject* aura = boostEffect.get();
+    if (!aura || !squidGeneration) return;
+    const int tier = squidGeneration->current_tier;
+    const float scale = tier <= 0 ? 0.5f : tier <= 2 ? 1.0f : tier <= 4 ? 1.5f : 2.0f;
+    aura->setLocalScale({scale, scale});
+}
+
+// The legs sink so that they hang; the body floats just enough to carry them, so a squid
+// left alone stays where it is.
+void SquidInGame::balanceBuoyancy() {
+    float legWeight = 0.0f;
+    const auto add = [&legWeight](const GameObject& obj, const auto& self) -> void {
+        for (const auto& child : obj.children()) {
+            if (!child->activeSelf()) continue;
+            if (const auto* leg = child->get<engine::Rigidbody2D>())
+                legWeight += leg->mass() * leg->gravityScale();
+            self(*child, self);
+        }
+    };
+    add(gameObject(), add);
+    rgbd2d->setGravityScale(-legWeight / rgbd2d->mass());
+}
+
+Vec2 SquidInGame::mouthPosition() const {
+    return mouthObj ? mouthObj->position() : gameObject().position();
+}
+
+// Swimming.
+
+Vec2 SquidInGame::joystickDirection() const {
+    if (const engine::Joystick* stick = joystick.get()) return stick->direction();
+    return engine::clampToUnit(scene().input().keyboardAxes);
+}
+
+void SquidInGame::fixedUpdate() {
+    if (!isInit) return;
+    previousSwimTarget = std::exchange(swimTarget, std::nullopt);
+    move();
+}
+
+void SquidInGame::move() {
+    const Vec2 direction = joystickDirection();
+    if (direction.sqrLength() < 1e-10f) {
+        if (gm->isAutoMove())
+            autoMove();
+        else
+            setFlowEffect(false);
+        return;
+    }
+    // The player steers: whatever auto-move was after is dropped.
+    targetObj.reset();
+    isTargetCmd = false;
+    lastDirection = direction;
+    swim(direction);
+}
+
+void SquidInGame::autoMove() {
+    GameObject* target = getTargetObj();
+    if (!gm->isAutoMove() || !target) return;
+    if (engine::distance(mouthPosition(), target->position()) < kArrivalDistance) {
+        targetObj.reset();
+        isTargetCmd = false;
+        return;
+    }
+    const Vec2 direction = (target->position() - gameObject().position()).normalized();
+    if (direction.sqrLength() < 1e-10f) return;
+    lastDirection = direction;
+    swim(direction);
+}
+
+void SquidInGame::swim(Vec2 direction) {
+    const float dt = scene().clock().deltaTime;
+    const Vec2 step = direction * (getSpeed() * dt);
+    // The legs pull the body back a little on every step; going on from where the last
+    // step aimed keeps that from adding up, so the squid swims at its full speed. When
+    // something really holds it (a wall, a gate), it goes on from where it is.
+    // The object's pose, not the body's: code may have just placed the squid, and the body
+    // follows at the next step.
+    Vec2 from = gameObject().position();
+    if (previousSwimTarget && engine::distance(*previousSwimTarget, from) <= step.length())
+        from = *previousSwimTarget;
+    Vec2 next = from + step;
+    // A small squid stays under the water surface; bigger ones may leap out.
+    if (squidGeneration->current_tier == 1 && next.y >= 0.0f) next.y = 0.0f;
+    rgbd2d->movePosition(next);
+    swimTarget = next;
+
+    // The mouth side (local -y) leads.
+    const float heading = engine::headingDegrees(direction) + 90.0f;
+    const core::SquidTierStat* stat = gm->data().getCurrentSquidTier(squidGeneration->current_tier);
+    const float t = engine::clamp01(dt * (stat ? stat->look_speed : 0.0f));
+    rgbd2d->moveRotation(nlerpDegrees(gameObject().rotation(), heading, t));
+    setFlowEffect(true);
+}
+
+void SquidInGame::setFlowEffect(bool on) {
+    GameObject* flow = flowEffect.get();
+    if (flow && flow->activeSelf() != on) flow->setActive(on);
+}
+
+// Step routines.
+
+engine::Routine SquidInGame::moveFishFromTeToMouth() {
+    for (;;) {
+        co_await engine::waitSeconds(kDeliveryInterval);
+        if (isInit) sendNextTentacleToMouth();
+    }
+}
+
+// The loaded tentacles take turns: at most one is sent per pass, and the next pass
+// starts with the tentacle after it.
+void SquidInGame::sendNextTentacleToMouth() {
+    Mouth* m = mouth.get();
+    if (!m || !m->isEatable()) return;
+    const std::size_t count = tentacleList.size();
+    for (std::size_t look = 0; look < count; ++look) {
+        if (deliveryCursor >= count) deliveryCursor = 0;
+        Tentacle* tentacle = tentacleList[deliveryCursor].get();
+        ++deliveryCursor;
+        if (!tentacle || !tentacle->hasEatable()) continue;
+        world::EatableInGame* eatable = tentacle->getEatableInfo();
+        if (!eatable || !m->reserveEatable(eatable)) continue;
+        tentacle->setMoveToMouth();
+        return;
+    }
+}
+
+engine::Routine SquidInGame::squidLoop() {
+    for (;;) {
+        co_await engine::waitSeconds(kBoostCheckInterval);
+        if (isInit) checkBoostEffect();
+    }
+}
+
+void SquidInGame::checkBoostEffect() {
+    GameObject* aura = boostEffect.get();
+    if (!aura) return;
+    const float left = squidGeneration->left_ads_buff_time;
+    if (left > 0.0f && !aura->activeSelf())
+        aura->setActive(true);
+    else if (left < 1.0f && aura->activeSelf())
+        aura->setActive(false);
+}
+
+engine::Routine SquidInGame::squidShortLoop() {
+    for (;;) {
+        co_await engine::waitSeconds(kTargetScanInterval);
+        if (!isInit) continue;
+        // The interface may build its joystick after the squid.
+        if (!joystick) joystick = engine::Joystick::find(scene());
+        setIndicator();
+        if (!gm->isAutoMove()) continue;
+        detectCmd();
+        detect();
+    }
+}
+
+// Target choice: items first (and an item target is kept until reached), then the
+// nearest attachable fish.
+
+void SquidInGame::detectCmd() {
+    if (isTargetCmd && getTargetObj()) return;
+    for (const float radius : DETECT_RADII) {
+        if (GameObject* item = detectEatableCmd(radius)) {
+            targetObj = item;
+            isTargetCmd = true;
+            return;
+        }
+    }
+}
+
+void SquidInGame::detect() {
+    if (getTargetObj()) return;
+    for (const float radius : DETECT_RADII) {
+        if (GameObject* fish = detectEatable(radius)) {
+            targetObj = fish;
+            isTargetCmd = false;
+            return;
+        }
+    }
+}
+
+GameObject* SquidInGame::detectEatableCmd(float radius) const {
+    const Vec2 m = mouthPosition();
+    const int level = squidGeneration->current_level;
+    GameObject* best = nullptr;
+    float bestDistance = kItemSearchBound;
+    for (const auto& hit :
+         scene().physics().overlapCircle(m, radius, fishLayerMask(), kScanCapacity)) {
+        if (!hit.collider) continue;
+        GameObject& obj = hit.collider->gameObject();
+        if (!isItemTag(obj)) continue;
+        auto* eatable = obj.get<world::EatableInGame>();
+        if (!eatable || !eatable->getIsAttachable(true, level) || eatable->getIsReserved())
+            continue;
+        const float d = engine::distance(m, obj.position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &obj;
+        }
+    }
+    return best;
+}
+
+GameObject* SquidInGame::detectEatable(float radius) const {
+    const int level = squidGeneration->current_level;
+    for (const auto& hit :
+         scene().physics().overlapCircle(mouthPosition(), radius, fishLayerMask(), kScanCapacity)) {
+        if (!hit.collider) continue;
+        GameObject& obj = hit.collider->gameObject();
+        if (!obj.compareTag("fish")) continue;
+        auto* eatable = obj.get<world::EatableInGame>();
+        if (eatable && eatable->getIsAttachable(true, level)) return &obj;
+    }
+    return nullptr;
+}
+
+// Indicators for fish near the squid but off screen.
+
+int SquidInGame::activeIndicatorCount() const {
+    int active = 0;
+    for (const auto& fi : indicatorList)
+        if (fi && fi->isActive()) ++active;
+    return active;
+}
+
+bool SquidInGame::isIndicatorMax() const {
+    return activeIndicatorCount() >= gm->indicatorCount;
+}
+
+void SquidInGame::setIndicator() {
+    if (isIndicatorMax()) return;
+    const Vec2 p = gameObject().position();
+    const Vec2 half = gm->getScreenSize();
+    // The query reports the nearest first, so one cast at the widest radius meets the
+    // same fish in the same order as the growing radii would.
+    for (const auto& hit : scene().physics().overlapCircle(mouthPosition(), DETECT_RADII.back(),
+                                                           fishLayerMask(), kScanCapacity)) {
+        if (!hit.collider) continue;
+        GameObject& obj = hit.collider->gameObject();
+        if (!obj.compareTag("fish")) continue;
+        auto* eatable = obj.get<world::EatableInGame>();
+        if (!eatable || eatable->getIsSetIndicator()) continue;
+        const Vec2 q = obj.position();
+        const bool inView = q.x >= p.x - half.x && q.x <= p.x + half.x && q.y >= p.y - half.y &&
+                            q.y <= p.y + half.y;
+        if (inView) continue;
+        world::PointingIndicator* fi = getIndicator();
+        if (!fi) return;
+        // TODO(indicators): FishIndicator::init(eatable) binds the arrow and starts its
+        // fade-in; it comes with the indicator itself.
+        eatable->setIndicator(fi);
+    }
+}
+
+world::PointingIndicator* SquidInGame::getIndicator() {
+    if (isIndicatorMax()) return nullptr;
+    const auto templ = gm->resourceTemplateLoad(kIndicatorTemplate);
+    if (!templ) return nullptr;
+    GameObject* obj = world::PoolManager::Spawn(*templ, {}, 0.0f, nullptr);
+    auto* fi = obj ? obj->get<world::PointingIndicator>() : nullptr;
+    if (!fi) return nullptr;
+    bool listed = false;
+    for (const auto& known : indicatorList) listed = listed || known.get() == fi;
+    if (!listed) indicatorList.emplace_back(fi);
+    return fi;
+}
+
+}  // namespace avatar

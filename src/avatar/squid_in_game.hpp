@@ -1,0 +1,147 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/collaborators.hpp"
+#include "engine/math.hpp"
+#include "engine/ref.hpp"
+
+namespace core {
+class GameManager;
+struct SquidGeneration;
+}  // namespace core
+
+namespace engine {
+class GameObject;
+class Joystick;
+class Rigidbody2D;
+}  // namespace engine
+
+namespace world {
+class EatableInGame;
+class PointingIndicator;
+}  // namespace world
+
+namespace avatar {
+
+class Body;
+class Mouth;
+class ShortLeg;
+class Tentacle;
+
+// The player's squid: a dynamic body with a body sprite, a mouth, four short legs and
+// its tentacles. It swims where the joystick points, or, while auto-move is on, towards
+// food it finds itself; it lets one loaded tentacle at a time bring its catch to the
+// mouth, shows the boost aura, and hands out arrows for fish just off screen.
+//
+// Template fields, object paths inside the template: bodyObj, shortLegsObj, longLegsObj,
+// mouthObj, flowEffect, inkEffect, boostEffect; shortLegTemplate, longLegTemplate
+// (resource paths).
+class SquidInGame final : public core::SquidAvatar {
+  public:
+    // Successive radii of the target and indicator scans, in world units.
+    static constexpr std::array<float, 8> DETECT_RADII{3, 6, 9, 12, 15, 18, 21, 24};
+    static constexpr int kScanCapacity = 30;
+    // Auto-move lets go of its target when the mouth is this close to it.
+    static constexpr float kArrivalDistance = 0.5f;
+    static constexpr float kItemSearchBound = 99999.0f;
+    static constexpr float kTargetScanInterval = 0.5f;
+    static constexpr float kDeliveryInterval = 0.2f;
+    static constexpr float kBoostCheckInterval = 0.5f;
+
+    engine::Ref<engine::GameObject> bodyObj;
+    engine::Ref<engine::GameObject> shortLegsObj;
+    engine::Ref<engine::GameObject> longLegsObj;
+    engine::Ref<engine::GameObject> mouthObj;
+    engine::Ref<engine::GameObject> flowEffect;
+    engine::Ref<engine::GameObject> inkEffect;
+    engine::Ref<engine::GameObject> boostEffect;
+    std::string shortLegTemplate = "Squid/short_leg";
+    std::string longLegTemplate = "Squid/long_leg";
+
+    void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
+    void onEnable() override;
+    void fixedUpdate() override;
+
+    // Assembles and places the squid; the game controller calls it once after creating it.
+    void init() override;
+    // After a tier change: body, mouth, legs and the aura's size. Always true.
+    bool refresh() override;
+    Mouth* getMouth() const { return mouth.get(); }
+    int getLongLegCount() const;
+    void appendLongLegUnit(int count) override;
+    void updateLongLegRange();
+    void releaseAll() override;
+    // The tier's speed, raised (never lowered) by the speed multiplier.
+    float getSpeed() const override;
+
+    bool getIsInit() const { return isInit; }
+    engine::Rigidbody2D* getRigidbody() const { return rgbd2d.get(); }
+    const std::vector<engine::Ref<Tentacle>>& getTentacleList() const { return tentacleList; }
+    // The short leg of that number (1 ... 4), or null.
+    ShortLeg* getShortLeg(int index) const;
+    // The current auto-move target (empty when none) and whether it is an item.
+    engine::GameObject* getTargetObj() const;
+    bool getIsTargetCmd() const { return isTargetCmd; }
+    engine::Vec2 getLastDirection() const { return lastDirection; }
+
+  private:
+    void initShortLegs();
+    void initLongLegs();
+    void setBoostEffectScale();
+    void balanceBuoyancy();
+    engine::Vec2 joystickDirection() const;
+    void move();
+    void autoMove();
+    // One physics step of swimming along `direction` at full speed times its length.
+    void swim(engine::Vec2 direction);
+    void setFlowEffect(bool on);
+    engine::Vec2 mouthPosition() const;
+
+    engine::Routine moveFishFromTeToMouth();
+    engine::Routine squidLoop();
+    engine::Routine squidShortLoop();
+    void sendNextTentacleToMouth();
+    void checkBoostEffect();
+
+    void detectCmd();
+    void detect();
+    // The item (meat, coin or DNA) nearest the mouth within `radius` that the squid may
+    // take and no pet has claimed.
+    engine::GameObject* detectEatableCmd(float radius) const;
+    // The first fish the query reports within `radius` that the squid may take.
+    engine::GameObject* detectEatable(float radius) const;
+
+    void setIndicator();
+    bool isIndicatorMax() const;
+    int activeIndicatorCount() const;
+    world::PointingIndicator* getIndicator();
+
+    engine::Ref<engine::Rigidbody2D> rgbd2d;
+    engine::Ref<engine::Joystick> joystick;
+    core::GameManager* gm = nullptr;
+    core::UiController* um = nullptr;
+    bool isInit = false;
+    engine::Vec2 lastDirection;
+    core::SquidGeneration* squidGeneration = nullptr;
+    engine::Ref<Mouth> mouth;
+    engine::Ref<Body> body;
+    std::vector<engine::Ref<Tentacle>> tentacleList;
+    std::map<std::string, engine::Ref<ShortLeg>> shortLegList;
+    bool isTargetCmd = false;
+    engine::Ref<engine::GameObject> targetObj;
+    std::vector<engine::Ref<world::PointingIndicator>> indicatorList;
+    // The tentacle the delivery scheduler looks at first on its next pass.
+    std::size_t deliveryCursor = 0;
+    // Where this physics step's swimming aims, and where the step before aimed; empty
+    // when the squid did not swim.
+    std::optional<engine::Vec2> swimTarget;
+    std::optional<engine::Vec2> previousSwimTarget;
+};
+
+}  // namespace avatar

@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adapters/paths.hpp"
+#include "avatar/mouth.hpp"
+#include "avatar/register_avatar.hpp"
+#include "avatar/short_leg.hpp"
+#include "avatar/squid_in_game.hpp"
+#include "avatar/tentacle.hpp"
+#include "avatar/tentacle_end.hpp"
+#include "core/game_manager.hpp"
+#include "engine/game_object.hpp"
+#include "engine/layers.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/joint2d.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/scene.hpp"
+#include "world/eatable_in_game.hpp"
+#include "world/gate_in_game.hpp"
+#include "world/register_world.hpp"
+
+namespace fs = std::filesystem;
+using avatar::SquidInGame;
+using core::GameManager;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kStep = engine::Clock::kFixedStep;
+
+// Anything the squid may eat, with nothing of a real kind's own behaviour.
+class Food final : public world::EatableInGame {
+  public:
+    bool dmg(float) override { return true; }
+    float kill(int) override { return 0.0f; }
+    void setUp(const std::string& type) { initEatable(type, false); }
+};
+
+// A scene with the real balance tables and squid templates, a camera and the game
+// controller on a fresh save folder; the controller's first frame builds the squid.
+class SquidScene : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saveDir = fs::temp_directory_path() /
+                  ("squid-avatar-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(saveDir);
+        fs::create_directories(saveDir);
+        adapters::setDataFolder(saveDir);
+        engine::Layers::reset();
+        for (const char* layer : {"squid", "leg", "fish", "floor", "pet"})
+            engine::Layers::index(layer);
+        engine::Layers::setCollision(engine::Layers::find("leg"), engine::Layers::find("leg"),
+                                     false);
+        engine::Layers::setCollision(engine::Layers::find("leg"), engine::Layers::find("squid"),
+                                     false);
+        scene = std::make_unique<engine::Scene>(
+            std::make_shared<engine::Resources>(fs::path(SQUID_SOURCE_DIR) / "data"));
+        scene->physics().setGravity({0.0f, -9.81f});
+        avatar::registerAvatarComponents(scene->registry());
+        world::registerWorldComponents(scene->registry());
+        scene->createObject("Main Camera").add<engine::Camera>();
+        gm = &scene->createObject("GameManager").add<GameManager>();
+        gm->startPoint = {{"shallows", 1, 3, {2.0f, -3.0f}}, {"reef", 4, 6, {0.0f, -12.0f}}};
+        scene->frame(kStep);
+        ASSERT_TRUE(gm->isInit()) << gm->startupError;
+    }
+    void TearDown() override {
+        scene.reset();
+        engine::Layers::reset();
+        adapters::resetDataFolder();
+        fs::remove_all(saveDir);
+    }
+
+    SquidInGame& squid() const { return *dynamic_cast<SquidInGame*>(gm->getSquidInGame()); }
+    // A new squid for the progress record as it is now (as after breeding).
+    SquidInGame& respawn() {
+        gm->setSquid();
+        scene->flushDestroys();
+        return squid();
+    }
+    // Puts the squid somewhere, unturned, and lets its legs settle there.
+    void placeSquid(Vec2 at, float rotation = 0.0f) {
+        scene->input().keyboardAxes = {};
+        squid().gameObject().setPosition(at);
+        squid().gameObject().setRotation(rotation);
+        steps(1);
+    }
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) scene->frame(kStep);
+    }
+    void seconds(float s) { steps(static_cast<int>(s / kStep + 0.5f)); }
+    Vec2 squidPosition() const { return squid().gameObject().position(); }
+    Vec2 mouthPosition() const { return squid().getMouth()->gameObject().position(); }
+
+    // A free eatable of that tag on the "fish" layer with a trigger circle.
+    Food& food(const std::string& tag, Vec2 at, float radius = 0.3f) {
+        GameObject& obj = scene->createObject(tag);
+        obj.setTag(tag);
+        obj.setLayer(engine::Layers::find("fish"));
+        obj.setPosition(at);
+        // Drops are dynamic: these float where they are put.
+        obj.add<engine::Rigidbody2D>().setGravityScale(0.0f);
+        auto& circle = obj.add<engine::CircleCollider2D>();
+        circle.setRadius(radius);
+        circle.setTrigger(true);
+        Food& f = obj.add<Food>();
+        f.setUp(tag);
+        return f;
+    }
+
+    fs::path saveDir;
+    std::unique_ptr<engine::Scene> scene;
+    GameManager* gm = nullptr;
+};
+
+}  // namespace
+
+// Swimming by the joystick.
+
+TEST_F(SquidScene, TheJoystickSwimsAtTheTierSpeedTimesTheDeflectionAndTurnsTheMouthAhead) {
+    struct Case {
+        int tier;
+        Vec2 axes;
+        float speed;    // world units per second
+        float heading;  // degrees the squid turns to (the mouth side, local -y, ahead)
+    };
+    for (const Case& c : {Case{1, {1.0f, 0.0f}, 3.0f, 90.0f}, Case{1, {0.5f, 0.0f}, 1.5f, 90.0f},
+                          Case{1, {0.0f, -1.0f}, 3.0f, 0.0f}, Case{1, {-0.3f, 0.4f}, 1.5f, 216.87f},
+                          Case{3, {-1.0f, 0.0f}, 3.8f, -90.0f}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "tier " << c.tier << " axes " << c.axes.x << ", " << c.axes.y);
+        gm->getSquidGen().current_tier = c.tier;
+        respawn();
+        placeSquid({0.0f, -20.0f});
+        scene->input().keyboardAxes = c.axes;
+        seconds(1.0f);  // the turn and the legs settle
+        const Vec2 from = squidPosition();
+        seconds(2.0f);
+        const Vec2 moved = squidPosition() - from;
+        EXPECT_NEAR(moved.length() / 2.0f, c.speed, 0.01f * c.speed);
+        EXPECT_GT(dot(moved.normalized(), c.axes.normalized()), 0.999f);
+        const float turn = std::remainder(squid().gameObject().rotation() - c.heading, 360.0f);
+        EXPECT_NEAR(turn, 0.0f, 2.0f);
+    }
+}
+
+TEST_F(SquidScene, HalfDeflectionTurnsAsFastAsFullDeflection) {
+    std::vector<float> rotations;
+    for (const Vec2 axes : {Vec2{1.0f, 0.0f}, Vec2{0.5f, 0.0f}}) {
+        respawn();
+        placeSquid({0.0f, -20.0f});
+        scene->input().keyboardAxes = axes;
+        steps(10);
+        rotations.push_back(squid().gameObject().rotation());
+    }
+    EXPECT_GT(rotations[0], 30.0f) << "still turning towards 90";
+    EXPECT_NEAR(rotations[0], rotations[1], 1.0f);
+}
+
+TEST_F(SquidScene, OnlyATierOneSquidIsHeldUnderTheSurface) {
+    struct Case {
+        int tier;
+        bool heldUnder;
+    };
+    for (const Case& c : {Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(testing::Message() << "tier " << c.tier);
+        gm->getSquidGen().current_tier = c.tier;
+        respawn();
+        placeSquid({0.0f, -0.1f});
+        scene->input().keyboardAxes = {0.6f, 0.8f};
+        float highest = -1.0f;
+        for (int i = 0; i < 50; ++i) {
+            steps(1);
+            highest = std::max(highest, squidPosition().y);
+        }
+        const float speed = squid().getSpeed();
+        if (c.heldUnder) {
+            EXPECT_LE(highest, 1e-4f);
+            EXPECT_NEAR(squidPosition().y, 0.0f, 0.01f) << "it stays at the surface";
+            EXPECT_NEAR(squidPosition().x, 0.6f * speed, 0.05f * speed) << "and slides along it";
+        } else {
+            EXPECT_GT(squidPosition().y, 0.5f * 0.8f * speed);
+        }
+    }
+}
+
+TEST_F(SquidScene, ASpeedMultiplierOnlyEverSpeedsUp) {
+    struct Case {
+        float multiplier;
+        float speed;
+    };
+    // Tier 1 swims at 3 units a second.
+    for (const Case& c :
+         {Case{0.0f, 3.0f}, Case{-0.5f, 3.0f}, Case{0.25f, 3.75f}, Case{0.3f, 3.9f}}) {
+        gm->buff.speed_multi_const = c.multiplier;
+        EXPECT_FLOAT_EQ(squid().getSpeed(), c.speed) << c.multiplier;
+    }
+}
+
+// Assembly.
+
+TEST_F(SquidScene, ANewSquidStartsAtItsLevelsStartPointAndAnOldOneWhereItWas) {
+    struct Case {
+        Vec2 stored;
+        int level;
+        Vec2 start;
+    };
+    for (const Case& c :
+         {Case{{-1.0f, 1.0f}, 1, {2.0f, -3.0f}}, Case{{-1.0f, 1.0f}, 5, {0.0f, -12.0f}},
+          Case{{-1.0f, -5.0f}, 1, {-1.0f, -5.0f}}, Case{{3.0f, -2.0f}, 1, {3.0f, -2.0f}}}) {
+        core::SquidGeneration& g = gm->getSquidGen();
+        g.last_x = c.stored.x;
+        g.last_y = c.stored.y;
+        g.current_level = c.level;
+        SCOPED_TRACE(testing::Message()
+                     << c.stored.x << ", " << c.stored.y << " at level " << c.level);
+        EXPECT_EQ(respawn().gameObject().position(), c.start);
+        // Steered at once, it swims on from there, its legs with it.
+        scene->input().keyboardAxes = {0.0f, -1.0f};
+        steps(5);
+        EXPECT_LT(engine::distance(squidPosition(), c.start + Vec2{0.0f, -5 * 3.0f * kStep}),
+                  0.01f);
+        scene->input().keyboardAxes = {};
+    }
+}
+
+TEST_F(SquidScene, MutantLegsTakeThePlacesOfTheirShortLegs) {
+    gm->getSquidGen().current_mutant_long_leg = 2;
+    SquidInGame& s = respawn();
+    const core::TierLegPos& layout = *gm->data().getCurrentTierLegPos(1);
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_NE(s.getShortLeg(n), nullptr) << n;
+        EXPECT_EQ(s.getShortLeg(n)->gameObject().activeSelf(), n > 2) << "short leg " << n;
+    }
+    const auto& tentacles = s.getTentacleList();
+    ASSERT_EQ(tentacles.size(), 4u);
+    const Vec2 roots[] = {layout.default_long_legs[0], layout.default_long_legs[1],
+                          layout.short_legs[0], layout.short_legs[1]};
+    for (std::size_t i = 0; i < tentacles.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "tentacle " << i);
+        const avatar::Tentacle& t = *tentacles[i];
+        EXPECT_EQ(t.getIsDefault(), i < 2);
+        EXPECT_EQ(t.gameObject().localPosition(), roots[i]);
+        GameObject* first = t.chain().startUnit();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->get<engine::HingeJoint2D>()->connectedAnchor(), roots[i])
+            << "the first unit hangs from the root on the squid's body";
+        EXPECT_EQ(first->get<engine::HingeJoint2D>()->connectedBody(), s.getRigidbody());
+        EXPECT_EQ(t.chain().unitCount(), layout.long_leg_length);
+        EXPECT_EQ(t.gameObject().children().back().get(), t.chain().endUnit())
+            << "the tip comes last";
+        EXPECT_NE(t.getTentacleEnd(), nullptr);
+    }
+}
+
+// Auto-move.
+
+namespace {
+
+struct Placed {
+    const char* tag;
+    float distance;  // from the mouth, along +x
+    float radius = 0.3f;
+    bool reservedByPet = false;
+};
+
+}  // namespace
+
+TEST_F(SquidScene, AutoMoveChoosesItemsFirstThenTheFirstFishReported) {
+    struct Case {
+        const char* what;
+        std::vector<Placed> placed;
+        int chosen;  // index into placed, -1 for none
+    };
+    const std::vector<Case> cases = {
+        {"an item beats a nearer fish", {{"fish", 2.0f}, {"coin", 5.0f}}, 1},
+        {"the item nearest the mouth, not the first reported",
+         {{"coin", 5.5f, 2.0f}, {"gene", 4.5f, 0.2f}},
+         1},
+        {"meat is an item too", {{"fish", 1.0f}, {"meat", 10.0f}}, 1},
+        {"a drop a pet claimed is skipped", {{"coin", 2.0f, 0.3f, true}, {"fish", 5.0f}}, 1},
+        {"a fish a pet claimed is not", {{"fish", 2.0f, 0.3f, true}, {"fish", 5.0f}}, 0},
+        {"the first fish the query reports", {{"fish", 4.5f, 0.2f}, {"fish", 5.5f, 2.0f}}, 1},
+        {"items beyond the widest radius are out of reach", {{"coin", 30.0f}, {"fish", 20.0f}}, 1},
+        {"nothing in reach", {{"fish", 26.0f}}, -1},
+    };
+    gm->getSquidGen().left_ads_buff_time = 100.0f;
+    GameObject& pet = scene->createObject("pet");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        respawn();
+        placeSquid({0.0f, -30.0f});
+        std::vector<GameObject*> objects;
+        for (const Placed& p : c.placed) {
+            Food& f = food(p.tag, mouthPosition() + Vec2{p.distance, 0.0f}, p.radius);
+            if (p.reservedByPet) f.reserve(pet);
+            objects.push_back(&f.gameObject());
+        }
+        for (int i = 0; i < 30 && !squid().getTargetObj(); ++i) steps(1);
+        EXPECT_EQ(squid().getTargetObj(), c.chosen < 0 ? nullptr : objects[c.chosen]);
+        if (c.chosen >= 0) {
+            EXPECT_EQ(squid().getIsTargetCmd(), std::string(c.placed[c.chosen].tag) != "fish");
+        }
+        for (GameObject* obj : objects) obj->destroy();
+    }
+}
+
+TEST_F(SquidScene, AutoMoveRunsOnlyWhileABoostRuns) {
+    placeSquid({0.0f, -30.0f});
+    Food& coin = food("coin", mouthPosition() + Vec2{4.0f, 0.0f});
+    const Vec2 start = squidPosition();
+    seconds(1.0f);
+    EXPECT_EQ(squid().getTargetObj(), nullptr);
+    EXPECT_LT(engine::distance(squidPosition(), start), 0.01f) << "it stays where it was";
+    gm->getSquidGen().left_ads_buff_time = 100.0f;
+    float closest = 100.0f;
+    for (int i = 0; i < 125; ++i) {
+        steps(1);
+        closest =
+            std::min(closest, engine::distance(mouthPosition(), coin.gameObject().position()));
+    }
+    EXPECT_LT(closest, SquidInGame::kArrivalDistance) << "it swam to the coin";
+}
+
+TEST_F(SquidScene, AnItemTargetIsKeptUntilThePlayerSteers) {
+    gm->getSquidGen().left_ads_buff_time = 100.0f;
+    placeSquid({0.0f, -30.0f});
+    const Vec2 mouth = mouthPosition();
+    Food& fish = food("fish", mouth + Vec2{0.0f, -3.0f});
+    seconds(0.6f);
+    ASSERT_EQ(squid().getTargetObj(), &fish.gameObject());
+    Food& far = food("coin", mouth + Vec2{12.0f, 0.0f});
+    seconds(0.5f);
+    EXPECT_EQ(squid().getTargetObj(), &far.gameObject()) << "an item replaces a fish";
+    Food& near = food("coin", squidPosition() + Vec2{-2.5f, 0.0f});
+    seconds(0.5f);
+    EXPECT_EQ(squid().getTargetObj(), &far.gameObject()) << "an item target is kept";
+    scene->input().keyboardAxes = {0.0f, 1.0f};
+    steps(1);
+    EXPECT_EQ(squid().getTargetObj(), nullptr) << "steering drops it";
+    scene->input().keyboardAxes = {};
+    seconds(0.6f);
+    EXPECT_EQ(squid().getTargetObj(), &near.gameObject()) << "the next scan chooses again";
+}
+
+// Carrying to the mouth.
+
+TEST_F(SquidScene, LoadedTentaclesTakeTurnsAtTheMouthOneAtATime) {
+    gm->getSquidGen().current_mutant_long_leg = 2;
+    SquidInGame& s = respawn();
+    placeSquid({0.0f, -30.0f});
+    const auto& tentacles = s.getTentacleList();
+    ASSERT_EQ(tentacles.size(), 4u);
+    avatar::Mouth& mouth = *s.getMouth();
+    // Gives tentacle i something to carry.
+    const auto load = [&](std::size_t i) {
+        GameObject& tip = tentacles[i]->getTentacleEnd()->gameObject();
+        GameObject& obj = scene->createObject("catch" + std::to_string(i), &tip);
+        obj.add<Food>().setUp("fish");
+    };
+    // Runs until the mouth reserves a catch, then until it has it; returns the tentacle
+    // that was sent, and empties the mouth.
+    const auto nextDelivery = [&]() -> int {
+        int sent = -1;
+        for (int i = 0; i < 200 && sent < 0; ++i) {
+            steps(1);
+            for (std::size_t t = 0; t < tentacles.size(); ++t)
+                if (mouth.isReservedEatable(tentacles[t]->getEatableInfo()))
+                    sent = static_cast<int>(t);
+        }
+        if (sent < 0) return -1;
+        for (int i = 0; i < 200 && mouth.gameObject().childCount() == 0; ++i) {
+            steps(1);
+            for (std::size_t t = 0; t < tentacles.size(); ++t) {
+                if (static_cast<int>(t) != sent) {
+                    EXPECT_FALSE(tentacles[t]->getTentacleEnd()->getIsMoveToMouth())
+                        << "only one is sent at a time";
+                }
+            }
+        }
+        EXPECT_EQ(mouth.gameObject().childCount(), 1u) << "tentacle " << sent << " delivered";
+        mouth.gameObject().child(0)->destroy();
+        return sent;
+    };
+    for (std::size_t i : {0u, 2u, 3u}) load(i);
+    EXPECT_EQ(nextDelivery(), 0);
+    load(0);
+    EXPECT_EQ(nextDelivery(), 2) << "the turn passes on, even though tentacle 0 is loaded again";
+    EXPECT_EQ(nextDelivery(), 3);
+    EXPECT_EQ(nextDelivery(), 0) << "and comes round again";
+    EXPECT_EQ(nextDelivery(), -1) << "nothing left to carry";
+}
+
+TEST_F(SquidScene, ReleaseAllFreesOnlyTipsPressingOnAGateTheSquidCannotPullYet) {
+    gm->getSquidGen().current_mutant_long_leg = 1;
+    SquidInGame& s = respawn();
+    const auto gate = [&](int followLevel) -> GameObject& {
+        GameObject& obj = scene->createObject("gate");
+        obj.setTag("gate");
+        obj.add<world::GateInGame>().followLevel = followLevel;
+        return obj;
+    };
+    GameObject& closed = gate(5);
+    GameObject& open = gate(1);
+    GameObject& fish = food("fish", {3.0f, -3.0f}).gameObject();
+    const auto& tentacles = s.getTentacleList();
+    ASSERT_EQ(tentacles.size(), 3u);
+    tentacles[0]->getTentacleEnd()->setTarget(closed, "gate", {}, 3.0f);
+    tentacles[1]->getTentacleEnd()->setTarget(fish, "fish", {}, 3.0f);
+    tentacles[2]->getTentacleEnd()->setTarget(open, "gate", {}, 3.0f);
+    s.releaseAll();
+    EXPECT_FALSE(tentacles[0]->getTentacleEnd()->getIsMove());
+    EXPECT_TRUE(tentacles[0]->getTentacleEnd()->isCatchable());
+    EXPECT_TRUE(tentacles[1]->getTentacleEnd()->getIsMove());
+    EXPECT_TRUE(tentacles[2]->getTentacleEnd()->getIsMove()) << "a gate it can pull holds no tip";
+}
+
+// The boost aura.
+
+TEST_F(SquidScene, TheAuraShowsWhileBoostTimeIsLeft) {
+    struct Case {
+        float left;
+        int changes;  // in 2.2 s: four checks
+        bool shownAtEnd;
+    };
+    for (const Case& c : {Case{1.0f, 1, true}, Case{0.0f, 0, false}, Case{0.5f, 4, false}}) {
+        GameObject& aura = *respawn().boostEffect;
+        ASSERT_FALSE(aura.activeSelf());
+        gm->getSquidGen().left_ads_buff_time = c.left;
+        int changes = 0;
+        bool shown = false;
+        for (int i = 0; i < 110; ++i) {
+            steps(1);
+            if (aura.activeSelf() != shown) ++changes;
+            shown = aura.activeSelf();
+        }
+        EXPECT_EQ(changes, c.changes) << c.left;
+        EXPECT_EQ(shown, c.shownAtEnd) << c.left;
+    }
+}

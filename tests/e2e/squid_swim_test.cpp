@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "app/game_host.hpp"
+#include "core/game_manager.hpp"
+#include "engine/game_object.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/scene.hpp"
+
+namespace fs = std::filesystem;
+using core::GameManager;
+using engine::Vec2;
+
+namespace {
+
+// The real game headless on a save folder of its own.
+class SquidSwim : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saveDir = fs::temp_directory_path() /
+                  ("squid-swim-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(saveDir);
+        app::HostOptions o;
+        o.headless = true;
+        o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
+        o.saveDir = saveDir;
+        host = std::make_unique<app::GameHost>(o);
+        ASSERT_TRUE(host->start()) << host->error();
+        host->frames(1);
+        gm = GameManager::getGm();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_TRUE(gm->isInit()) << gm->startupError;
+        ASSERT_NE(gm->getSquidInGame(), nullptr);
+    }
+    void TearDown() override {
+        host.reset();
+        fs::remove_all(saveDir);
+    }
+    Vec2 squidPosition() const { return gm->getSquidInGame()->gameObject().position(); }
+
+    fs::path saveDir;
+    std::unique_ptr<app::GameHost> host;
+    GameManager* gm = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SquidSwim, TheSquidSwimsWhereTheJoystickPointsAndTheCameraFollows) {
+    host->advance(1.0f);
+    const Vec2 start = squidPosition();
+    host->setJoystick(-1.0f, 0.0f);
+    host->advance(3.0f);
+    const Vec2 moved = squidPosition() - start;
+    const float speed = gm->getSquidInGame()->getSpeed();
+    EXPECT_NEAR(moved.x, -3.0f * speed, 0.05f * speed);
+    EXPECT_NEAR(moved.y, 0.0f, 0.05f);
+    host->setJoystick(0.0f, 0.0f);
+    host->advance(1.0f);
+    const engine::Camera* camera = engine::Camera::main(host->scene());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_LT(engine::distance(camera->gameObject().position(), squidPosition()), 0.2f)
+        << "the camera has caught up with the squid";
+}
+
+TEST_F(SquidSwim, AFirstSquidCannotLeaveTheWater) {
+    host->setJoystick(0.3f, 1.0f);
+    float highest = -100.0f;
+    for (int i = 0; i < 300; ++i) {
+        host->frames(1);
+        highest = std::max(highest, squidPosition().y);
+    }
+    // Only the swing of its legs may lift it by a hair.
+    EXPECT_LE(highest, 0.005f);
+    EXPECT_NEAR(squidPosition().y, 0.0f, 0.01f) << "it swims along the surface";
+}
