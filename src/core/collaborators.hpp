@@ -65,6 +65,19 @@ class SeaZone : public engine::Component {
     virtual void init(int index) = 0;
 };
 
+struct Fish;
+struct ZoneArea;
+
+// The live fish on an object that zones spawn (FishInGame), handed its record and its
+// area right after the pool gives it out. Not a component itself: the fish's component
+// implements it beside its own base.
+class SpawnedFish {
+  public:
+    virtual ~SpawnedFish() = default;
+    // `stat` is the fish table's own record and outlives the fish.
+    virtual void init(const Fish& stat, const ZoneArea& za) = 0;
+};
+
 // The reward turtle.
 class RewardTurtle : public engine::Component {
   public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -191,6 +192,34 @@ class GameManager final : public engine::Component {
     bool isPowerUp() const;
     // The squid steers itself: a boost runs or the balance simulation does.
     bool isAutoMove() const;
+
+    // Zones and fish spawning.
+    // Every fish that zones ever spawned, per key. A fish counts as alive while its object
+    // is active; pooled instances come back, so each is listed once and never removed.
+    std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> zoneFishList;
+    // Balance simulation: how many fish of each fish level ("lv3") the sea keeps.
+    std::map<std::string, int> simFishCount;
+    // The special line is owned from the start.
+    bool isSpecialFishUnlocked() const { return true; }
+    // Spawns at most one fish in the area: the next kind of the fish table, counting on
+    // from where the area stopped last time, that suits the area and has fewer alive than
+    // its target. True when the walk stopped at a kind (spawned unless its template is
+    // missing); false when it went full circle, leaving the area as it was.
+    bool makeFishFromZone(ZoneArea& zoneArea);
+    // `count` fish of the kind at random points of the area.
+    void makeFish(const std::string& fishKey, int count, const ZoneArea& zoneArea);
+    // One fish from the pool at the point, handed its record and area, listed as alive.
+    engine::GameObject* spawnFish(const std::string& fishKey, float posX, float posY,
+                                  const ZoneArea& zoneArea);
+    // The zones' tick interval: the emptier the sea, the shorter.
+    float getZoneLoopInterval() const;
+    // How many of the kind the sea keeps; nothing when the kind has no target (locked, or
+    // no count for its level in the simulation).
+    std::optional<int> getFishTarget(const Fish& fish) const;
+    int getLiveFishCount(const std::string& fishKey) const;
+    // Catch-up ticks each zone makes at start-up for the minutes since the last quit; 0
+    // without a readable quit time.
+    long long getMakeFishCountFromQuitTime();
 
     // Only an answer from the service itself changes the switches; cached or default
     // values leave them as they are.

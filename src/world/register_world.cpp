@@ -9,6 +9,7 @@
 #include "world/pool.hpp"
 #include "world/pool_item.hpp"
 #include "world/pool_manager.hpp"
+#include "world/zone.hpp"
 
 namespace world {
 
@@ -21,6 +22,7 @@ void registerWorldComponents(engine::ComponentRegistry& registry) {
     registry.add<GeneInGame>("GeneInGame");
     registry.add<MeatInGame>("MeatInGame");
     registry.add<GateInGame>("GateInGame");
+    registry.add<Zone>("Zone");
 }
 
 }  // namespace world
