@@ -8,13 +8,16 @@
 
 #include "adapters/paths.hpp"
 #include "app/game_setup.hpp"
+#include "core/game_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/render/render_backend.hpp"
 #include "engine/render/render_scene.hpp"
 #include "engine/render/sdl_backend.hpp"
 #include "engine/render/software_canvas.hpp"
 #include "engine/scene_file.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_render.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace app {
 
@@ -157,6 +160,23 @@ void GameHost::tap(Vec2 screenPoint) {
 void GameHost::setJoystick(float horizontal, float vertical) {
     scene_->input().keyboardAxes = {std::clamp(horizontal, -1.0f, 1.0f),
                                     std::clamp(vertical, -1.0f, 1.0f)};
+}
+
+core::GameManager* GameHost::gameManager() const {
+    return core::GameManager::getGm();
+}
+
+ui::UIManager* GameHost::uiManager() const {
+    return ui::UIManager::getUm();
+}
+
+bool GameHost::clickUi(std::string_view path) {
+    engine::GameObject* element = scene_->find(path);
+    if (!element || !element->activeInHierarchy()) return false;
+    const auto center = engine::screenCenterOf(*element);
+    if (!center) return false;
+    tap(*center);
+    return true;
 }
 
 void GameHost::pressBack() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/math.hpp"
 #include "engine/scene.hpp"
@@ -15,6 +16,12 @@ struct SDL_Renderer;
 
 namespace engine {
 class RenderBackend;
+}
+namespace core {
+class GameManager;
+}
+namespace ui {
+class UIManager;
 }
 
 namespace app {
@@ -44,6 +51,9 @@ class GameHost {
     const std::string& error() const { return error_; }
 
     engine::Scene& scene() { return *scene_; }
+    // The game scene's controllers (nullptr in other scenes).
+    core::GameManager* gameManager() const;
+    ui::UIManager* uiManager() const;
     const HostOptions& options() const { return options_; }
     const std::filesystem::path& saveDir() const { return saveDir_; }
 
@@ -56,6 +66,9 @@ class GameHost {
     // The keyboard joystick, each axis -1 ... 1; stays until changed.
     void setJoystick(float horizontal, float vertical);
     void pressBack();
+    // Taps the middle of the interface element at `path` (from the scene roots, e.g.
+    // "layeredUI/floating_panel/close"). False, and no tap, when it is not shown.
+    bool clickUi(std::string_view path);
     void setWallClock(std::chrono::system_clock::time_point now);
     // The app goes to the background and comes back.
     void background();

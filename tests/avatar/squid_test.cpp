@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.hpp"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,9 +50,7 @@ class Food final : public world::EatableInGame {
 class SquidScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        saveDir = fs::temp_directory_path() /
-                  ("squid-avatar-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        saveDir = test_support::uniqueTempDir("squid-avatar");
         fs::remove_all(saveDir);
         fs::create_directories(saveDir);
         adapters::setDataFolder(saveDir);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.hpp"
+
 #include <filesystem>
 
 #include "adapters/paths.hpp"
@@ -39,9 +41,7 @@ namespace {
 class CoreScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        saveDir = fs::temp_directory_path() /
-                  ("squid-core-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        saveDir = test_support::uniqueTempDir("squid-core");
         fs::remove_all(saveDir);
         fs::create_directories(saveDir);
         adapters::setDataFolder(saveDir);

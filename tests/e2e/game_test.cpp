@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.hpp"
+
 #include <filesystem>
 #include <fstream>
 
@@ -20,9 +22,7 @@ namespace {
 class Game : public ::testing::Test {
   protected:
     void SetUp() override {
-        saveDir = fs::temp_directory_path() /
-                  ("squid-game-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        saveDir = test_support::uniqueTempDir("squid-game");
         fs::remove_all(saveDir);
     }
     void TearDown() override {

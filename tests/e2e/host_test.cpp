@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -17,7 +19,7 @@ app::HostOptions demoOptions(const std::string& saveName) {
     app::HostOptions o;
     o.headless = true;
     o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
-    o.saveDir = fs::temp_directory_path() / ("squid-e2e-" + saveName);
+    o.saveDir = test_support::uniqueTempDir("squid-e2e-" + saveName);
     o.seed = 7;
     o.sceneName = "demo";
     return o;
@@ -74,4 +76,16 @@ TEST(Host, AMissingSceneStopsStartUpWithAClearMessage) {
     app::GameHost host(options);
     EXPECT_FALSE(host.start());
     EXPECT_NE(host.error().find("no_such_scene.json"), std::string::npos) << host.error();
+}
+
+TEST(Host, ClickUiTapsAShownElementAndRefusesAHiddenOne) {
+    app::GameHost host(demoOptions("click"));
+    ASSERT_TRUE(host.start()) << host.error();
+    host.frames(2);
+    engine::GameObject* panel = host.scene().find("UI/layer_panel/panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(host.clickUi("UI/layer_panel/panel")) << "a hidden element is not clicked";
+    EXPECT_FALSE(host.clickUi("UI/no/such/thing"));
+    EXPECT_TRUE(host.clickUi("UI/hud/open"));
+    EXPECT_TRUE(panel->activeInHierarchy());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.hpp"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -20,9 +22,7 @@ namespace {
 class SquidSwim : public ::testing::Test {
   protected:
     void SetUp() override {
-        saveDir = fs::temp_directory_path() /
-                  ("squid-swim-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        saveDir = test_support::uniqueTempDir("squid-swim");
         fs::remove_all(saveDir);
         app::HostOptions o;
         o.headless = true;

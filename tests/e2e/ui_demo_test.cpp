@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.hpp"
+
 #include <filesystem>
 #include <string>
 
@@ -22,9 +24,7 @@ class DemoUi : public ::testing::Test {
         app::HostOptions o;
         o.headless = true;
         o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
-        o.saveDir = fs::temp_directory_path() /
-                    ("squid-e2e-ui-" +
-                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        o.saveDir = test_support::uniqueTempDir("squid-e2e-ui");
         o.sceneName = "demo";
         host = std::make_unique<app::GameHost>(o);
         ASSERT_TRUE(host->start()) << host->error();

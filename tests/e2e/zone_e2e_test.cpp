@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.hpp"
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -20,9 +22,7 @@ namespace {
 class Sea : public ::testing::Test {
   protected:
     void SetUp() override {
-        saveDir = fs::temp_directory_path() /
-                  ("squid-sea-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        saveDir = test_support::uniqueTempDir("squid-sea");
         fs::remove_all(saveDir);
     }
     void TearDown() override {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.hpp"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +71,7 @@ class Zones : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root = fs::temp_directory_path() / ("squid-zones-" + name);
+        root = test_support::uniqueTempDir("squid-zones-" + name);
         fs::remove_all(root);
         fs::create_directories(root / "save");
         fs::create_directories(root / "data" / "Json");
