@@ -164,3 +164,20 @@ TEST_F(Game, AMalformedTableStopsTheGameWithAMessageNamingTheFile) {
     EXPECT_TRUE(broken.quitRequested());
     EXPECT_NE(broken.error().find("fish_info"), std::string::npos) << broken.error();
 }
+
+TEST_F(Game, AnUnreadableProgressRecordStartsANewSquidAndIsKeptAside) {
+    fs::create_directories(saveDir);
+    {
+        adapters::SaveStore store({saveFile()});
+        store.open();
+        store.putString(core::kSaveSquidGeneration, "{ not a record");
+        ASSERT_TRUE(store.save());
+    }
+    GameManager& gm = start();
+    EXPECT_TRUE(gm.isFirstSquid);
+    EXPECT_EQ(gm.getSquidGen(), core::SquidGeneration{});
+    quitAndForget();
+    adapters::SaveStore store({saveFile()});
+    ASSERT_EQ(store.open(), adapters::SaveStore::OpenResult::loaded);
+    EXPECT_EQ(store.loadString("squid_generation_damaged").value_or(""), "{ not a record");
+}
