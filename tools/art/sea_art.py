@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's sea art as SVG files under data/Img: fish and their book icons,
-the squid by tier, pets, the turtle, eatables, map marks and sea-floor decor.
+the squid by tier with its flap frames, pets, the turtle, eatables, map marks, the target
+arrow, the swim and ink effects and sea-floor decor.
 
 Every run writes the same files (all randomness is seeded). Conventions are in
 data/Img/README.md. Run from anywhere: python3 tools/art/sea_art.py
@@ -12,9 +13,9 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from sea import big, companions, creatures, decor, fish, items, squid  # noqa: E402
+from sea import big, companions, creatures, decor, effects, fish, items, squid  # noqa: E402
 from sea import geom  # noqa: E402
-from sea.draw import fit  # noqa: E402
+from sea.draw import fit, fit_to_first  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 IMG = ROOT / "data" / "Img"
@@ -85,6 +86,13 @@ def main():
     write_frames(IMG / "Turtle", "turtle", companions.turtle())
     for name, drawing in squid.parts():
         write_single(IMG / "Squid", name, drawing)
+    for stem, frames in squid.body_frames():
+        # frame 0 is body_tier to the byte; the flap frame keeps its canvas and pivot
+        w, h, moved, inside = fit_to_first(frames)
+        if not inside:
+            sys.exit(f"sea_art: {stem}_1 reaches outside the canvas of its rest pose")
+        for i, d in enumerate(moved):
+            write(IMG / "Squid" / f"{stem}_{i}.svg", w, h, d)
     for name, drawing, size in items.eatables():
         if size:
             x0, y0, x1, y1 = drawing.bounds()
@@ -95,6 +103,12 @@ def main():
             write_single(IMG / "Eatable", name, drawing)
     for name, drawing in items.marks():
         write_single(IMG / "Mark", name, drawing)
+    for folder, name, w, h, drawing in effects.fixed():
+        moved = drawing.mapped(lambda p: (p[0] + w / 2, p[1] + h / 2))
+        x0, y0, x1, y1 = moved.bounds()
+        if x0 < 0 or y0 < 0 or x1 > w or y1 > h:
+            sys.exit(f"sea_art: {name} does not fit its {w} x {h} canvas")
+        write(IMG / folder / f"{name}.svg", w, h, moved)
     for name, (w, h, drawing) in decor.tiles():
         write(IMG / "Env" / f"{name}.svg", w, h, drawing)
     for name, drawing in decor.props():

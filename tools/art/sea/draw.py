@@ -227,6 +227,18 @@ def fit(drawings, margin=2, square=None, box=None):
     return w, h, [d.mapped(lambda p: (p[0] + dx, p[1] + dy)) for d in drawings]
 
 
+def fit_to_first(drawings, margin=2):
+    """Places every frame on the canvas and at the offset the first frame gets alone, so
+    frame 0 comes out exactly as that frame written by itself. Returns (width, height,
+    moved drawings, whether every frame stays on the canvas)."""
+    w, h, (first,) = fit(drawings[:1], margin)
+    dx = first.bounds()[0] - drawings[0].bounds()[0]
+    dy = first.bounds()[1] - drawings[0].bounds()[1]
+    moved = [first] + [d.mapped(lambda p: (p[0] + dx, p[1] + dy)) for d in drawings[1:]]
+    inside = all(b[0] >= 1 and b[1] >= 1 and b[2] <= w - 1 and b[3] <= h - 1 for b in (d.bounds() for d in moved))
+    return w, h, moved, inside
+
+
 # Shared features in the house style.
 
 

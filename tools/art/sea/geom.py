@@ -124,3 +124,20 @@ def bbox(points):
     xs = [p[0] for p in points]
     ys = [p[1] for p in points]
     return min(xs), min(ys), max(xs), max(ys)
+
+
+def arc(cx, cy, r, a0, a1):
+    """Cubic segments along a circle from angle a0 to a1 (radians, y down), each at most a
+    quarter turn, without an opening move: for outlines that mix arcs and lines."""
+    n = max(1, math.ceil(abs(a1 - a0) / (math.pi / 2) - 1e-9))
+    step = (a1 - a0) / n
+    k = 4 / 3 * math.tan(step / 4) * r
+    segs = []
+    for i in range(n):
+        s, e = a0 + i * step, a0 + (i + 1) * step
+        p = (cx + r * math.cos(s), cy + r * math.sin(s))
+        q = (cx + r * math.cos(e), cy + r * math.sin(e))
+        c1 = (p[0] - k * math.sin(s), p[1] + k * math.cos(s))
+        c2 = (q[0] + k * math.sin(e), q[1] - k * math.cos(e))
+        segs.append(("C", [c1, c2, q]))
+    return segs

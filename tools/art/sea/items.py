@@ -1,5 +1,6 @@
 """Things to eat and pick up (coins, the Halloween toffee coins, DNA capsules, sea
-cucumbers, gems), the rock gate that closes a passage, and the small map badges."""
+cucumbers, gems), the rock gate that closes a passage, the small map badges and the daze
+mark over a stunned fish."""
 import math
 import random
 
@@ -258,6 +259,37 @@ def mark_special():
     return d
 
 
+def mark_stun():
+    """A daze over an inked fish: a swirl with three stars circling it on a tilted ring."""
+    d = Drawing()
+    ox, oy, rx, ry = 0, 8, 21, 7
+    d.ellipse(ox, oy, rx, ry, stroke=INK, stroke_width=4, stroke_opacity=0.35)
+    d.ellipse(ox, oy, rx, ry, stroke="#ffffff", stroke_width=2, stroke_opacity=0.8)
+    # stars on the ring, smaller towards the back (the far half is the upper one)
+    stars = [(a, 5 + 2.4 * math.sin(a)) for a in (math.pi * 0.55, math.pi * 1.25, math.pi * 1.85)]
+    front = []
+    for a, r in stars:
+        x, y = ox + rx * math.cos(a), oy + ry * math.sin(a)
+        (front if math.sin(a) > 0 else []).append((x, y, r))
+        if math.sin(a) <= 0:
+            _stun_star(d, x, y, r)
+    turns = 2.6 * math.pi
+    spiral = [
+        (math.cos(t + 0.6) * (1.5 + 9.5 * t / turns), -5 + 0.8 * math.sin(t + 0.6) * (1.5 + 9.5 * t / turns))
+        for t in (turns * i / 20 for i in range(21))
+    ]
+    d.curve(spiral, stroke=INK, stroke_width=4.6)
+    d.curve(spiral, stroke="#b8ecff", stroke_width=2.4)
+    for x, y, r in front:
+        _stun_star(d, x, y, r)
+    return d
+
+
+def _stun_star(d, x, y, r):
+    d.poly(geom.star_points(x, y, r, r * 0.5, 5), fill="#ffe34d", stroke="#9a6400", stroke_width=1.2)
+    d.circle(x - r * 0.2, y - r * 0.25, r * 0.18, fill="#ffffff", fill_opacity=0.8)
+
+
 def eatables():
     """(name, drawing, fixed canvas size or None)."""
     out = [("coin", coin(), None)]
@@ -273,4 +305,4 @@ def eatables():
 
 
 def marks():
-    return [("mark_gate", mark_gate()), ("mark_special", mark_special())]
+    return [("mark_gate", mark_gate()), ("mark_special", mark_special()), ("mark_stun", mark_stun())]

@@ -16,7 +16,48 @@ TIERS = [
 GOLD = "#ffcc33"
 
 
-def body(tier):
+# The flap frame: how far the mantle shortens towards its eyes and bulges out, how far
+# each fin lifts about its upper root (radians) and how much it narrows as it turns. The
+# fins narrow enough that the frame stays on the rest pose's canvas.
+SQUASH = 0.07
+BULGE = 0.035
+FIN_LIFT = 0.3
+FIN_NARROW = 0.25
+
+
+def body(tier, flap=0.0):
+    """The mantle of a tier. flap 0 is the rest pose; flap 1 the mantle squeezed shorter
+    and wider with the fins lifted, the second frame of its swim."""
+    colour, h, _ = TIERS[tier - 1]
+    w = h * 0.74
+    top, bottom = -h / 2, h / 2
+    fins = _fins(tier)
+    if flap:
+        fins = fins.mapped(lambda p: _fin_lift(p, w, top, h, flap))
+    d = Drawing()
+    d.extend(fins)
+    _mantle(d, tier)
+    if not flap:
+        return d
+
+    def squash(p):
+        # the tip comes down towards the eyes and the middle bulges out
+        x, y = p
+        t = min(max((bottom - y) / h, 0.0), 1.0)  # 0 at the bottom edge, 1 at the tip
+        return (x * (1 + BULGE * flap * math.sin(math.pi * t)), bottom - (bottom - y) * (1 - SQUASH * flap))
+
+    return d.mapped(squash)
+
+
+def _fin_lift(p, w, top, h, flap):
+    """Lifts a fin about its upper root; every point of a fin lies on its own side of x = 0."""
+    side = 1 if p[0] > 0 else -1
+    root = (side * w * 0.12, top + h * 0.06)
+    x = root[0] + (p[0] - root[0]) * (1 - FIN_NARROW * flap)
+    return geom.rotate((x, p[1]), -side * FIN_LIFT * flap, root)
+
+
+def _fins(tier):
     colour, h, _ = TIERS[tier - 1]
     d = Drawing()
     k = ink(colour)
@@ -48,6 +89,16 @@ def body(tier):
                 d.line([a, b], stroke=darken(colour, 0.12), stroke_width=sw * 0.7, stroke_opacity=0.6)
         if tier == 5:
             d.curve([pts[1], tip, pts[3]], stroke=GOLD, stroke_width=sw * 0.9)
+    return d
+
+
+def _mantle(d, tier):
+    """The mantle with its markings, eyes and shine, drawn over the fins."""
+    colour, h, _ = TIERS[tier - 1]
+    k = ink(colour)
+    w = h * 0.74
+    sw = 3.5 if h < 150 else 4 if h < 200 else 5
+    top, bottom = -h / 2, h / 2
     mantle = [
         (0, top),
         (w * 0.3, top + h * 0.22),
@@ -198,6 +249,11 @@ def aura():
         a = math.pi * i / 4 + 0.3
         sparkle(d, 128 * math.cos(a), 128 * math.sin(a), 7 if i % 2 else 10, "#fffbe0")
     return d
+
+
+def body_frames():
+    """(stem, frames): the two flap frames of each tier's mantle, rest pose first."""
+    return [(f"squid{tier}", [body(tier), body(tier, 1.0)]) for tier in range(1, 6)]
 
 
 def parts():
