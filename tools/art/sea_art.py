@@ -90,8 +90,9 @@ def main():
         # frame 0 is body_tier to the byte; the flap frame keeps its canvas and pivot
         w, h, moved, inside = fit_to_first(frames)
         if not inside:
-            sys.exit(f"sea_art: {stem}_1 reaches outside the canvas of its rest pose")
-        for i, d in enumerate(moved):
+            sys.exit(f"sea_art: {stem}_2 reaches outside the canvas of its rest pose")
+        # The body's flap counts its frames from 1: squid{tier}_1 is the rest pose.
+        for i, d in enumerate(moved, start=1):
             write(IMG / "Squid" / f"{stem}_{i}.svg", w, h, d)
     for name, drawing, size in items.eatables():
         if size:
