@@ -79,6 +79,7 @@ class SquidInGame final : public core::SquidAvatar {
     void releaseAll() override;
     // The tier's speed, raised (never lowered) by the speed multiplier.
     float getSpeed() const override;
+    engine::Vec2 getMouthPosition() const override { return mouthPosition(); }
 
     bool getIsInit() const { return isInit; }
     engine::Rigidbody2D* getRigidbody() const { return rgbd2d.get(); }

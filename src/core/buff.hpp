@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace core {
 
@@ -15,5 +18,28 @@ struct Buff {
     std::string coin_desc;
     std::string speed_desc;
 };
+
+// One contributor to the buff (the generation, a pet, the boost) with the name its lines
+// carry, already in the player's language.
+struct BuffSource {
+    std::string label;
+    float exp_multi_const = 0.0f;
+    float coin_multi_const = 0.0f;
+    float speed_multi_const = 0.0f;
+};
+
+// The titles that open the three descriptions, in the player's language.
+struct BuffTitles {
+    std::string exp;
+    std::string coin;
+    std::string speed;
+};
+
+// Adds up the fractions above 0 of every source, in order. Each description is its title,
+// a blank line, and one line "<label> +<percent>%" per source that raised that multiplier.
+Buff composeBuff(const BuffTitles& titles, const std::vector<BuffSource>& sources);
+
+// The three fractions of the member `name` of scene fields; absent ones keep `fallback`'s.
+Buff readBuffFractions(const nlohmann::json& fields, const char* name, Buff fallback);
 
 }  // namespace core

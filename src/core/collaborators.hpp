@@ -29,6 +29,8 @@ class UiController {
     virtual void hideCutScene(float delaySeconds, Done done) = 0;
     virtual void showIntroCutScene(Done done) = 0;
     virtual void showTutorial(const std::string& key, Done done) = 0;
+    // The level-up scene for the new level; it pauses the game while it plays.
+    virtual void showLvUpCutScene(int level, Done done) = 0;
 
     // The interface is told, not asked: refreshes after a displayed value changed.
     virtual void refreshTopExp() = 0;
@@ -43,6 +45,9 @@ class UiController {
 
     // The message toast, with a localisation term.
     virtual void setMsg(const std::string& term) = 0;
+
+    // Interface sounds.
+    virtual void soundUseCoin() = 0;
 };
 
 // The player's squid (SquidInGame): a component on the avatar's root object.
@@ -57,6 +62,9 @@ class SquidAvatar : public engine::Component {
     virtual void releaseAll() = 0;
     // Swimming speed in world units per second.
     virtual float getSpeed() const = 0;
+    // Where the mouth is in the world: gains float up from there. The avatar's own
+    // position unless the avatar knows better.
+    virtual engine::Vec2 getMouthPosition() const;
 };
 
 // A zone of the sea that spawns fish.
@@ -66,6 +74,7 @@ class SeaZone : public engine::Component {
 };
 
 struct Fish;
+struct Pet;
 struct ZoneArea;
 
 // The live fish on an object that zones spawn (FishInGame), handed its record and its
@@ -76,6 +85,20 @@ class SpawnedFish {
     virtual ~SpawnedFish() = default;
     // `stat` is the fish table's own record and outlives the fish.
     virtual void init(const Fish& stat, const ZoneArea& za) = 0;
+};
+
+// A pet that follows the squid and fetches drops (PetInGame). The game controller keeps
+// one per pet key once it was first equipped, and composes the multipliers of the
+// equipped ones.
+class PetCompanion : public engine::Component {
+  public:
+    // `stat` is the pet table's own record and outlives the pet.
+    virtual void init(const Pet& stat) = 0;
+    virtual void equip() = 0;
+    virtual void unEquip() = 0;
+    // After a tier change: the pet adapts to the squid's new size.
+    virtual void refresh() = 0;
+    virtual bool isEquip() const = 0;
 };
 
 // The reward turtle.

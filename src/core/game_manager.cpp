@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "adapters/localization.hpp"
 #include "adapters/paths.hpp"
 #include "adapters/preferences.hpp"
 #include "adapters/remote_config.hpp"
@@ -30,6 +31,7 @@ class SilentUi final : public UiController {
     void hideCutScene(float, Done done) override { run(done); }
     void showIntroCutScene(Done done) override { run(done); }
     void showTutorial(const std::string&, Done done) override { run(done); }
+    void showLvUpCutScene(int, Done done) override { run(done); }
     void refreshTopExp() override {}
     void refreshTopGene() override {}
     void refreshTopLevel() override {}
@@ -40,6 +42,7 @@ class SilentUi final : public UiController {
     void refreshPetItems() override {}
     void refreshFishBookItems() override {}
     void setMsg(const std::string&) override {}
+    void soundUseCoin() override {}
 
   private:
     static void run(const Done& done) {
@@ -71,6 +74,7 @@ void GameManager::load(const nlohmann::json& f, engine::TemplateContext& context
     noAdsBuffTime = field(f, "noAdsBuffTime", noAdsBuffTime);
     adsBuffTime = field(f, "adsBuffTime", adsBuffTime);
     adsBuffCoolTime = field(f, "adsBuffCoolTime", adsBuffCoolTime);
+    adsBuffConst = readBuffFractions(f, "adsBuffConst", adsBuffConst);
     adsMulti = field(f, "adsMulti", adsMulti);
     adsGeneProp = field(f, "adsGeneProp", adsGeneProp);
     adsCcbProp = field(f, "adsCcbProp", adsCcbProp);
@@ -91,6 +95,7 @@ void GameManager::load(const nlohmann::json& f, engine::TemplateContext& context
     zoneListObjPath = field(f, "zoneListObj", zoneListObjPath);
     loadingObjPath = field(f, "loadingObj", loadingObjPath);
     turtlePath = field(f, "turtleInGame", turtlePath);
+    floatCanvasObjPath = field(f, "floatCanvasObj", floatCanvasObjPath);
     if (const auto it = f.find("startPoint"); it != f.end() && it->is_array()) {
         startPoint.clear();
         for (const auto& p : *it)

@@ -25,6 +25,7 @@ struct Template;
 }  // namespace engine
 
 namespace adapters {
+class Localization;
 class Preferences;
 class RemoteConfig;
 class SaveStore;
@@ -221,6 +222,47 @@ class GameManager final : public engine::Component {
     // without a readable quit time.
     long long getMakeFishCountFromQuitTime();
 
+    // Growth and economy: weight, levels and tiers, coins, DNA, the composed multipliers
+    // and the floating numbers that show each gain.
+    // Scene setting: the fractions a running boost adds to the buff (its texts are unused).
+    Buff adsBuffConst;
+    // The interface canvas that the floating numbers rise on, by path from the scene roots.
+    std::string floatCanvasObjPath = "layeredUI/canvas_float";
+    // Credits eaten weight and returns what was gained: nothing below 1 kg or on the last
+    // level. Reaching the level's threshold gives one level, and the weight above it is lost.
+    float getExp(float exp);
+    // Coins with the coin multiplier (halves to even), shown floating; the first call with
+    // `showTuto` shows the coin tutorial.
+    void getCoin(int coin, bool showTuto);
+    // Coins as they are; nothing for 0 or less.
+    void addCoinValue(int coin);
+    // Spends `coin` if there are enough; otherwise nothing happens (callers check first).
+    void useCoin(int coin);
+    int getCurrentCoin() const { return squidGeneration.current_coin; }
+    // DNA, rounded, without multiplier or cap, while the generation's bar is not full.
+    void getGene(float gene, bool showTuto);
+    // Floating gains above the squid's mouth.
+    void showKg(float realExp, bool isMinus);
+    void showGene(int gene);
+    void showCoin(int coin);
+    // One floating text from the pool "UI/number"; null when the scene cannot show one.
+    engine::GameObject* showTextObj(const std::string& text, engine::Color color,
+                                    engine::Color outlineColor);
+    // The next level, through its cut scene; the tier follows when the cut scene ends.
+    void levelUp();
+    // The next tier: longer tentacles, the new body and background.
+    void tierUp();
+    // Every pet equipped at least once in this run, in the order first equipped; an entry
+    // stays, equipped or not, until the scene ends.
+    struct EquipPet {
+        std::string key;
+        engine::Ref<PetCompanion> pet;
+    };
+    std::vector<EquipPet> equipPetList;
+    void refreshEquipPet();
+    // Term texts in the player's language, from data/Localization.
+    adapters::Localization& localization();
+
     // Only an answer from the service itself changes the switches; cached or default
     // values leave them as they are.
     void applyRemoteSettings(const adapters::RemoteAnswer& answer);
@@ -252,6 +294,7 @@ class GameManager final : public engine::Component {
     std::unique_ptr<UiController> fallbackUi_;
     std::unique_ptr<adapters::SaveStore> saveStore_;
     std::unique_ptr<adapters::Preferences> prefs_;
+    std::unique_ptr<adapters::Localization> localization_;
     std::unique_ptr<adapters::RemoteConfig> remoteConfig_;
 };
 

@@ -1,11 +1,103 @@
+#include <utility>
+#include <vector>
+
+#include "adapters/localization.hpp"
 #include "core/game_manager.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
 
 namespace core {
 
-// TODO(growth): the composed multipliers and the equipped pets arrive with the growth
-// and pets work; until then there is nothing to compose or equip.
-void GameManager::refreshBuff() {}
+float GameManager::getExp(float exp) {
+    const LevelInfo* level = gameData.getCurrentLevelInfo(squidGeneration.current_level);
+    if (exp < 1.0f || !level || level->level_up_exp < 0.0f) {
+        um->refreshTopExp();
+        return 0.0f;
+    }
+    const float multi = buff.exp_multi_const;
+    const float gained = multi > 0.0f ? exp * (1.0f + multi) : exp;
+    squidGeneration.current_exp += gained;
+    // One level per meal at most: what lies above the threshold is not carried over.
+    if (squidGeneration.current_exp >= level->level_up_exp) levelUp();
+    um->refreshTopExp();
+    return gained;
+}
+
+void GameManager::levelUp() {
+    const LevelInfo* row = gameData.getCurrentLevelInfo(squidGeneration.current_level);
+    if (!row || row->level_up_exp < 0.0f) return;
+    // Whatever the tentacles hold would be dragged through the cut scene and the regrowth.
+    if (SquidAvatar* squid = getSquidInGame()) squid->releaseAll();
+    squidGeneration.current_level += 1;
+    squidGeneration.current_exp = 0.0f;
+    const int newLevel = squidGeneration.current_level;
+    um->showLvUpCutScene(newLevel, [this, newLevel] {
+        if (SquidAvatar* squid = getSquidInGame()) squid->releaseAll();
+        // One tier per level-up, even when the table jumps further.
+        const LevelInfo* reached = gameData.getLevelInfo(newLevel);
+        if (reached && squidGeneration.current_tier < reached->tier) tierUp();
+        um->refreshTopLevel();
+        um->refreshFishBookItems();
+    });
+    refreshCamera();
+    if (LM) LM->lvUp(squidGeneration.current_generation, squidGeneration.current_level);
+}
+
+void GameManager::tierUp() {
+    const int tier = squidGeneration.current_tier;
+    const TierLegPos* now = gameData.getCurrentTierLegPos(tier);
+    const TierLegPos* next = gameData.getCurrentTierLegPos(tier + 1);
+    SquidAvatar* squid = getSquidInGame();
+    // Unit by unit, so that every new unit is jointed to the one grown before it.
+    if (squid && now && next)
+        for (int unit = now->long_leg_length; unit < next->long_leg_length; ++unit)
+            squid->appendLongLegUnit(1);
+    squidGeneration.current_tier += 1;
+    if (squid) squid->refresh();
+    refreshEnvBg();
+    refreshEquipPet();
+}
+
+void GameManager::refreshBuff() {
+    adapters::Localization& terms = localization();
+    std::vector<BuffSource> sources;
+    if (const Generation* gen =
+            gameData.getCurrentSquidGenerationInfo(squidGeneration.current_generation))
+        sources.push_back({terms.translate("gen"), gen->exp_multi_const, gen->coin_multi_const,
+                           gen->speed_multi_const});
+    for (const EquipPet& entry : equipPetList) {
+        if (!entry.pet || !entry.pet->isEquip()) continue;
+        if (const Pet* pet = gameData.getPetData(entry.key))
+            sources.push_back({terms.translate("tab_pet"), pet->exp_multi_const,
+                               pet->coin_multi_const, pet->speed_multi_const});
+    }
+    if (isPowerUp())
+        sources.push_back({terms.translate("banner_powerup"), adsBuffConst.exp_multi_const,
+                           adsBuffConst.coin_multi_const, adsBuffConst.speed_multi_const});
+    buff = composeBuff(
+        {terms.translate("buff_kg"), terms.translate("buff_coin"), terms.translate("buff_speed")},
+        sources);
+}
+
+void GameManager::refreshEquipPet() {
+    // Unequipped pets too: equipping one later must find it fitted to the current tier.
+    for (const EquipPet& entry : equipPetList)
+        if (entry.pet) entry.pet->refresh();
+}
+
+// TODO(pets): equipping arrives with the pets; until then nothing is equipped, and the
+// saved list is left as it was rather than overwritten with an empty one.
 void GameManager::loadEquipPetList() {}
 void GameManager::saveEquipPetList() {}
+
+adapters::Localization& GameManager::localization() {
+    if (!localization_) {
+        localization_ = std::make_unique<adapters::Localization>(prefs());
+        std::string problem;
+        if (!localization_->load(scene().resources().dataDir() / "Localization", &problem))
+            engine::log().error("texts are shown as their term keys: {}", problem);
+    }
+    return *localization_;
+}
 
 }  // namespace core

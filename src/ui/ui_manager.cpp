@@ -44,6 +44,11 @@ void UIManager::showTutorial(const std::string&, core::Done done) {
     if (done) done();
 }
 
+// TODO(ui): the level-up cut scene; until it exists a level-up goes on at once.
+void UIManager::showLvUpCutScene(int, core::Done done) {
+    if (done) done();
+}
+
 // TODO(ui): the heads-up display and the lists; until they exist refreshes show nothing.
 void UIManager::refreshTopExp() {}
 void UIManager::refreshTopGene() {}
@@ -54,6 +59,9 @@ void UIManager::refreshBoostBtn() {}
 void UIManager::refreshAdsOkBtnText(bool) {}
 void UIManager::refreshPetItems() {}
 void UIManager::refreshFishBookItems() {}
+
+// TODO(ui): interface sounds come with the audio service.
+void UIManager::soundUseCoin() {}
 
 // TODO(ui): the toast itself; the term is kept and logged meanwhile.
 void UIManager::setMsg(const std::string& term) {

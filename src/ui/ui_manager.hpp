@@ -21,6 +21,7 @@ class UIManager final : public engine::Component, public core::UiController {
     void hideCutScene(float delaySeconds, core::Done done) override;
     void showIntroCutScene(core::Done done) override;
     void showTutorial(const std::string& key, core::Done done) override;
+    void showLvUpCutScene(int level, core::Done done) override;
     void refreshTopExp() override;
     void refreshTopGene() override;
     void refreshTopLevel() override;
@@ -31,6 +32,7 @@ class UIManager final : public engine::Component, public core::UiController {
     void refreshPetItems() override;
     void refreshFishBookItems() override;
     void setMsg(const std::string& term) override;
+    void soundUseCoin() override;
 
     // What the toast shows now (the last message term), for tests and the HUD.
     const std::string& lastMessage() const { return lastMessage_; }
