@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <tuple>
 
 #include "engine/layers.hpp"
@@ -89,6 +90,8 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     int positionIterations = kDefaultPositionIterations;
     int substeps = kDefaultSubsteps;
     std::uint64_t nextColliderId = 1;
+    double lastStepSeconds = 0.0;
+    double totalStepSeconds = 0.0;
 
     std::vector<Rigidbody2D*> bodies;  // kept in tree-depth order for the write-back
     std::vector<Collider2D*> colliders;
@@ -141,6 +144,13 @@ int PhysicsWorld::substeps() const {
     return impl_->substeps;
 }
 
+double PhysicsWorld::lastStepSeconds() const {
+    return impl_->lastStepSeconds;
+}
+double PhysicsWorld::totalStepSeconds() const {
+    return impl_->totalStepSeconds;
+}
+
 void PhysicsWorld::addBody(Rigidbody2D& body) {
     impl_->bodies.push_back(&body);
 }
@@ -184,12 +194,18 @@ void PhysicsWorld::step(float seconds) {
 
     const float substep = seconds / static_cast<float>(m.substeps);
     prepareBodies(seconds, substep);
+    using StepClock = std::chrono::steady_clock;
+    StepClock::duration inBox2d{};
     for (int i = 0; i < m.substeps; ++i) {
         if (i > 0)
             for (Rigidbody2D* b : m.aimed)
                 b->aimMove(seconds - substep * static_cast<float>(i), substep);
+        const StepClock::time_point begin = StepClock::now();
         m.world.Step(substep, m.velocityIterations, m.positionIterations);
+        inBox2d += StepClock::now() - begin;
     }
+    m.lastStepSeconds = std::chrono::duration<double>(inBox2d).count();
+    m.totalStepSeconds += m.lastStepSeconds;
     writeBackBodies();
     findTriggerContacts();
     reportTriggerContacts();

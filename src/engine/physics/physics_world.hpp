@@ -73,6 +73,12 @@ class PhysicsWorld {
     // Box2D step, objects take their bodies' poses, then trigger enter/stay/exit.
     void step(float seconds);
 
+    // Wall time spent inside Box2D's own step (its substeps, nothing of the pose sync or
+    // the trigger search): in the last fixed step, and summed since the world was made.
+    // Always on; it is two clock reads per substep, and benchmarks read it.
+    double lastStepSeconds() const;
+    double totalStepSeconds() const;
+
     // Colliders overlapping a circle on the layers of `layerMask`, nearest first (by the
     // distance from the centre to the collider; 0 inside it), at most `maxHits`.
     // Triggers are included.

@@ -1,0 +1,580 @@
+// The busy sea: the whole game headless, every fish of the book unlocked at its last level
+// (so the zones keep the most fish the game ever keeps alive), the squid steering itself
+// under a boost that never runs out, for two minutes of game time in 60 Hz frames after a
+// few seconds of warm-up. Two squids: a first one (tier 1, two tentacles) and the biggest
+// one (last level and tier, four mutant legs: six tentacles at full length), which can eat
+// everything in the sea.
+//
+// Per frame it measures the wall time of GameHost::frames(1), the time Box2D spent in its
+// own step (PhysicsWorld's timer), where the rest went (by the scene's frame phases), and
+// the heap allocations made through operator new (counted only while measuring).
+//
+// Goals: the 99th percentile of a frame under 2 ms; the game's own work (everything but
+// the Box2D step) no more than the Box2D step; no heap allocation in a warm frame.
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "adapters/paths.hpp"
+#include "adapters/preferences.hpp"
+#include "adapters/save_store.hpp"
+#include "app/game_host.hpp"
+#include "avatar/squid_in_game.hpp"
+#include "avatar/tentacle.hpp"
+#include "core/game_manager.hpp"
+#include "core/progress_tables.hpp"
+#include "core/squid_generation.hpp"
+#include "core/store_keys.hpp"
+#include "core/time_text.hpp"
+#include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/scene.hpp"
+
+// ---- Heap allocations, counted only while a run measures ---------------------------------
+
+namespace {
+
+std::atomic<bool> countingAllocations{false};
+std::atomic<std::uint64_t> allocationCount{0};
+std::atomic<std::uint64_t> allocatedBytes{0};
+
+void noteAllocation(std::size_t size) {
+    if (!countingAllocations.load(std::memory_order_relaxed)) return;
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+}
+
+void* allocate(std::size_t size) {
+    noteAllocation(size);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t alignment) {
+    noteAllocation(size);
+    const auto a = static_cast<std::size_t>(alignment);
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    const std::size_t rounded = (std::max<std::size_t>(size, 1) + a - 1) / a * a;
+    if (void* p = std::aligned_alloc(a, rounded)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    noteAllocation(size);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    noteAllocation(size);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    try {
+        return allocateAligned(size, alignment);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    try {
+        return allocateAligned(size, alignment);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kWarmUpSeconds = 5.0f;
+// SQUID_SEA_SECONDS shortens the measured run, e.g. for a run under callgrind.
+float measuredSeconds() {
+    const char* text = std::getenv("SQUID_SEA_SECONDS");
+    const float seconds = text ? std::strtof(text, nullptr) : 0.0f;
+    return seconds > 0.0f ? seconds : 120.0f;
+}
+constexpr double kFrameGoalSeconds = 0.002;
+
+// ---- Where a frame's time goes -------------------------------------------------------------
+
+// Spans of a frame, each ending at a mark: the scene's phase hooks (ours run after the
+// interface's), the probe's fixedUpdate (kept last in tree order, so it runs just before
+// the physics step) and the return from GameHost::frames.
+enum Span : std::size_t {
+    kInput,        // the host's start of a frame and the Input hooks (the interface's)
+    kFixedUpdate,  // frame start and snapshot, then every component's fixedUpdate
+    kPhysicsStep,  // the physics world's step (Box2D in it) and the fixed-step routines
+    kUpdate,       // every component's update
+    kRoutines,     // step routines and tweens
+    kLateUpdate,   // lateUpdate (the follow camera)
+    kEndOfFrame,   // deferred destroys and the host's own work after the frame
+    kSpanCount
+};
+constexpr std::array<const char*, kSpanCount> kSpanNames{
+    "input (host + interface)",
+    "fixedUpdate",
+    "physics step (outside Box2D) + fixed routines",
+    "update",
+    "routines + tweens",
+    "lateUpdate",
+    "destroys + host"};
+
+struct SpanClock {
+    Clock::time_point last;
+    std::array<double, kSpanCount> seconds{};
+    std::array<std::uint64_t, kSpanCount> allocations{};
+    std::uint64_t lastAllocations = 0;
+
+    void start() {
+        last = Clock::now();
+        lastAllocations = allocationCount.load(std::memory_order_relaxed);
+    }
+    void mark(Span span) {
+        const Clock::time_point now = Clock::now();
+        seconds[span] += std::chrono::duration<double>(now - last).count();
+        last = now;
+        const std::uint64_t a = allocationCount.load(std::memory_order_relaxed);
+        allocations[span] += a - lastAllocations;
+        lastAllocations = a;
+    }
+};
+
+// Marks the end of the fixedUpdate span from inside the fixed step.
+class SpanProbe final : public engine::Component {
+  public:
+    SpanClock* spans = nullptr;
+    void fixedUpdate() override {
+        if (spans) spans->mark(kFixedUpdate);
+    }
+};
+
+// ---- The sea and its squid -----------------------------------------------------------------
+
+struct SquidSetup {
+    const char* name;
+    int generation;
+    int level;
+    int tier;
+    int mutantLegs;
+};
+
+constexpr SquidSetup kFirstSquid{"first squid", 1, 1, 1, 0};
+constexpr SquidSetup kTopSquid{"top squid", 10, 10, 5, 4};
+
+fs::path dataDir() {
+    return fs::path(SQUID_SOURCE_DIR) / "data";
+}
+
+// Every fish of the table at its last book level (the length of its count_coin list).
+core::FishLevelTable fullBook() {
+    core::FishLevelTable book;
+    std::ifstream in(dataDir() / "Json" / "fish_info.json");
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    if (table.is_discarded() || !table.contains("fish_list")) return book;
+    for (const auto& fish : table["fish_list"]) {
+        const auto coins = fish.find("count_coin");
+        const int last =
+            coins != fish.end() && coins->is_array() ? static_cast<int>(coins->size()) : 0;
+        book.add({fish.value("key", std::string()), last});
+    }
+    return book;
+}
+
+// A save made before the game starts: the squid, the book, and a quit long ago, so the
+// zones' catch-up fills the sea to its targets in the first frame.
+void writeSave(const fs::path& folder, const SquidSetup& setup, engine::WallClock::TimePoint quit) {
+    adapters::setDataFolder(folder);
+    core::SquidGeneration squid;
+    squid.current_generation = setup.generation;
+    squid.current_level = setup.level;
+    squid.current_tier = setup.tier;
+    squid.current_mutant_long_leg = setup.mutantLegs;
+    squid.is_ads_buff = true;
+    squid.left_ads_buff_time = 1.0e6f;  // auto-move for the whole run
+    adapters::SaveStore store(
+        adapters::SaveSettings{.file = adapters::dataFile(adapters::kSaveFileName)});
+    store.open();
+    store.putString(core::kSaveSquidGeneration, squid.toJson());
+    store.putString(core::kSaveFishLevel, core::toJson(fullBook()));
+    store.save();
+    adapters::Preferences prefs(adapters::dataFile(adapters::kPreferencesFileName));
+    prefs.setString(core::kPrefQuitTime, core::formatStoredTime(quit));
+}
+
+fs::path uniqueTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "squid-sea-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) return pattern;
+    return fs::temp_directory_path() / "squid-sea-bench";
+}
+
+int liveFishCount(const engine::GameObject& obj) {
+    int n = 0;
+    for (const auto& child : obj.children()) {
+        if (!child->activeSelf()) continue;
+        if (child->compareTag("fish")) ++n;
+        n += liveFishCount(*child);
+    }
+    return n;
+}
+int liveFishCount(engine::Scene& scene) {
+    int n = 0;
+    for (const auto& root : scene.roots())
+        if (root->activeSelf()) n += (root->compareTag("fish") ? 1 : 0) + liveFishCount(*root);
+    return n;
+}
+
+long long fishEaten(const core::GameManager& gm) {
+    long long n = 0;
+    for (const core::FishCount& f : gm.fishCount) n += f.count;
+    return n;
+}
+
+// One measured frame, under a name of its own so a profiler can collect only these, e.g.
+// valgrind --tool=callgrind --toggle-collect='*measuredFrame*'.
+[[gnu::noinline]] void measuredFrame(app::GameHost& host) {
+    host.frames(1);
+}
+
+// This thread's processor time: a frame far longer in wall time than in it was preempted.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double microseconds(double seconds) {
+    return seconds * 1e6;
+}
+
+struct FrameRecord {
+    double wall = 0;   // GameHost::frames(1)
+    double cpu = 0;    // this thread's processor time in it
+    double box2d = 0;  // inside b2World::Step
+    std::uint64_t allocations = 0;
+    int fileLoads = 0;  // sprites, templates and texts read for the first time
+};
+
+struct Distribution {
+    double mean = 0, p50 = 0, p99 = 0, max = 0;
+};
+
+Distribution distribution(std::vector<double> values) {
+    Distribution d;
+    if (values.empty()) return d;
+    std::sort(values.begin(), values.end());
+    const auto at = [&values](double p) {
+        return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
+    };
+    for (double v : values) d.mean += v;
+    d.mean /= static_cast<double>(values.size());
+    d.p50 = at(0.50);
+    d.p99 = at(0.99);
+    d.max = values.back();
+    return d;
+}
+
+template <class Field>
+std::vector<double> column(const std::vector<FrameRecord>& frames, std::size_t from, Field field) {
+    std::vector<double> out;
+    out.reserve(frames.size() - from);
+    for (std::size_t i = from; i < frames.size(); ++i) out.push_back(field(frames[i]));
+    return out;
+}
+
+struct Run {
+    std::vector<FrameRecord> frames;
+    SpanClock spans;
+    int fishAtStart = 0, fishMin = 1 << 30, fishMax = 0, fishSamples = 0;
+    double fishSum = 0;
+    long long eaten = 0;
+    std::uint64_t bytes = 0;
+};
+
+void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
+            const core::GameManager& gm, engine::PhysicsWorld& physics, float measured) {
+    const std::vector<FrameRecord>& f = run.frames;
+    const auto n = static_cast<double>(f.size());
+    const std::size_t half = f.size() / 2;
+    const auto wall = [](const FrameRecord& r) { return r.wall; };
+    const Distribution frame = distribution(column(f, 0, wall));
+    const Distribution secondHalf = distribution(column(f, half, wall));
+    const Distribution cpu = distribution(column(f, 0, [](const FrameRecord& r) { return r.cpu; }));
+    double total = 0, box2d = 0;
+    std::uint64_t allocations = 0, lateAllocations = 0;
+    int framesAllocating = 0, loads = 0, framesLoading = 0;
+    std::size_t worst = 0, busiest = 0;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        total += f[i].wall;
+        box2d += f[i].box2d;
+        allocations += f[i].allocations;
+        if (i >= half) lateAllocations += f[i].allocations;
+        framesAllocating += f[i].allocations > 0 ? 1 : 0;
+        loads += f[i].fileLoads;
+        framesLoading += f[i].fileLoads > 0 ? 1 : 0;
+        if (f[i].wall > f[worst].wall) worst = i;
+        if (f[i].cpu > f[busiest].cpu) busiest = i;
+    }
+    const double own = total - box2d;
+    const double lateFrames = static_cast<double>(f.size() - half);
+    const double fishMean = run.fishSamples > 0 ? run.fishSum / run.fishSamples : 0.0;
+    const double eatenPerMinute = static_cast<double>(run.eaten) / (measured / 60.0);
+
+    state.counters["fish"] = fishMean;
+    state.counters["mean_us"] = microseconds(frame.mean);
+    state.counters["p50_us"] = microseconds(frame.p50);
+    state.counters["p99_us"] = microseconds(frame.p99);
+    state.counters["max_us"] = microseconds(frame.max);
+    state.counters["box2d_share"] = box2d / total;
+    state.counters["own_per_box2d"] = box2d > 0 ? own / box2d : 0.0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["warm_allocs_per_frame"] = static_cast<double>(lateAllocations) / lateFrames;
+    state.counters["eaten_per_min"] = eatenPerMinute;
+
+    const b2World& world = physics.box2d();
+    const core::SquidGeneration& squid = const_cast<core::GameManager&>(gm).getSquidGen();
+    int tentacles = 0, tentacleUnits = 0;
+    if (const auto* avatar = dynamic_cast<const avatar::SquidInGame*>(gm.getSquidInGame()))
+        for (const auto& tentacle : avatar->getTentacleList())
+            if (tentacle) {
+                ++tentacles;
+                tentacleUnits = std::max(tentacleUnits, tentacle->chain().unitCount());
+            }
+    const auto describe = [&f](std::size_t i) {
+        std::printf(
+            "#%zu: %.1f us (%.1f us on the processor), %.1f us in Box2D, %llu "
+            "allocations, %d file loads\n",
+            i, microseconds(f[i].wall), microseconds(f[i].cpu), microseconds(f[i].box2d),
+            static_cast<unsigned long long>(f[i].allocations), f[i].fileLoads);
+    };
+
+    std::printf("\n== Busy sea, %s: generation %d, level %d, tier %d, %d mutant legs ==\n",
+                setup.name, setup.generation, setup.level, setup.tier, setup.mutantLegs);
+    std::printf("  %zu frames at 60 Hz (%.0f s of game time) after %.0f s of warm-up\n", f.size(),
+                static_cast<double>(measured), static_cast<double>(kWarmUpSeconds));
+    std::printf("  live fish          %.1f mean (%d ... %d; %d after the catch-up)\n", fishMean,
+                run.fishMin, run.fishMax, run.fishAtStart);
+    std::printf("  Box2D world        %d bodies, %d joints, %d contacts at the end\n",
+                world.GetBodyCount(), world.GetJointCount(), world.GetContactCount());
+    std::printf(
+        "  squid at the end   level %d, tier %d, %d tentacles of up to %d units; %lld "
+        "fish eaten (%.1f a minute)\n",
+        squid.current_level, squid.current_tier, tentacles, tentacleUnits, run.eaten,
+        eatenPerMinute);
+    std::printf("  frame              mean %6.1f us   p50 %6.1f us   p99 %6.1f us   max %7.1f us\n",
+                microseconds(frame.mean), microseconds(frame.p50), microseconds(frame.p99),
+                microseconds(frame.max));
+    std::printf("  second half        mean %6.1f us   p50 %6.1f us   p99 %6.1f us   max %7.1f us\n",
+                microseconds(secondHalf.mean), microseconds(secondHalf.p50),
+                microseconds(secondHalf.p99), microseconds(secondHalf.max));
+    std::printf("  processor time     mean %6.1f us   p50 %6.1f us   p99 %6.1f us   max %7.1f us\n",
+                microseconds(cpu.mean), microseconds(cpu.p50), microseconds(cpu.p99),
+                microseconds(cpu.max));
+    std::printf("  slowest frame      ");
+    describe(worst);
+    if (busiest != worst) {
+        std::printf("  busiest frame      ");
+        describe(busiest);
+    }
+    std::printf("  first-time loads   %d files in %d frames\n", loads, framesLoading);
+    std::printf("  Box2D step         %6.1f us a frame, %4.1f %% of the frame\n",
+                microseconds(box2d / n), 100.0 * box2d / total);
+    std::printf("  game's own work    %6.1f us a frame, %.2f x the Box2D step\n",
+                microseconds(own / n), box2d > 0 ? own / box2d : 0.0);
+    std::printf("  where the frame goes                           us/frame  allocations/frame\n");
+    for (std::size_t s = 0; s < kSpanCount; ++s) {
+        const double seconds = run.spans.seconds[s] - (s == kPhysicsStep ? box2d : 0.0);
+        std::printf("    %-46s %6.1f  %6.2f\n", kSpanNames[s], microseconds(seconds / n),
+                    static_cast<double>(run.spans.allocations[s]) / n);
+    }
+    std::printf("    %-46s %6.1f\n", "Box2D step", microseconds(box2d / n));
+    std::printf(
+        "  heap allocations   %.2f a frame, %.2f in the second half; %.1f %% of frames "
+        "allocate; %.0f bytes a frame\n",
+        static_cast<double>(allocations) / n, static_cast<double>(lateAllocations) / lateFrames,
+        100.0 * framesAllocating / n, static_cast<double>(run.bytes) / n);
+    std::printf(
+        "  goals              p99 < 2 ms: %s; own work <= Box2D: %s; no allocation when "
+        "warm: %s\n",
+        frame.p99 < kFrameGoalSeconds ? "met" : "MISSED", own <= box2d ? "met" : "MISSED",
+        lateAllocations == 0 ? "met" : "MISSED");
+    std::fflush(stdout);
+}
+
+void sampleFish(Run& run, engine::Scene& scene) {
+    const int fish = liveFishCount(scene);
+    run.fishMin = std::min(run.fishMin, fish);
+    run.fishMax = std::max(run.fishMax, fish);
+    run.fishSum += fish;
+    ++run.fishSamples;
+}
+
+void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
+    const fs::path saveDir = uniqueTempDir();
+    const auto now =
+        std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + std::chrono::hours{10};
+    writeSave(saveDir, setup, now - std::chrono::hours{24});
+
+    app::HostOptions options;
+    options.headless = true;
+    options.dataDir = dataDir();
+    options.saveDir = saveDir;
+    auto host = std::make_unique<app::GameHost>(options);
+    const auto finish = [&] {
+        host.reset();
+        std::error_code ec;
+        fs::remove_all(saveDir, ec);
+    };
+    if (!host->start()) {
+        state.SkipWithError(("the game did not start: " + host->error()).c_str());
+        finish();
+        return;
+    }
+    host->setWallClock(now);
+    host->frames(1);
+    core::GameManager* gm = host->gameManager();
+    if (!gm || !gm->isInit() || !gm->getSquidInGame()) {
+        state.SkipWithError("the game controller or the squid is missing");
+        finish();
+        return;
+    }
+    // The game's informational lines would flood the table; warnings still show.
+    engine::setLogLevel(spdlog::level::warn);
+    engine::Scene& scene = host->scene();
+    engine::PhysicsWorld& physics = scene.physics();
+
+    const float measured = measuredSeconds();
+    const auto frameCount = static_cast<std::size_t>(measured * 60.0f);
+    Run run;
+    run.fishAtStart = liveFishCount(scene);
+    run.frames.reserve(frameCount);
+    host->advance(kWarmUpSeconds);
+
+    engine::GameObject& probe = scene.createObject("bench_span_probe");
+    probe.add<SpanProbe>().spans = &run.spans;
+    SpanClock& spans = run.spans;
+    scene.addPhaseHook(engine::FramePhase::Input, [&spans] { spans.mark(kInput); });
+    scene.addPhaseHook(engine::FramePhase::AfterFixedStep, [&spans] { spans.mark(kPhysicsStep); });
+    scene.addPhaseHook(engine::FramePhase::AfterUpdate, [&spans] { spans.mark(kUpdate); });
+    scene.addPhaseHook(engine::FramePhase::Tweens, [&spans] { spans.mark(kRoutines); });
+    scene.addPhaseHook(engine::FramePhase::AfterLateUpdate, [&spans] { spans.mark(kLateUpdate); });
+
+    const long long eatenBefore = fishEaten(*gm);
+    allocatedBytes.store(0);
+    for (auto _ : state) {
+        countingAllocations.store(true);
+        for (std::size_t i = 0; i < frameCount; ++i) {
+            // Objects made since (pooled spawns, floating texts) would otherwise follow it.
+            probe.setAsLastSibling();
+            FrameRecord record;
+            const std::uint64_t allocationsBefore = allocationCount.load(std::memory_order_relaxed);
+            const double box2dBefore = physics.totalStepSeconds();
+            const int loadsBefore = scene.resources().fileLoads();
+            spans.start();
+            const double cpuBegin = threadSeconds();
+            const Clock::time_point begin = Clock::now();
+            measuredFrame(*host);
+            const Clock::time_point end = Clock::now();
+            record.cpu = threadSeconds() - cpuBegin;
+            spans.mark(kEndOfFrame);
+            record.wall = std::chrono::duration<double>(end - begin).count();
+            record.box2d = physics.totalStepSeconds() - box2dBefore;
+            record.allocations =
+                allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+            record.fileLoads = scene.resources().fileLoads() - loadsBefore;
+            run.frames.push_back(record);
+            // Counted outside the timed frame, once a second of game time.
+            if (i % 60 == 0) {
+                countingAllocations.store(false);
+                sampleFish(run, scene);
+                countingAllocations.store(true);
+            }
+        }
+        countingAllocations.store(false);
+    }
+    run.eaten = fishEaten(*gm) - eatenBefore;
+    run.bytes = allocatedBytes.load();
+    report(state, setup, run, *gm, physics, measured);
+    finish();
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_BusySea, first_squid, kFirstSquid)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_BusySea, top_squid, kTopSquid)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
