@@ -14,16 +14,16 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void GameObject::refreshHierarchyActive() {
+    hierarchyActive_ = active_ && (!parent_ || parent_->hierarchyActive_);
+    for (auto& ch : children_) ch->refreshHierarchyActive();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     const bool was = activeInHierarchy();
     active_ = active;
+    refreshHierarchyActive();
     if (activeInHierarchy() != was) propagateActive(was);
 }
 
@@ -121,6 +121,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (!self) return;  // the scene root itself
     parent_ = target;
     target->children_.push_back(std::move(self));
+    refreshHierarchyActive();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

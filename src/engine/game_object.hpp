@@ -39,7 +39,8 @@ class GameObject : public Tracked {
 
     // Active flags.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Cached: kept current by setActive and setParent, so it costs nothing to ask.
+    bool activeInHierarchy() const { return hierarchyActive_; }
     void setActive(bool active);
 
     // Tree.
@@ -136,6 +137,7 @@ class GameObject : public Tracked {
   private:
     friend class Scene;
     void markPoseChanged();
+    void refreshHierarchyActive();
     void propagateActive(bool wasActive);
     void wakeComponents();
     void callDestroy();
@@ -146,6 +148,7 @@ class GameObject : public Tracked {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool hierarchyActive_ = true;
     bool destroying_ = false;
     bool poseChangedByCode_ = true;
     bool awake_ = false;

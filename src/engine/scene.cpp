@@ -43,6 +43,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     GameObject& ref = *obj;
     ref.parent_ = p;
     p->children_.push_back(std::move(obj));
+    ref.refreshHierarchyActive();
     ref.wakeComponents();
     return ref;
 }
@@ -102,6 +103,7 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent,
     Builder b{*this, origin};
     std::vector<std::pair<Component*, const nlohmann::json*>> loads;
     GameObject* made = b.make(tree, under, loads);
+    made->refreshHierarchyActive();
     if (b.failed) {
         // Content with unknown parts is refused whole rather than half-built.
         made->detach();

@@ -49,6 +49,7 @@ class Scene {
     GameObject* findWithTag(std::string_view tag) const;
     const std::vector<std::unique_ptr<GameObject>>& roots() const;
     GameObject& sceneRoot() { return *root_; }
+    const GameObject& sceneRoot() const { return *root_; }
     // Destroys every object at once (scene unload).
     void clear();
 

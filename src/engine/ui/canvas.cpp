@@ -74,12 +74,19 @@ void Canvas::layout(Vec2 screenPixels) {
     layoutTree(gameObject(), *this);
 }
 
-std::vector<Canvas*> Canvas::ordered(const Scene& scene) {
-    std::vector<Canvas*> canvases = scene.activeComponents<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    return canvases;
+const std::vector<Canvas*>& Canvas::ordered(const Scene& scene) {
+    static const std::vector<Canvas*> none;
+    const UiSystem* system = UiSystem::find(scene);
+    return system ? system->canvases() : none;
+}
+
+void Canvas::onEnable() {
+    UiSystem::of(scene()).enrol(*this);
+}
+
+void Canvas::onDisable() {
+    // Never make a system while the scene is being torn down.
+    if (auto* system = scene().sceneRoot().get<UiSystem>()) system->leave(*this);
 }
 
 Canvas* Canvas::of(const GameObject& element) {

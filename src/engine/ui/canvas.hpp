@@ -28,6 +28,8 @@ class Canvas : public Component {
     // Fields: "referenceResolution" ([w, h]), "sortingOrder".
     void load(const nlohmann::json& fields, TemplateContext& context) override;
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 
     // Screen pixels per canvas unit for a screen.
     static float scaleFor(Vec2 screenPixels, Vec2 reference);
@@ -45,7 +47,7 @@ class Canvas : public Component {
     RectTransform& rectTransform() const { return *rect_; }
 
     // The active canvases of a scene from back to front.
-    static std::vector<Canvas*> ordered(const Scene& scene);
+    static const std::vector<Canvas*>& ordered(const Scene& scene);
     // The canvas that draws an element: its nearest canvas, itself included.
     static Canvas* of(const GameObject& element);
 

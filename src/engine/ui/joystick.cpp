@@ -1,4 +1,5 @@
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/ui_system.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -41,8 +42,13 @@ void Joystick::awake() {
     release();
 }
 
+void Joystick::onEnable() {
+    UiSystem::of(scene()).enrol(*this);
+}
+
 void Joystick::onDisable() {
     release();
+    if (auto* system = scene().sceneRoot().get<UiSystem>()) system->leave(*this);
 }
 
 Vec2 Joystick::direction() const {
@@ -50,8 +56,8 @@ Vec2 Joystick::direction() const {
 }
 
 Joystick* Joystick::find(const Scene& scene) {
-    const auto all = scene.activeComponents<Joystick>();
-    return all.empty() ? nullptr : all.front();
+    const UiSystem* system = UiSystem::find(scene);
+    return system && !system->joysticks().empty() ? system->joysticks().front() : nullptr;
 }
 
 void Joystick::release() {

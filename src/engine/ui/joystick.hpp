@@ -25,6 +25,7 @@ class Joystick : public Component {
     // default "base"), "knob" (default "base/knob").
     void load(const nlohmann::json& fields, TemplateContext& context) override;
     void awake() override;
+    void onEnable() override;
     void onDisable() override;
 
     // The drag plus the keyboard axes, never longer than 1.

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_system.hpp"
 
+#include <algorithm>
+
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/canvas.hpp"
@@ -60,6 +62,38 @@ T* nearest(GameObject* from, const GameObject& canvasObject) {
 
 }  // namespace
 
+const UiSystem* UiSystem::find(const Scene& scene) {
+    return scene.sceneRoot().get<UiSystem>();
+}
+
+void UiSystem::enrol(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
+}
+
+void UiSystem::leave(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
+
+void UiSystem::enrol(Joystick& joystick) {
+    if (std::find(joysticks_.begin(), joysticks_.end(), &joystick) == joysticks_.end())
+        joysticks_.push_back(&joystick);
+}
+
+void UiSystem::leave(Joystick& joystick) {
+    std::erase(joysticks_, &joystick);
+}
+
+const std::vector<Canvas*>& UiSystem::canvases() const {
+    // Few canvases, mostly in order already: an in-place stable sort costs next to nothing
+    // and allocates nothing.
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i;
+             j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
+    return canvases_;
+}
+
 UiSystem& UiSystem::of(Scene& scene) {
     if (auto* existing = scene.sceneRoot().get<UiSystem>()) return *existing;
     return scene.sceneRoot().add<UiSystem>();
@@ -81,8 +115,8 @@ ScreenArea UiSystem::safeArea(Vec2 screenPixels) const {
 }
 
 std::optional<UiSystem::Hit> UiSystem::hitTest(Vec2 screenPoint) const {
-    const auto canvases = Canvas::ordered(scene());
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    const auto& all = canvases();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Canvas& canvas = **it;
         const Vec2 p = canvas.screenToCanvas(screenPoint);
         if (GameObject* target = hitBelow(canvas.gameObject(), Affine2{}, p))
@@ -161,7 +195,7 @@ void UiSystem::endPress(Vec2 point) {
 
 void UiSystem::processInput() {
     Input& in = scene().input();
-    for (Canvas* canvas : Canvas::ordered(scene())) canvas->layout(scene().screenSize());
+    for (Canvas* canvas : canvases()) canvas->layout(scene().screenSize());
 
     const Vec2 point = in.pointerPosition;
     if (!in.pointerDown && !in.pointerHeld && !in.pointerUp) captured_ = false;
@@ -180,7 +214,7 @@ void UiSystem::processInput() {
         field->receive(in.text, in.textBackspaces, in.textSubmitted);
     in.textInputWanted = focus_.get() != nullptr;
 
-    for (Joystick* joystick : scene().activeComponents<Joystick>()) joystick->process(in);
+    for (std::size_t i = 0; i < joysticks_.size(); ++i) joysticks_[i]->process(in);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/component.hpp"
 #include "engine/math.hpp"
@@ -12,6 +13,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class InputField;
+class Joystick;
 class Scene;
 class ScrollRect;
 class Selectable;
@@ -31,6 +33,18 @@ class UiSystem final : public Component {
     static constexpr float kDragThreshold = 24.0f;  // canvas units
 
     static UiSystem& of(Scene& scene);
+    // The scene's system, if a canvas ever made one.
+    static const UiSystem* find(const Scene& scene);
+
+    // Live canvases and joysticks enrol while they are enabled, so a frame never has to
+    // search the scene tree for them.
+    void enrol(Canvas& canvas);
+    void leave(Canvas& canvas);
+    void enrol(Joystick& joystick);
+    void leave(Joystick& joystick);
+    // The live canvases from back to front.
+    const std::vector<Canvas*>& canvases() const;
+    const std::vector<Joystick*>& joysticks() const { return joysticks_; }
 
     void awake() override;
     void onDestroy() override;
@@ -71,6 +85,8 @@ class UiSystem final : public Component {
     Vec2 pressPoint_;
     Vec2 lastPoint_;
     std::optional<ScreenArea> safeArea_;
+    mutable std::vector<Canvas*> canvases_;
+    std::vector<Joystick*> joysticks_;
 };
 
 }  // namespace engine
