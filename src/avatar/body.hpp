@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "engine/component.hpp"
 
 namespace core {
@@ -8,20 +11,38 @@ class GameManager;
 
 namespace engine {
 class SpriteRenderer;
-}
+struct Sprite;
+}  // namespace engine
 
 namespace avatar {
 
-// The squid's body sprite for its tier, with a circle collider fitted to it.
+// The squid's body: the sprite of its tier, a circle collider fitted to it, and a flap
+// between the tier's two frames "Img/Squid/squid{tier}_1" and "_2", one change a second.
+// The frames are looked up at each tier change, so the flap itself costs nothing.
 class Body : public engine::Component {
   public:
+    static constexpr float kFlapInterval = 1.0f;
+    static constexpr int kFrameCount = 2;
+
+    void onEnable() override;
+
     void init();
-    // The current tier's sprite and the collider fitted to it.
+    // The current tier's frame 1, and the collider fitted to it.
     void refresh();
 
+    bool getIsInit() const { return isInit; }
+    engine::SpriteRenderer* getBodySr() const { return bodySr; }
+
   private:
+    engine::Routine anim();
+    void showFrame(int frame);
+    void fitCollider();
+
     engine::SpriteRenderer* bodySr = nullptr;
     core::GameManager* gm = nullptr;
+    std::array<std::shared_ptr<const engine::Sprite>, kFrameCount> frames;
+    bool isInit = false;
+    RoutineId animRoutine = 0;
 };
 
 }  // namespace avatar

@@ -1,10 +1,41 @@
 #include "avatar/mouth.hpp"
 
+#include <string>
+#include <string_view>
+
+#include "avatar/tentacle_end.hpp"
+#include "core/collaborators.hpp"
 #include "core/game_manager.hpp"
 #include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/rounding.hpp"
+#include "engine/scene.hpp"
 #include "world/eatable_in_game.hpp"
+#include "world/pool_manager.hpp"
 
 namespace avatar {
+
+namespace {
+
+const std::string kEatSound = "eat2";
+// A second of bite ticks.
+constexpr int kStuckTicks = static_cast<int>(Mouth::kStuckSeconds / Mouth::kBiteInterval + 0.5f);
+
+bool isWeight(std::string_view tag) {
+    return tag == "fish" || tag == "meat" || tag == "gate";
+}
+
+bool isCreditable(std::string_view tag) {
+    return tag == "coin" || tag == "gene" || isWeight(tag);
+}
+
+// Something the mouth can still bite for a credit.
+bool isBiteable(const engine::GameObject& obj) {
+    const auto* eig = obj.get<world::EatableInGame>();
+    return eig && !eig->isDeadEig() && isCreditable(obj.tag());
+}
+
+}  // namespace
 
 void Mouth::onEnable() {
     startRoutine(biteEatable());
@@ -14,6 +45,12 @@ void Mouth::init() {
     gm = core::GameManager::getGm();
     if (!gm) return;
     squidGeneration = &gm->getSquidGen();
+    for (engine::Component* c : scene().activeComponents<engine::Component>()) {
+        if (dynamic_cast<core::SoundPlayer*>(c)) {
+            soundPlayer = c;
+            break;
+        }
+    }
     refresh();
     isInit = true;
 }
@@ -42,7 +79,7 @@ bool Mouth::isReservedEatable(const world::EatableInGame* eig) const {
 
 bool Mouth::passEatable(world::EatableInGame& eig) {
     if (!isReservedEatable(&eig)) return false;
-    // TODO(legs): the eat sound.
+    playEatSound();
     engine::GameObject& obj = eig.gameObject();
     obj.setParent(&gameObject(), true);
     obj.setLocalPosition({});
@@ -53,17 +90,95 @@ bool Mouth::passEatable(world::EatableInGame& eig) {
     return true;
 }
 
-// TODO(legs): the bite (dmg 1), the kill and the credit of weight, coins or DNA by the
-// eatable's tag, and the simulation report; until then what reaches the mouth stays there.
-void Mouth::eat(world::EatableInGame* /*eig*/) {}
+void Mouth::playEatSound() {
+    if (auto* player = dynamic_cast<core::SoundPlayer*>(soundPlayer.get())) player->play(kEatSound);
+}
+
+void Mouth::eat(world::EatableInGame* eig) {
+    if (!eig || !gm || !squidGeneration || eig->isDeadEig()) return;
+    if (!eig->dmg(kBitePower)) return;
+    const int tier = squidGeneration->current_tier;
+    const std::string& tag = eig->gameObject().tag();
+    if (tag == "coin") {
+        gm->getCoin(engine::roundToInt(eig->kill(tier)), true);
+        eig->deSpawn();
+    } else if (tag == "gene") {
+        gm->getGene(eig->kill(tier), true);
+        eig->deSpawn();
+    } else if (isWeight(tag)) {
+        const float realExp = gm->getExp(eig->kill(tier));
+        eig->deSpawn();
+        if (realExp > 0.0f) gm->showKg(realExp, false);
+    } else {
+        // Nothing says what it is worth; it must not sit in the mouth for good.
+        engine::log().warn("the mouth cannot credit \"{}\" (tag \"{}\"); it is given back",
+                           eig->gameObject().name(), tag);
+        eig->deSpawn();
+    }
+    // TODO(simulation): report the meal (type, fish key, value) once the balance
+    // simulation keeps its report.
+}
 
 engine::Routine Mouth::biteEatable() {
     for (;;) {
         co_await engine::waitSeconds(kBiteInterval);
         if (!isInit) continue;
-        for (std::size_t i = 0; i < gameObject().childCount(); ++i)
-            eat(gameObject().child(i)->get<world::EatableInGame>());
+        lapseReservation();
+        if (gameObject().childCount() > 0) biteChildren();
     }
+}
+
+// A bite may give its eatable back, which takes it out of the child list: work on a copy.
+void Mouth::takeStock() {
+    inside.clear();
+    for (const auto& child : gameObject().children()) inside.emplace_back(child.get());
+}
+
+void Mouth::biteChildren() {
+    takeStock();
+    bool counted = false;
+    for (const auto& ref : inside) {
+        engine::GameObject* obj = ref.get();
+        if (!obj || obj->parent() != &gameObject()) continue;
+        counted = counted || isBiteable(*obj);
+        eat(obj->get<world::EatableInGame>());
+    }
+    stuckTicks = counted || gameObject().childCount() == 0 ? 0 : stuckTicks + 1;
+    if (stuckTicks >= kStuckTicks) {
+        letGoStuck();
+        stuckTicks = 0;
+    }
+}
+
+void Mouth::letGoStuck() {
+    takeStock();
+    for (const auto& ref : inside) {
+        engine::GameObject* obj = ref.get();
+        if (!obj || obj->parent() != &gameObject() || isBiteable(*obj)) continue;
+        engine::log().warn("the mouth lets go of \"{}\", which it could not eat", obj->name());
+        world::PoolManager::Despawn(*obj, 0.0f);
+        if (obj->parent() != &gameObject()) continue;
+        obj->setParent(nullptr, true);
+        obj->setActive(false);
+    }
+}
+
+void Mouth::lapseReservation() {
+    if (!isReserved) return;
+    const world::EatableInGame* eig = reservedEatable.get();
+    if (eig && isOnItsWay(*eig)) return;
+    engine::log().debug("the mouth's reservation lapsed: its eatable is no longer on its way");
+    reservedEatable.reset();
+    isReserved = false;
+}
+
+// Carried by a tentacle tip towards the mouth: the tip's catch, and the tip is carrying.
+bool Mouth::isOnItsWay(const world::EatableInGame& eig) const {
+    const engine::GameObject& obj = eig.gameObject();
+    if (!obj.activeInHierarchy() || obj.isDestroying()) return false;
+    const engine::GameObject* holder = obj.parent();
+    const TentacleEnd* tip = holder ? holder->get<TentacleEnd>() : nullptr;
+    return tip && tip->getIsMoveToMouth() && tip->getEatableInfo() == &eig;
 }
 
 }  // namespace avatar

@@ -1,8 +1,11 @@
 #include "avatar/register_avatar.hpp"
 
 #include "avatar/body.hpp"
+#include "avatar/curved_line_point.hpp"
+#include "avatar/curved_line_renderer.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/short_leg.hpp"
+#include "avatar/sprite_swap.hpp"
 #include "avatar/squid_in_game.hpp"
 #include "avatar/tentacle.hpp"
 #include "avatar/tentacle_end.hpp"
@@ -17,6 +20,9 @@ void registerAvatarComponents(engine::ComponentRegistry& registry) {
     registry.add<Mouth>("Mouth");
     registry.add<Body>("Body");
     registry.add<ShortLeg>("ShortLeg");
+    registry.add<CurvedLineRenderer>("CurvedLineRenderer");
+    registry.add<CurvedLinePoint>("CurvedLinePoint");
+    registry.add<SpriteSwap>("SpriteSwap");
 }
 
 }  // namespace avatar

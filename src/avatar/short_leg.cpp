@@ -1,5 +1,6 @@
 #include "avatar/short_leg.hpp"
 
+#include "avatar/curved_line_renderer.hpp"
 #include "avatar/squid_in_game.hpp"
 #include "core/game_manager.hpp"
 #include "engine/game_object.hpp"
@@ -20,6 +21,7 @@ void ShortLeg::init(int injectedIndex) {
     gm = core::GameManager::getGm();
     if (!gm) return;
     squidInGame = gameObject().getInParent<SquidInGame>();
+    clr = gameObject().get<CurvedLineRenderer>();
     const auto unit = gm->resourceTemplateLoad(legUnitTemplate);
     const auto end = gm->resourceTemplateLoad(legEndTemplate);
     const core::TierLegPos* pos = gm->data().getCurrentTierLegPos(gm->getSquidGen().current_tier);
@@ -33,7 +35,7 @@ void ShortLeg::init(int injectedIndex) {
         return;
     lastUnitCount = pos->short_unit_count;
     refresh();
-    // TODO(legs): the curve drawer.
+    if (clr) clr->init();
     isInit = true;
 }
 
@@ -46,14 +48,22 @@ engine::Vec2 ShortLeg::rootPosition() const {
 
 void ShortLeg::refresh() {
     if (!gm) return;
-    chain_.moveRoot(rootPosition());
     const core::TierLegPos* pos = gm->data().getCurrentTierLegPos(gm->getSquidGen().current_tier);
+    if (pos) setWidth(pos->unit_width);
+    chain_.moveRoot(rootPosition());
     if (pos && pos->short_unit_count > lastUnitCount) {
         appendUnit(pos->short_unit_count - lastUnitCount);
         lastUnitCount = pos->short_unit_count;
     }
-    // TODO(legs): the curve width (unit_width of the tier); until then the units show the
-    // short-leg link of their template.
+}
+
+void ShortLeg::setWidth(float width) {
+    if (clr) clr->setWidth(width);
+    engine::GameObject* end = chain_.endUnit();
+    if (engine::GameObject* cap = end ? end->find("cap") : nullptr) {
+        const float scale = width / kCapWidth;
+        cap->setLocalScale({scale, scale});
+    }
 }
 
 void ShortLeg::appendUnit(int count) {

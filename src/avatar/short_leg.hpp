@@ -12,15 +12,19 @@ class GameManager;
 
 namespace avatar {
 
+class CurvedLineRenderer;
 class SquidInGame;
 
-// One of the four short legs: a passive chain like a tentacle, without a tip that grabs.
-// Its root is entry `index` of the current tier's short_legs.
+// One of the four short legs: a passive chain like a tentacle, without a tip that grabs,
+// drawn as one smooth curve (the CurvedLineRenderer on the leg object) through its units.
+// Its root is entry `index` of the current tier's short_legs. The end unit's child "cap"
+// rounds off the tip: its art suits a line kCapWidth wide and grows with the line.
 //
 // Template fields: legUnitTemplate, legEndTemplate (resource paths).
 class ShortLeg : public engine::Component {
   public:
     static constexpr float LENGTH_EACH_POINT = LegChain::LENGTH_EACH_POINT;
+    static constexpr float kCapWidth = 0.12f;
 
     std::string legUnitTemplate = "Squid/short_unit";
     std::string legEndTemplate = "Squid/short_end";
@@ -28,7 +32,7 @@ class ShortLeg : public engine::Component {
     void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
 
     void init(int injectedIndex);
-    // Root, length and look of the current tier; short legs never shrink.
+    // Root, length and line width of the current tier; short legs never shrink.
     void refresh();
     void appendUnit(int count);
 
@@ -36,11 +40,14 @@ class ShortLeg : public engine::Component {
     int getIndex() const { return index; }
     int getLastUnitCount() const { return lastUnitCount; }
     const LegChain& chain() const { return chain_; }
+    CurvedLineRenderer* getCurvedLine() const { return clr; }
 
   private:
     engine::Vec2 rootPosition() const;
+    void setWidth(float width);
 
     LegChain chain_;
+    CurvedLineRenderer* clr = nullptr;
     core::GameManager* gm = nullptr;
     bool isInit = false;
     int index = 0;

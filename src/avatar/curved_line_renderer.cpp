@@ -1,0 +1,79 @@
+#include "avatar/curved_line_renderer.hpp"
+
+#include <algorithm>
+
+#include "avatar/curved_line_point.hpp"
+#include "engine/game_object.hpp"
+#include "engine/json_fields.hpp"
+#include "engine/render/line_renderer.hpp"
+
+namespace avatar {
+
+using engine::Vec2;
+
+void CurvedLineRenderer::load(const nlohmann::json& fields, engine::TemplateContext& context) {
+    Component::load(fields, context);
+    lineSegmentSize = engine::field(fields, "lineSegmentSize", lineSegmentSize);
+    lineWidth = engine::field(fields, "lineWidth", lineWidth);
+    outlineWidth = engine::field(fields, "outlineWidth", outlineWidth);
+    showGizmos = engine::field(fields, "showGizmos", showGizmos);
+    gizmoSize = engine::field(fields, "gizmoSize", gizmoSize);
+    gizmoColor = engine::fieldColor(fields, "gizmoColor", gizmoColor);
+}
+
+void CurvedLineRenderer::awake() {
+    const auto lines = gameObject().getAll<engine::LineRenderer>();
+    line = lines.empty() ? nullptr : lines[0];
+    outline = lines.size() > 1 ? lines[1] : nullptr;
+}
+
+void CurvedLineRenderer::init() {
+    isInit = true;
+}
+
+void CurvedLineRenderer::setWidth(float width) {
+    lineWidth = width;
+    applyWidth();
+}
+
+void CurvedLineRenderer::applyWidth() {
+    if (line) line->startWidth = line->endWidth = lineWidth;
+    if (outline) outline->startWidth = outline->endWidth = lineWidth + 2.0f * outlineWidth;
+}
+
+void CurvedLineRenderer::lateUpdate() {
+    if (!isInit) return;
+    linePoints.clear();
+    collectPoints(gameObject());
+    linePositions.resize(linePoints.size());
+    std::transform(linePoints.begin(), linePoints.end(), linePositions.begin(),
+                   [](const CurvedLinePoint* p) { return p->gameObject().position(); });
+    // A chain that gained or lost points is redrawn even where the new points sit still.
+    const bool recounted = linePositionsOld.size() != linePositions.size();
+    if (recounted) linePositionsOld.assign(linePositions.size(), Vec2{});
+    if ((recounted || hasMoved()) && line) rebuild();
+}
+
+// Parent before children, children in sibling order; inactive branches hold no points.
+void CurvedLineRenderer::collectPoints(const engine::GameObject& obj) {
+    if (!obj.activeSelf()) return;
+    if (auto* point = obj.get<CurvedLinePoint>(); point && point->enabled())
+        linePoints.push_back(point);
+    for (const auto& child : obj.children()) collectPoints(*child);
+}
+
+bool CurvedLineRenderer::hasMoved() const {
+    for (std::size_t i = 0; i < linePositions.size(); ++i)
+        if ((linePositions[i] - linePositionsOld[i]).sqrLength() >= kSamePositionSqr) return true;
+    return false;
+}
+
+void CurvedLineRenderer::rebuild() {
+    smoother.smoothLine(linePositions, lineSegmentSize, smoothed);
+    line->setPoints(smoothed);
+    if (outline) outline->setPoints(smoothed);
+    applyWidth();
+    std::copy(linePositions.begin(), linePositions.end(), linePositionsOld.begin());
+}
+
+}  // namespace avatar

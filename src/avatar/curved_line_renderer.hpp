@@ -1,0 +1,74 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "avatar/line_smoother.hpp"
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+
+namespace engine {
+class GameObject;
+class LineRenderer;
+}  // namespace engine
+
+namespace avatar {
+
+class CurvedLinePoint;
+
+// Draws a chain of jointed units (a tentacle, a short leg) as one smooth line. Every
+// frame after init it collects the active CurvedLinePoint markers on its object and
+// below, in tree order, and when any of them moved it smooths their positions and hands
+// the result to the LineRenderer on its object. A chain hanging still costs one
+// comparison per point per frame. All buffers are kept, so a warm curve does not
+// allocate.
+//
+// A second LineRenderer on the object, if there is one, is the outline: it gets the same
+// points, `outlineWidth` wider on each side (give it a lower sorting order).
+//
+// Template fields: lineSegmentSize (0.15), lineWidth (0.1), outlineWidth (0), and for
+// the scene editor showGizmos, gizmoSize, gizmoColor.
+class CurvedLineRenderer : public engine::Component {
+  public:
+    // Two positions closer than this (squared) count as the same.
+    static constexpr float kSamePositionSqr = 1e-10f;
+
+    float lineSegmentSize = 0.15f;
+    float lineWidth = 0.1f;
+    float outlineWidth = 0.0f;
+    bool showGizmos = true;
+    float gizmoSize = 0.1f;
+    engine::Color gizmoColor{1.0f, 0.0f, 0.0f, 0.5f};
+
+    void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
+    void awake() override;
+    void lateUpdate() override;
+
+    // Starts drawing: from now on the line follows the chain every frame.
+    void init();
+    // The line's width (the legs use unit_width of the tier).
+    void setWidth(float width);
+
+    bool getIsInit() const { return isInit; }
+    float getWidth() const { return lineWidth; }
+    // The markers found in the last drawing step, in order.
+    std::span<CurvedLinePoint* const> getLinePoints() const { return linePoints; }
+    engine::LineRenderer* getLine() const { return line; }
+
+  private:
+    void collectPoints(const engine::GameObject& obj);
+    bool hasMoved() const;
+    void rebuild();
+    void applyWidth();
+
+    std::vector<CurvedLinePoint*> linePoints;
+    std::vector<engine::Vec2> linePositions;
+    std::vector<engine::Vec2> linePositionsOld;
+    std::vector<engine::Vec2> smoothed;
+    LineSmoother smoother;
+    engine::LineRenderer* line = nullptr;
+    engine::LineRenderer* outline = nullptr;
+    bool isInit = false;
+};
+
+}  // namespace avatar

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "avatar/body.hpp"
+#include "avatar/curved_line_renderer.hpp"
+#include "avatar/register_avatar.hpp"
+#include "avatar/short_leg.hpp"
+#include "avatar/sprite_swap.hpp"
+#include "engine/format.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/resources.hpp"
+#include "engine/scene.hpp"
+#include "squid_sea.hpp"
+
+using avatar::Body;
+using avatar::ShortLeg;
+
+namespace {
+
+class BodyTest : public avatar_test::SquidSea {
+  protected:
+    Body& body() const { return *squidInGame->bodyObj->get<Body>(); }
+    std::shared_ptr<const engine::Sprite> frame(int tier, int f) const {
+        return gm->resourceSpriteLoad(engine::format("Img/Squid/squid{0}_{1}", tier, f));
+    }
+    const engine::Sprite* shown() const { return body().getBodySr()->sprite().get(); }
+    void setTier(int tier) {
+        gm->getSquidGen().current_tier = tier;
+        squidInGame->refresh();
+    }
+};
+
+}  // namespace
+
+TEST_F(BodyTest, FlapsBetweenTheTiersTwoFramesOnceASecond) {
+    ASSERT_TRUE(frame(1, 1) && frame(1, 2));
+    std::vector<double> changes;
+    std::vector<const engine::Sprite*> frames;
+    const engine::Sprite* last = shown();
+    runUntil(
+        [&] {
+            if (shown() != last) {
+                last = shown();
+                changes.push_back(scene->clock().time);
+                frames.push_back(last);
+            }
+            return false;
+        },
+        4.5f);
+    ASSERT_GE(changes.size(), 3u);
+    for (std::size_t i = 1; i < changes.size(); ++i) {
+        EXPECT_NEAR(changes[i] - changes[i - 1], Body::kFlapInterval, kStep * 1.01) << i;
+    }
+    // Each change is to the other one of the two.
+    for (const engine::Sprite* f : frames)
+        EXPECT_TRUE(f == frame(1, 1).get() || f == frame(1, 2).get());
+}
+
+TEST_F(BodyTest, ATierUpBetweenTwoTicksShowsTheNewTiersFrameOneAtOnceAndItsNextFrameAtTheTick) {
+    // Right after the flap went back to frame 1, so that the next tick shows frame 2.
+    const engine::Sprite* before = shown();
+    ASSERT_TRUE(runUntil([&] {
+        const bool back = before == frame(1, 2).get() && shown() == frame(1, 1).get();
+        before = shown();
+        return back;
+    }));
+    setTier(2);
+    EXPECT_EQ(shown(), frame(2, 1).get()) << "at once";
+    EXPECT_TRUE(runUntil([&] { return shown() == frame(2, 2).get(); }, Body::kFlapInterval + kStep))
+        << "the new tier's second frame at the next tick";
+}
+
+TEST_F(BodyTest, ATierUpLengthensEveryShortLegAndALowerTierChangesNothing) {
+    const auto& tiers = gm->data();
+    ASSERT_EQ(tiers.getCurrentTierLegPos(1)->short_unit_count, 4);
+    ASSERT_EQ(tiers.getCurrentTierLegPos(2)->short_unit_count, 5);
+    ASSERT_EQ(tiers.getCurrentTierLegPos(3)->short_unit_count, 6);
+    struct Step {
+        int tier;
+        int units;
+        float width;
+    };
+    for (const Step& step : {Step{3, 6, 0.16f}, Step{2, 6, 0.14f}}) {
+        setTier(step.tier);
+        run(kStep);
+        for (int n = 1; n <= 4; ++n) {
+            SCOPED_TRACE(engine::format("tier {0}, short leg {1}", step.tier, n));
+            const ShortLeg& leg = *squidInGame->getShortLeg(n);
+            EXPECT_EQ(leg.getLastUnitCount(), step.units);
+            EXPECT_EQ(leg.chain().unitCount(), step.units);
+            const engine::GameObject& obj = leg.gameObject();
+            EXPECT_EQ(obj.child(obj.childCount() - 1), leg.chain().endUnit())
+                << "the end stays last";
+            const avatar::CurvedLineRenderer& curve = *leg.getCurvedLine();
+            EXPECT_EQ(curve.getLinePoints().size(), static_cast<std::size_t>(step.units + 1))
+                << "the curve runs through every unit to the end";
+            EXPECT_FLOAT_EQ(curve.getLine()->startWidth, step.width) << "unit_width of the tier";
+        }
+    }
+}
+
+TEST(SpriteSwap, ShowsItsSpritesInTurnAndStartsOverWhenEnabledAgain) {
+    engine::Scene scene(
+        std::make_shared<engine::Resources>(std::filesystem::path(SQUID_SOURCE_DIR) / "data"));
+    avatar::registerAvatarComponents(scene.registry());
+    engine::GameObject* obj = scene.build(nlohmann::json::parse(R"({
+      "name": "sparkle",
+      "components": [
+        {"type": "SpriteRenderer"},
+        {"type": "SpriteSwap", "delay": 0.5,
+         "sprites": ["Img/Squid/squid1_1", "Img/Squid/squid1_2", "Img/Squid/mouth"]}
+      ]})"),
+                                          nullptr, "test");
+    ASSERT_NE(obj, nullptr);
+    const auto* swap = obj->get<avatar::SpriteSwap>();
+    const auto* sr = obj->get<engine::SpriteRenderer>();
+    ASSERT_EQ(swap->sprites.size(), 3u);
+    const auto seconds = [&](float s) {
+        for (int i = 0; i < static_cast<int>(s / 0.02f + 0.5f); ++i) scene.frame(0.02f);
+    };
+    // Looks halfway between two changes.
+    seconds(0.24f);
+    std::vector<std::size_t> shown;
+    for (int i = 0; i < 5; ++i) {
+        shown.push_back(swap->getIndex());
+        EXPECT_EQ(sr->sprite(), swap->sprites[swap->getIndex()]);
+        seconds(0.5f);
+    }
+    EXPECT_EQ(shown, (std::vector<std::size_t>{0, 1, 2, 0, 1})) << "wrapping past the end";
+    obj->setActive(false);
+    obj->setActive(true);
+    EXPECT_EQ(swap->getIndex(), 0u);
+    EXPECT_EQ(sr->sprite(), swap->sprites[0]);
+}
