@@ -18,12 +18,11 @@ void connectUnit(GameObject& obj, Rigidbody2D* body, Vec2 anchor) {
         hinge->setConnectedBody(body);
         hinge->setConnectedAnchor(anchor);
     }
-    // The rope runs between the centres, as long as the hinge point lies from the
-    // previous centre, so it only bites when the hinge gives way.
+    // The rope hangs from the same point; its length (the unit's template) is the most a
+    // hard pull may open the hinge.
     for (auto* rope : obj.getAll<engine::DistanceJoint2D>()) {
         rope->setConnectedBody(body);
-        rope->setConnectedAnchor({});
-        rope->setLimits(0.0f, anchor.length());
+        rope->setConnectedAnchor(anchor);
     }
 }
 
@@ -48,7 +47,12 @@ bool LegChain::build(GameObject& leg, Rigidbody2D& squidBody, const engine::Temp
         GameObject* made = makeUnit(isEnd ? end : unit, at, leg.rotation());
         if (!made) return false;
         connectUnit(*made, previous, k == 0 ? root : Vec2{0.0f, LENGTH_EACH_POINT});
-        if (k == 0) start_ = made;
+        if (k == 0) {
+            start_ = made;
+            // Whatever bend the units allow each other, the leg turns freely at its root:
+            // it trails behind a turning squid instead of sweeping round with the body.
+            for (auto* hinge : made->getAll<engine::HingeJoint2D>()) hinge->setUseLimits(false);
+        }
         if (isEnd) {
             end_ = made;
         } else {
@@ -74,7 +78,9 @@ bool LegChain::append(const engine::Template& unit, int count) {
         last = made;
         ++units_;
     }
+    // In line with the new last unit, so the bend it may take is measured from straight.
     end->setPosition(last->transformPoint({0.0f, LENGTH_EACH_POINT}));
+    end->setRotation(last->rotation());
     connectUnit(*end, last->get<Rigidbody2D>(), {0.0f, LENGTH_EACH_POINT});
     end->setAsLastSibling();
     return true;

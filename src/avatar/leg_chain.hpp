@@ -17,8 +17,10 @@ namespace avatar {
 // 0 ... n-1 and, always last among its children, the end unit. Every unit carries a
 // rigid body, a hinge and a distance joint: unit 0 hangs from the squid's body at the
 // leg's root (squid-local), every later unit and the end unit from the previous body at
-// (0, LENGTH_EACH_POINT). The distance joint is a rope between the two bodies' centres
-// that stops the chain stretching when the squid pulls it fast.
+// (0, LENGTH_EACH_POINT). Both joints hang from that point: the hinge lets the unit
+// turn about it, and the distance joint, a short rope whose limits come from the unit's
+// template, keeps a fast pull from opening the hinge. The hinge limits of the template
+// hold between units; the first unit turns freely on the squid's body.
 class LegChain {
   public:
     static constexpr float LENGTH_EACH_POINT = -0.4f;

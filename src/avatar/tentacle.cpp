@@ -1,49 +1,98 @@
 #include "avatar/tentacle.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "avatar/curved_line_renderer.hpp"
 #include "avatar/squid_in_game.hpp"
 #include "avatar/tentacle_end.hpp"
 #include "core/game_manager.hpp"
 #include "engine/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/json_fields.hpp"
+#include "engine/layers.hpp"
 #include "engine/log.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody2d.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/scene.hpp"
+#include "world/eatable_in_game.hpp"
 
 namespace avatar {
+
+namespace {
+
+bool isTargetTag(const engine::GameObject& obj) {
+    return std::ranges::any_of(Tentacle::kTargetTags,
+                               [&obj](std::string_view tag) { return obj.compareTag(tag); });
+}
+
+std::vector<engine::Color> colorsField(const nlohmann::json& fields, const char* key) {
+    std::vector<engine::Color> colors;
+    if (const auto it = fields.find(key); it != fields.end() && it->is_array())
+        for (const auto& value : *it) colors.push_back(engine::toColor(value));
+    return colors;
+}
+
+// The colour of `tier` (from 1) in a list by tier; the last one for tiers past its end.
+const engine::Color* colorOfTier(const std::vector<engine::Color>& colors, int tier) {
+    if (colors.empty()) return nullptr;
+    const auto at = static_cast<std::size_t>(std::max(tier, 1) - 1);
+    return &colors[std::min(at, colors.size() - 1)];
+}
+
+}  // namespace
 
 void Tentacle::load(const nlohmann::json& fields, engine::TemplateContext& context) {
     Component::load(fields, context);
     legUnitTemplate = engine::field(fields, "legUnitTemplate", legUnitTemplate);
     legEndTemplate = engine::field(fields, "legEndTemplate", legEndTemplate);
+    if (fields.is_object()) {
+        lineColors = colorsField(fields, "lineColors");
+        outlineColors = colorsField(fields, "outlineColors");
+    }
+}
+
+// Disabling stops the timer with every other routine; a leg shown again searches again.
+void Tentacle::onEnable() {
+    if (isInit) startSearch(kSearchInterval);
 }
 
 void Tentacle::init(int injectedIndex, bool injectedIsDefault) {
     gm = core::GameManager::getGm();
     if (!gm) return;
     squidGeneration = &gm->getSquidGen();
+    clr = gameObject().get<CurvedLineRenderer>();
     squidInGame = gameObject().getInParent<SquidInGame>();
+    if (squidInGame) squidObj = &squidInGame->gameObject();
     isDefault = injectedIsDefault;
     index = isDefault ? injectedIndex - 4 : injectedIndex;
+
     const auto unit = gm->resourceTemplateLoad(legUnitTemplate);
     const auto end = gm->resourceTemplateLoad(legEndTemplate);
     const core::TierLegPos* pos = gm->data().getCurrentTierLegPos(squidGeneration->current_tier);
-    auto* squidBody = squidInGame ? squidInGame->gameObject().get<engine::Rigidbody2D>() : nullptr;
+    auto* squidBody = squidObj ? squidObj->get<engine::Rigidbody2D>() : nullptr;
     if (!unit || !end || !pos || !squidBody) {
         engine::log().error("tentacle {}: its templates, tier layout or squid body are missing",
                             injectedIndex);
         return;
     }
+    // The chain is built hanging from its root, so the joints hold it where it was made.
     if (!chain_.build(gameObject(), *squidBody, *unit, *end, pos->long_leg_length, rootPosition()))
         return;
     if (engine::GameObject* tip = chain_.endUnit()) te = tip->get<TentacleEnd>();
-    if (te) te->init(*this);
+    if (te)
+        te->init(*this);
+    else
+        engine::log().error("tentacle {}: its tip {} has no TentacleEnd", injectedIndex,
+                            legEndTemplate);
+
     updateRange();
+    if (clr) clr->init();
     isInit = true;
     refreshWidth();
-    // TODO(legs): the curve drawer, and the search timer (first search after a random
-    // 0.5-2 s, then every 0.5 s) that sends the tip to what it finds in range.
+    startSearch(scene().random().range(kFirstSearchMinDelay, kFirstSearchMaxDelay));
 }
 
 engine::Vec2 Tentacle::rootPosition() const {
@@ -60,11 +109,18 @@ void Tentacle::refresh() {
     refreshWidth();
 }
 
-// TODO(legs): the curve drawer's width (unit_width of the tier); until the legs are drawn
-// as curves, every unit shows the tier's leg sprite.
+// The look of the tier: the curve's width and colours, and the tip's sprite.
 void Tentacle::refreshWidth() {
-    if (!squidGeneration) return;
+    if (!gm || !squidGeneration) return;
     const int tier = squidGeneration->current_tier;
+    const core::TierLegPos* pos = gm->data().getCurrentTierLegPos(tier);
+    if (clr && pos) clr->setWidth(pos->unit_width);
+    // The curve drawer takes the first line for the leg and the second for its outline.
+    const auto lines = gameObject().getAll<engine::LineRenderer>();
+    if (const engine::Color* c = colorOfTier(lineColors, tier); c && !lines.empty())
+        lines[0]->color = *c;
+    if (const engine::Color* c = colorOfTier(outlineColors, tier); c && lines.size() > 1)
+        lines[1]->color = *c;
     chain_.setSprites(engine::format("Img/Squid/leg_unit_tier{0}", tier),
                       engine::format("Img/Squid/leg_end_tier{0}", tier));
 }
@@ -95,6 +151,27 @@ void Tentacle::setMoveToMouth() {
 
 void Tentacle::releaseAll() {
     if (te) te->releaseAll();
+}
+
+void Tentacle::startSearch(float firstDelay) {
+    if (searchTimer && isRoutineRunning(searchTimer)) return;
+    searchTimer = invokeRepeating([this] { search(); }, firstDelay, kSearchInterval);
+}
+
+void Tentacle::search() {
+    TentacleEnd* tip = te.get();
+    if (!tip || !tip->isCatchable()) return;
+    const int level = squidGeneration->current_level;
+    for (const auto& hit : scene().physics().overlapCircle(
+             gameObject().position(), range, engine::Layers::mask({"fish"}), kSearchCapacity)) {
+        if (!hit.collider) continue;
+        engine::GameObject& obj = hit.collider->gameObject();
+        if (!isTargetTag(obj)) continue;
+        const auto* eatable = obj.get<world::EatableInGame>();
+        if (!eatable || !eatable->getIsAttachable(true, level)) continue;
+        tip->setTarget(obj, obj.tag(), hit.point, range);
+        return;
+    }
 }
 
 }  // namespace avatar

@@ -3,8 +3,10 @@
 #include "avatar/mouth.hpp"
 #include "avatar/squid_in_game.hpp"
 #include "avatar/tentacle.hpp"
+#include "core/collaborators.hpp"
 #include "core/game_manager.hpp"
 #include "engine/game_object.hpp"
+#include "engine/physics/collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/scene.hpp"
 #include "world/eatable_in_game.hpp"
@@ -22,6 +24,11 @@ void TentacleEnd::init(Tentacle& injectedTentacle) {
     if (rgbd2d) rgbd2d->setMass(scene().random().range(0.2f, 0.8f));
 }
 
+const core::TierLegPos* TentacleEnd::tierLegPos() const {
+    return gm && squidGeneration ? gm->data().getCurrentTierLegPos(squidGeneration->current_tier)
+                                 : nullptr;
+}
+
 bool TentacleEnd::isCatchable() const {
     return !isMove && !hasEatable();
 }
@@ -29,12 +36,12 @@ bool TentacleEnd::isCatchable() const {
 void TentacleEnd::setTarget(engine::GameObject& eatableObj, const std::string& type,
                             engine::Vec2 /*touchPoint*/, float injectedRange) {
     range = injectedRange;
-    const core::TierLegPos* pos =
-        gm && squidGeneration ? gm->data().getCurrentTierLegPos(squidGeneration->current_tier)
-                              : nullptr;
+    const core::TierLegPos* pos = tierLegPos();
     moveSpeed = pos ? pos->long_leg_move_speed : 0.0f;
     targetEatableObj = &eatableObj;
     targetEatableType = type;
+    // A new press on a gate counts from the start.
+    gateCounter = 0;
     setKinematic(true);
     isMove = true;
 }
@@ -54,26 +61,53 @@ world::EatableInGame* TentacleEnd::getEatableInfo() const {
 }
 
 void TentacleEnd::fixedUpdate() {
-    if (isMoveToMouth) {
+    if (!rgbd2d || !tentacle) return;
+    // Bringing a catch home comes before any flight.
+    if (isMoveToMouth)
         moveToMouth();
+    else if (isMove)
+        moveToTarget();
+}
+
+void TentacleEnd::moveToTarget() {
+    engine::GameObject* target = targetEatableObj.get();
+    // Given back to the pool is as gone as destroyed; a taken target is forgotten at the
+    // contact, so this also ends the flight the step after a take.
+    if (!target || !target->activeInHierarchy()) {
+        stopMove();
         return;
     }
-    if (!isMove) return;
-    // TODO(legs): the flight to the target with its stop rules (reached, out of reach,
-    // the gate counter) and the take on contact; until then a flight only ends when its
-    // target is gone or the squid frees the tip.
-    if (!targetEatableObj) {
-        setKinematic(false);
-        isMove = false;
+    const engine::Vec2 p = rgbd2d->position();
+    const engine::Vec2 t = target->position();
+    rgbd2d->movePosition(engine::moveTowards(p, t, moveSpeed * scene().clock().deltaTime));
+    const float d = engine::distance(p, t);
+    if (isLockedGate()) {
+        // The tip holds on to the gate for a while, then lets go and may try again later.
+        if (d < kReachDistance && ++gateCounter > kGatePressSteps) releaseGateGrab();
+        return;
     }
+    const float r = engine::distance(t, tentacle->gameObject().position());
+    if (d < kReachDistance || r > range + kGiveUpMargin) stopMove();
+}
+
+void TentacleEnd::onTrigger(engine::Collider2D& other) {
+    engine::GameObject* target = targetEatableObj.get();
+    if (!isMove || !target || hasEatable() || isLockedGate()) return;
+    if (&other.gameObject() != target) return;
+    auto* eatable = target->get<world::EatableInGame>();
+    const int level = squidGeneration ? squidGeneration->current_level : 0;
+    // Another tip may have been first: then this one just goes back to hanging.
+    if (eatable && eatable->getIsAttachable(true, level) &&
+        eatable->attach(gameObject(), {}, kHoldSortingOrder))
+        playAttachSound();
+    targetEatableObj.reset();
+    targetEatableType.clear();
 }
 
 void TentacleEnd::moveToMouth() {
     Mouth* mouth = squidInGame ? squidInGame->getMouth() : nullptr;
-    const core::TierLegPos* pos =
-        gm && squidGeneration ? gm->data().getCurrentTierLegPos(squidGeneration->current_tier)
-                              : nullptr;
-    if (!mouth || !pos || !rgbd2d) {
+    const core::TierLegPos* pos = tierLegPos();
+    if (!mouth || !pos) {
         setKinematic(false);
         isMoveToMouth = false;
         return;
@@ -89,25 +123,33 @@ void TentacleEnd::moveToMouth() {
     isMoveToMouth = false;
 }
 
-// A gate holds a tip until the squid reaches the gate's followLevel.
-bool TentacleEnd::isStuckOnGate() const {
-    if (!isMove || targetEatableType != "gate" || !targetEatableObj) return false;
-    const auto* gate = targetEatableObj->get<world::GateInGame>();
+bool TentacleEnd::isLockedGate() const {
+    if (targetEatableType != "gate") return false;
+    const engine::GameObject* target = targetEatableObj.get();
+    const auto* gate = target ? target->get<world::GateInGame>() : nullptr;
     return gate && !gate->isFollow();
 }
 
 void TentacleEnd::releaseAll() {
-    if (isStuckOnGate()) releaseGateGrab();
+    if (isMove && isLockedGate()) releaseGateGrab();
+}
+
+void TentacleEnd::stopMove() {
+    setKinematic(false);
+    isMove = false;
 }
 
 void TentacleEnd::releaseGateGrab() {
-    setKinematic(false);
-    isMove = false;
+    stopMove();
     gateCounter = 0;
 }
 
 void TentacleEnd::setKinematic(bool on) {
     if (rgbd2d) rgbd2d->setBodyType(on ? engine::BodyType::Kinematic : engine::BodyType::Dynamic);
+}
+
+void TentacleEnd::playAttachSound() const {
+    if (core::SoundPlayer* sound = gm ? gm->getSoundPlayer() : nullptr) sound->play(kAttachSound);
 }
 
 }  // namespace avatar

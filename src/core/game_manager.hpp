@@ -112,6 +112,10 @@ class GameManager final : public engine::Component {
     void squidLoop();
     void randomBubble();
 
+    // Sounds of the avatar (the tentacles' grab): the scene's sound player, or null when
+    // the scene has none and the game plays silently.
+    SoundPlayer* getSoundPlayer() const { return ADM; }
+
     // Cached resource loads: each path once, a miss remembered too.
     std::shared_ptr<const engine::Template> resourceTemplateLoad(const std::string& path);
     std::shared_ptr<const engine::Sprite> resourceSpriteLoad(const std::string& path);
