@@ -15,13 +15,13 @@ namespace adapters {
 namespace {
 
 std::optional<double> wavSeconds(const std::filesystem::path& clip) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(clip.c_str(), &spec, &buffer, &length) == nullptr) return std::nullopt;
+    if (SDL_LoadWAV(clip.c_str(), &wavFormat, &buffer, &length) == nullptr) return std::nullopt;
     SDL_FreeWAV(buffer);
     const double bytesPerSecond =
-        double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        double(wavFormat.freq) * wavFormat.channels * (SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
     if (bytesPerSecond <= 0) return std::nullopt;
     return length / bytesPerSecond;
 }

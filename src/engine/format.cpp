@@ -383,10 +383,10 @@ bool isLetter(char ch) {
 }
 
 // A letter with up to two digits is a standard specifier; anything else is a digit picture.
-std::optional<StandardSpecifier> parseStandard(std::string_view spec) {
-    if (spec.empty() || spec.size() > 3 || !isLetter(spec[0])) return std::nullopt;
-    StandardSpecifier standard{spec[0], -1};
-    for (const char ch : spec.substr(1)) {
+std::optional<StandardSpecifier> parseStandard(std::string_view specifier) {
+    if (specifier.empty() || specifier.size() > 3 || !isLetter(specifier[0])) return std::nullopt;
+    StandardSpecifier standard{specifier[0], -1};
+    for (const char ch : specifier.substr(1)) {
         if (!isDigit(ch)) return std::nullopt;
         standard.precision = std::max(standard.precision, 0) * 10 + (ch - '0');
     }
@@ -394,17 +394,17 @@ std::optional<StandardSpecifier> parseStandard(std::string_view spec) {
 }
 
 // Nothing when the specifier does not apply to this kind of number.
-std::optional<std::string> formatNumber(Decimal d, Kind kind, std::string_view spec,
+std::optional<std::string> formatNumber(Decimal d, Kind kind, std::string_view specifier,
                                         const NumberCulture& culture) {
     std::string out;
     const int mostDigits = significantDigits(kind);
-    if (spec.empty()) {
+    if (specifier.empty()) {
         appendGeneral(out, std::move(d), mostDigits, true, culture);
         return out;
     }
-    const std::optional<StandardSpecifier> standard = parseStandard(spec);
+    const std::optional<StandardSpecifier> standard = parseStandard(specifier);
     if (!standard) {
-        appendPicture(out, std::move(d), spec, culture);
+        appendPicture(out, std::move(d), specifier, culture);
         return out;
     }
     const int precision = standard->precision;
@@ -441,20 +441,20 @@ std::optional<std::string> formatNumber(Decimal d, Kind kind, std::string_view s
     return out;
 }
 
-std::optional<std::string> formatArgument(const FormatArg& arg, std::string_view spec,
+std::optional<std::string> formatArgument(const FormatArg& arg, std::string_view specifier,
                                           const NumberCulture& culture) {
     const FormatArg::Value& value = arg.value();
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-        if (spec.empty()) return std::to_string(*integer);
-        return formatNumber(fromInteger(*integer), Kind::Integer, spec, culture);
+        if (specifier.empty()) return std::to_string(*integer);
+        return formatNumber(fromInteger(*integer), Kind::Integer, specifier, culture);
     }
     const auto* single = std::get_if<float>(&value);
     const double x = single ? static_cast<double>(*single) : std::get<double>(value);
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x < 0 ? "-Infinity" : "Infinity";
     const Kind kind = single ? Kind::Float : Kind::Double;
-    return formatNumber(fromFloating(x, significantDigits(kind)), kind, spec, culture);
+    return formatNumber(fromFloating(x, significantDigits(kind)), kind, specifier, culture);
 }
 
 // A broken pattern is reported once, not on every frame that draws it. The memory of what was
@@ -478,11 +478,11 @@ void warnOnce(std::string_view what, std::string_view text, const std::string& p
 struct Placeholder {
     std::size_t index = 0;
     int alignment = 0;  // > 0 right-aligned, < 0 left-aligned in a field that wide
-    std::string_view spec;
+    std::string_view specifier;
     std::size_t end = 0;  // just past the closing brace
 };
 
-// Reads "{index[,alignment][:spec]}" from the '{' at `open`.
+// Reads "{index[,alignment][:specifier]}" from the '{' at `open`.
 std::optional<Placeholder> parsePlaceholder(std::string_view p, std::size_t open) {
     Placeholder placeholder;
     std::size_t i = open + 1;
@@ -514,7 +514,7 @@ std::optional<Placeholder> parsePlaceholder(std::string_view p, std::size_t open
     if (i < p.size() && p[i] == ':') {
         const std::size_t close = p.find_first_of("{}", i + 1);
         if (close == std::string_view::npos || p[close] != '}') return std::nullopt;
-        placeholder.spec = p.substr(i + 1, close - i - 1);
+        placeholder.specifier = p.substr(i + 1, close - i - 1);
         i = close;
     }
     if (i >= p.size() || p[i] != '}') return std::nullopt;
@@ -590,7 +590,7 @@ std::string formatString(std::string_view pattern, const std::vector<FormatArg>&
                 continue;
             }
             const std::optional<std::string> text =
-                formatArgument(args[placeholder->index], placeholder->spec, culture);
+                formatArgument(args[placeholder->index], placeholder->specifier, culture);
             if (!text) {
                 note("unsupported format specifier in " + std::string(written));
                 out += written;

@@ -62,7 +62,7 @@ std::string formatString(std::string_view pattern, const std::vector<FormatArg>&
 std::string formatString(std::string_view pattern, const std::vector<FormatArg>& args,
                          const NumberCulture& culture);
 
-// One value with one specifier, as "{0:spec}" would write it; an unsupported specifier is
+// One value with one specifier, as "{0:F1}" would write it; an unsupported specifier is
 // warned about once and the value printed plainly.
 std::string formatValue(const FormatArg& value, std::string_view specifier = {});
 std::string formatValue(const FormatArg& value, std::string_view specifier,
