@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.hpp"
+#include "squid_scene.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -35,56 +35,14 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kStep = engine::Clock::kFixedStep;
+using avatar_test::Food;
+using avatar_test::kStep;
 
-// Anything the squid may eat, with nothing of a real kind's own behaviour.
-class Food final : public world::EatableInGame {
-  public:
-    bool dmg(float) override { return true; }
-    float kill(int) override { return 0.0f; }
-    void setUp(const std::string& type) { initEatable(type, false); }
-};
-
-// A scene with the real balance tables and squid templates, a camera and the game
-// controller on a fresh save folder; the controller's first frame builds the squid.
-class SquidScene : public ::testing::Test {
+// The squid scene with two start points.
+class SquidScene : public avatar_test::SquidScene {
   protected:
-    void SetUp() override {
-        saveDir = test_support::uniqueTempDir("squid-avatar");
-        fs::remove_all(saveDir);
-        fs::create_directories(saveDir);
-        adapters::setDataFolder(saveDir);
-        engine::Layers::reset();
-        for (const char* layer : {"squid", "leg", "fish", "floor", "pet"})
-            engine::Layers::index(layer);
-        engine::Layers::setCollision(engine::Layers::find("leg"), engine::Layers::find("leg"),
-                                     false);
-        engine::Layers::setCollision(engine::Layers::find("leg"), engine::Layers::find("squid"),
-                                     false);
-        scene = std::make_unique<engine::Scene>(
-            std::make_shared<engine::Resources>(fs::path(SQUID_SOURCE_DIR) / "data"));
-        scene->physics().setGravity({0.0f, -9.81f});
-        avatar::registerAvatarComponents(scene->registry());
-        world::registerWorldComponents(scene->registry());
-        scene->createObject("Main Camera").add<engine::Camera>();
-        gm = &scene->createObject("GameManager").add<GameManager>();
-        gm->startPoint = {{"shallows", 1, 3, {2.0f, -3.0f}}, {"reef", 4, 6, {0.0f, -12.0f}}};
-        scene->frame(kStep);
-        ASSERT_TRUE(gm->isInit()) << gm->startupError;
-    }
-    void TearDown() override {
-        scene.reset();
-        engine::Layers::reset();
-        adapters::resetDataFolder();
-        fs::remove_all(saveDir);
-    }
-
-    SquidInGame& squid() const { return *dynamic_cast<SquidInGame*>(gm->getSquidInGame()); }
-    // A new squid for the progress record as it is now (as after breeding).
-    SquidInGame& respawn() {
-        gm->setSquid();
-        scene->flushDestroys();
-        return squid();
+    void configure(GameManager& controller) override {
+        controller.startPoint = {{"shallows", 1, 3, {2.0f, -3.0f}}, {"reef", 4, 6, {0.0f, -12.0f}}};
     }
     // Puts the squid somewhere, unturned, and lets its legs settle there.
     void placeSquid(Vec2 at, float rotation = 0.0f) {
@@ -93,10 +51,6 @@ class SquidScene : public ::testing::Test {
         squid().gameObject().setRotation(rotation);
         steps(1);
     }
-    void steps(int count) {
-        for (int i = 0; i < count; ++i) scene->frame(kStep);
-    }
-    void seconds(float s) { steps(static_cast<int>(s / kStep + 0.5f)); }
     Vec2 squidPosition() const { return squid().gameObject().position(); }
     Vec2 mouthPosition() const { return squid().getMouth()->gameObject().position(); }
 
@@ -115,10 +69,6 @@ class SquidScene : public ::testing::Test {
         f.setUp(tag);
         return f;
     }
-
-    fs::path saveDir;
-    std::unique_ptr<engine::Scene> scene;
-    GameManager* gm = nullptr;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "squid_scene.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -40,15 +42,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kStep = engine::Clock::kFixedStep;
-
-// Anything the squid may eat, with nothing of a real kind's own behaviour.
-class Food final : public world::EatableInGame {
-  public:
-    bool dmg(float) override { return true; }
-    float kill(int) override { return 0.0f; }
-    void setUp(const std::string& type) { initEatable(type, false); }
-};
+using avatar_test::Food;
+using avatar_test::kStep;
 
 // The scene's sound player: remembers what it was asked to play.
 class SoundLog final : public engine::Component, public core::SoundPlayer {
@@ -58,41 +53,10 @@ class SoundLog final : public engine::Component, public core::SoundPlayer {
     std::vector<std::string> played;
 };
 
-// The real balance tables and squid templates, a camera, a sound player and the game
-// controller on a fresh save folder; the controller's first frame builds the squid.
-class TentacleScene : public ::testing::Test {
+// The squid scene with a sound player that remembers what it played.
+class TentacleScene : public avatar_test::SquidScene {
   protected:
-    void SetUp() override {
-        saveDir = fs::temp_directory_path() /
-                  ("squid-tentacle-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(saveDir);
-        fs::create_directories(saveDir);
-        adapters::setDataFolder(saveDir);
-        engine::Layers::reset();
-        for (const char* layer : {"squid", "leg", "fish", "floor", "pet"})
-            engine::Layers::index(layer);
-        engine::Layers::setCollision(engine::Layers::find("leg"), engine::Layers::find("leg"),
-                                     false);
-        engine::Layers::setCollision(engine::Layers::find("leg"), engine::Layers::find("squid"),
-                                     false);
-        scene = std::make_unique<engine::Scene>(
-            std::make_shared<engine::Resources>(fs::path(SQUID_SOURCE_DIR) / "data"));
-        scene->physics().setGravity({0.0f, -9.81f});
-        avatar::registerAvatarComponents(scene->registry());
-        world::registerWorldComponents(scene->registry());
-        scene->createObject("Main Camera").add<engine::Camera>();
-        sound = &scene->createObject("Audio").add<SoundLog>();
-        gm = &scene->createObject("GameManager").add<core::GameManager>();
-        scene->frame(kStep);
-        ASSERT_TRUE(gm->isInit()) << gm->startupError;
-    }
-    void TearDown() override {
-        scene.reset();
-        engine::Layers::reset();
-        adapters::resetDataFolder();
-        fs::remove_all(saveDir);
-    }
+    void addSceneObjects() override { sound = &scene->createObject("Audio").add<SoundLog>(); }
 
     // The real tables with other tentacle lengths for some tiers.
     void setLegLengths(const std::map<int, int>& lengths) {
@@ -110,13 +74,6 @@ class TentacleScene : public ::testing::Test {
         ASSERT_TRUE(gm->gameData.loadGameData(reader, error)) << error;
     }
 
-    SquidInGame& squid() const { return *dynamic_cast<SquidInGame*>(gm->getSquidInGame()); }
-    // A new squid for the progress record and tables as they are now.
-    SquidInGame& respawn() {
-        gm->setSquid();
-        scene->flushDestroys();
-        return squid();
-    }
     // Puts the squid somewhere deep, unturned, and lets its legs settle there.
     void placeSquid(Vec2 at = {0.0f, -30.0f}) {
         scene->input().keyboardAxes = {};
@@ -124,10 +81,6 @@ class TentacleScene : public ::testing::Test {
         squid().gameObject().setRotation(0.0f);
         seconds(1.0f);
     }
-    void steps(int count) {
-        for (int i = 0; i < count; ++i) scene->frame(kStep);
-    }
-    void seconds(float s) { steps(static_cast<int>(s / kStep + 0.5f)); }
 
     Tentacle& tentacle(std::size_t i) const { return *squid().getTentacleList().at(i); }
     TentacleEnd& tip(std::size_t i) const { return *tentacle(i).getTentacleEnd(); }
@@ -181,9 +134,6 @@ class TentacleScene : public ::testing::Test {
         return worst;
     }
 
-    fs::path saveDir;
-    std::unique_ptr<engine::Scene> scene;
-    core::GameManager* gm = nullptr;
     SoundLog* sound = nullptr;
 };
 
