@@ -148,10 +148,23 @@ void GameHost::advance(float seconds) {
 }
 
 void GameHost::tap(Vec2 screenPoint) {
+    pressPointer(screenPoint);
+    releasePointer();
+}
+
+void GameHost::pressPointer(Vec2 screenPoint) {
     engine::Input& in = scene_->input();
     in.pointerPosition = screenPoint;
     in.pointerDown = in.pointerHeld = true;
     step(kFrameSeconds);
+}
+
+void GameHost::movePointer(Vec2 screenPoint) {
+    scene_->input().pointerPosition = screenPoint;
+}
+
+void GameHost::releasePointer() {
+    engine::Input& in = scene_->input();
     in.pointerHeld = false;
     in.pointerUp = true;
     step(kFrameSeconds);

@@ -63,6 +63,11 @@ class GameHost {
     void advance(float seconds);
     // A press and release at a screen point (pixels, y down), over two frames.
     void tap(engine::Vec2 screenPoint);
+    // The primary pointer goes down at a screen point and is held (one frame runs), moves
+    // while held (the next frames see it), and comes up (one frame runs): a drag.
+    void pressPointer(engine::Vec2 screenPoint);
+    void movePointer(engine::Vec2 screenPoint);
+    void releasePointer();
     // The keyboard joystick, each axis -1 ... 1; stays until changed.
     void setJoystick(float horizontal, float vertical);
     void pressBack();

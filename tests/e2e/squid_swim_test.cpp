@@ -11,6 +11,7 @@
 #include "engine/game_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/joystick.hpp"
 
 namespace fs = std::filesystem;
 using core::GameManager;
@@ -64,6 +65,33 @@ TEST_F(SquidSwim, TheSquidSwimsWhereTheJoystickPointsAndTheCameraFollows) {
     ASSERT_NE(camera, nullptr);
     EXPECT_LT(engine::distance(camera->gameObject().position(), squidPosition()), 0.2f)
         << "the camera has caught up with the squid";
+}
+
+// Touch and mouse steer through the floating joystick of the game's interface: where the
+// press goes down its base appears, a drag to the right swims right, letting go stops.
+TEST_F(SquidSwim, ADragOnTheSeaSwimsTheSquidAndLettingGoStopsIt) {
+    host->advance(3.5f);  // the start-up cover has lifted
+    const Vec2 start = squidPosition();
+    host->pressPointer({270, 700});
+    host->movePointer({370, 700});  // past the joystick's full deflection
+    host->advance(2.0f);
+    const Vec2 moved = squidPosition() - start;
+    const float speed = gm->getSquidInGame()->getSpeed();
+    EXPECT_NEAR(moved.x, 2.0f * speed, 0.1f * speed);
+    EXPECT_NEAR(moved.y, 0.0f, 0.05f);
+    const engine::GameObject* base = host->scene().find("layeredUI/joystick/base");
+    ASSERT_NE(base, nullptr);
+    EXPECT_TRUE(base->activeInHierarchy()) << "the joystick shows where the sea was touched";
+
+    host->releasePointer();
+    EXPECT_FALSE(base->activeInHierarchy());
+    const engine::Joystick* joystick = engine::Joystick::find(host->scene());
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_EQ(joystick->direction(), Vec2{});
+    const Vec2 released = squidPosition();
+    host->advance(1.0f);
+    // Only the body's own coasting and the pull of its legs move it now.
+    EXPECT_LT(engine::distance(squidPosition(), released), 0.15f * speed);
 }
 
 TEST_F(SquidSwim, AFirstSquidCannotLeaveTheWater) {
