@@ -34,6 +34,16 @@ fs::path makeTempSaveDir() {
     return base / "squid-save";
 }
 
+// Microseconds of the wall clock folded into the 32 bits the random source takes, so the
+// logged seed replays the same sea with --seed.
+std::uint64_t clockSeed() {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    const auto bits = static_cast<std::uint64_t>(us);
+    return static_cast<std::uint32_t>(bits ^ (bits >> 32));
+}
+
 }  // namespace
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
@@ -87,7 +97,8 @@ bool GameHost::buildScene() {
     auto resources = std::make_shared<engine::Resources>(options_.dataDir);
     // The old scene goes first, so its objects never see the new one.
     scene_.reset();
-    scene_ = std::make_unique<engine::Scene>(resources, options_.seed);
+    seed_ = options_.seed ? *options_.seed : options_.headless ? 1 : clockSeed();
+    scene_ = std::make_unique<engine::Scene>(resources, seed_);
     scene_->setApplication(application_);
     if (wallClock_) scene_->wallClock().set(*wallClock_);
     scene_->setScreenSize(backend_->outputSize());
@@ -99,8 +110,8 @@ bool GameHost::buildScene() {
         engine::log().critical("{}", problem);
         return false;
     }
-    engine::log().info("scene \"{}\" started (data {}, saves {})", options_.sceneName,
-                       options_.dataDir.string(), saveDir_.string());
+    engine::log().info("scene \"{}\" started (data {}, saves {}, seed {})", options_.sceneName,
+                       options_.dataDir.string(), saveDir_.string(), seed_);
     return true;
 }
 

@@ -30,7 +30,9 @@ struct HostOptions {
     bool headless = false;
     std::filesystem::path dataDir = "data";
     std::filesystem::path saveDir;  // empty: the platform's data folder (headless: a temp folder)
-    std::uint64_t seed = 1;
+    // The random source's seed. Without one a window run seeds from the clock, so every
+    // launch is a new sea, and a headless run takes 1, so it repeats.
+    std::optional<std::uint64_t> seed;
     engine::Vec2 windowSize{540, 960};  // window points, or the headless virtual screen
     std::string sceneName = "game";     // data/Scene/<name>.json
 };
@@ -56,6 +58,8 @@ class GameHost {
     ui::UIManager* uiManager() const;
     const HostOptions& options() const { return options_; }
     const std::filesystem::path& saveDir() const { return saveDir_; }
+    // The seed the current scene was built with (the log names it, for --seed).
+    std::uint64_t seed() const { return seed_; }
 
     // Headless driving, in 60 Hz frames.
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -99,6 +103,7 @@ class GameHost {
 
     HostOptions options_;
     std::filesystem::path saveDir_;
+    std::uint64_t seed_ = 1;
     std::unique_ptr<engine::Scene> scene_;
     std::string error_;
     bool quitRequested_ = false;

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     cli.add_option(
         "--save-dir", saveDir,
         "Folder of the save file, preferences and log (headless default: a new temporary folder)");
-    cli.add_option("--seed", options.seed, "Seed of the random source")->capture_default_str();
+    cli.add_option("--seed", options.seed,
+                   "Seed of the random source (default: the clock in a window, 1 headless)");
     bool demo = false;
     cli.add_option("--scene", options.sceneName, "Scene to start (data/Scene/<name>.json)")
         ->capture_default_str();

@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "app/game_host.hpp"
@@ -25,7 +27,41 @@ app::HostOptions demoOptions(const std::string& saveName) {
     return o;
 }
 
+// The first draw of a started scene's random source.
+int firstDraw(const app::HostOptions& options) {
+    int drawn = 0;
+    {
+        app::GameHost host(options);
+        EXPECT_TRUE(host.start()) << host.error();
+        drawn = host.scene().random().range(0, 1 << 30);
+    }
+    fs::remove_all(options.saveDir);
+    return drawn;
+}
+
 }  // namespace
+
+// Without --seed a window run is a new sea each launch; a headless run repeats; a given
+// seed repeats in either.
+TEST(Host, AWindowSeedsFromTheClockAndHeadlessRunsRepeat) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // a window without a display
+    struct Launch {
+        bool headless;
+        std::optional<int> seed;
+    };
+    auto draw = [](Launch launch) {
+        app::HostOptions o = demoOptions("seed");
+        o.headless = launch.headless;
+        o.seed = app::HostOptions{}.seed;
+        if (launch.seed) o.seed = *launch.seed;
+        return firstDraw(o);
+    };
+    EXPECT_EQ(draw({true, {}}), draw({true, {}}));
+    EXPECT_EQ(draw({true, {}}), draw({true, 1}));
+    EXPECT_EQ(draw({false, 7}), draw({false, 7}));
+    EXPECT_EQ(draw({false, 7}), draw({true, 7}));
+    EXPECT_NE(draw({false, {}}), draw({false, {}}));
+}
 
 TEST(Host, HeadlessDemoSteersTheBodyWithTheJoystick) {
     app::GameHost host(demoOptions("steer"));
