@@ -25,13 +25,14 @@ namespace fs = std::filesystem;
 using engine::Vec2;
 
 namespace {
-fs::path makeTempSaveDir() {
+// A new folder of its own under the system's temporary folder; nothing when none can be made.
+std::optional<fs::path> makeTempSaveDir() {
     std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = ".";
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) return std::nullopt;
     std::string pattern = (base / "squid-save-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) return made;
-    return base / "squid-save";
+    if (char* made = mkdtemp(pattern.data())) return fs::path(made);
+    return std::nullopt;
 }
 
 // Microseconds of the wall clock folded into the 32 bits the random source takes, so the
@@ -54,12 +55,25 @@ GameHost::~GameHost() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A temporary save folder served this run only: the next run makes its own.
+    if (ownsSaveDir_) {
+        std::error_code ec;
+        fs::remove_all(saveDir_, ec);
+        if (ec) engine::log().warn("cannot remove {}: {}", saveDir_.string(), ec.message());
+    }
 }
 
 bool GameHost::start() {
-    saveDir_ = !options_.saveDir.empty() ? options_.saveDir
-               : options_.headless       ? makeTempSaveDir()
-                                         : adapters::dataFolder();
+    if (!options_.saveDir.empty()) {
+        saveDir_ = options_.saveDir;
+    } else if (!options_.headless) {
+        saveDir_ = adapters::dataFolder();
+    } else if (auto temp = makeTempSaveDir()) {
+        saveDir_ = *temp;
+        ownsSaveDir_ = true;
+    } else {
+        saveDir_ = "squid-save";  // in the working folder, and kept
+    }
     std::error_code ec;
     fs::create_directories(saveDir_, ec);
     adapters::setDataFolder(saveDir_);

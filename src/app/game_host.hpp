@@ -29,7 +29,8 @@ namespace app {
 struct HostOptions {
     bool headless = false;
     std::filesystem::path dataDir = "data";
-    std::filesystem::path saveDir;  // empty: the platform's data folder (headless: a temp folder)
+    // Empty: the platform's data folder; headless, a new temporary folder removed at the end.
+    std::filesystem::path saveDir;
     // The random source's seed. Without one a window run seeds from the clock, so every
     // launch is a new sea, and a headless run takes 1, so it repeats.
     std::optional<std::uint64_t> seed;
@@ -103,6 +104,7 @@ class GameHost {
 
     HostOptions options_;
     std::filesystem::path saveDir_;
+    bool ownsSaveDir_ = false;  // a temporary folder made for this run, removed at the end
     std::uint64_t seed_ = 1;
     std::unique_ptr<engine::Scene> scene_;
     std::string error_;

@@ -63,6 +63,26 @@ TEST(Host, AWindowSeedsFromTheClockAndHeadlessRunsRepeat) {
     EXPECT_NE(draw({false, {}}), draw({false, {}}));
 }
 
+// A headless run without a save folder of its own saves into a temporary one, and takes
+// it away again when it ends.
+TEST(Host, AHeadlessRunRemovesItsTemporarySaveFolder) {
+    auto options = demoOptions("unused");
+    fs::remove_all(options.saveDir);
+    options.saveDir.clear();
+    options.sceneName = "game";
+    fs::path used;
+    {
+        app::GameHost host(options);
+        ASSERT_TRUE(host.start()) << host.error();
+        host.advance(1.0f);
+        host.quit();
+        used = host.saveDir();
+        ASSERT_FALSE(used.empty());
+        EXPECT_TRUE(fs::exists(used / "encSaveData.es3")) << "the run saved where it said";
+    }
+    EXPECT_FALSE(fs::exists(used)) << used;
+}
+
 TEST(Host, HeadlessDemoSteersTheBodyWithTheJoystick) {
     app::GameHost host(demoOptions("steer"));
     ASSERT_TRUE(host.start()) << host.error();
