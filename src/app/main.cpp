@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", screenshot, "Headless: write the last frame to this PNG file");
     cli.add_option("--data-dir", dataDir, "Folder of the game data")->capture_default_str();
-    cli.add_option(
-        "--save-dir", saveDir,
-        "Folder of the save file, preferences and log (headless default: a new temporary folder)");
+    cli.add_option("--save-dir", saveDir,
+                   "Folder of the save file, preferences and log (headless default: a new "
+                   "temporary folder, removed at the end)");
     cli.add_option("--seed", options.seed,
                    "Seed of the random source (default: the clock in a window, 1 headless)");
     bool demo = false;

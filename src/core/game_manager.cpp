@@ -109,7 +109,6 @@ void GameManager::awake() {
     remoteConfig_ = std::make_unique<adapters::RemoteConfig>(
         adapters::RemoteConfigSettings{.url = remoteConfigUrl});
     remoteConfig_->fetch([this](const adapters::RemoteAnswer& a) { applyRemoteSettings(a); });
-    if (engine::GameObject* cover = scene().find(loadingObjPath)) cover->setActive(true);
     PLATFORM = "aos";
     self_ = this;
     setGameFrameRate();
@@ -161,11 +160,22 @@ void GameManager::update() {
     remoteConfig_->poll();
     if (!started_) {
         started_ = true;
-        init();
-        if (isInit_) startSession(3.0f, true);
+        start();
         return;
     }
     if (isInit_) tapCheck();
+}
+
+// The first frame. The scene wakes its roots one by one as it builds them, so the
+// interface may not exist yet when this controller wakes; by now the whole scene is
+// built, and the cover goes up before anything is drawn.
+void GameManager::start() {
+    if (engine::GameObject* cover = scene().find(loadingObjPath))
+        cover->setActive(true);
+    else
+        engine::log().warn("the scene has no start-up cover at {}", loadingObjPath);
+    init();
+    if (isInit_) startSession(3.0f, true);
 }
 
 void GameManager::init() {

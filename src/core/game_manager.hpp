@@ -272,6 +272,7 @@ class GameManager final : public engine::Component {
     void applyRemoteSettings(const adapters::RemoteAnswer& answer);
 
   private:
+    void start();
     void tapCheck();
     engine::Routine saveInterval300Sec();
     void loadSquidGeneration();

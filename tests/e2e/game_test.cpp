@@ -10,7 +10,10 @@
 #include "app/game_host.hpp"
 #include "core/game_manager.hpp"
 #include "core/store_keys.hpp"
+#include "engine/game_object.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace fs = std::filesystem;
 using core::GameManager;
@@ -72,6 +75,42 @@ TEST_F(Game, FirstStartMakesANewSquidAndUnlocksTheFreeFish) {
         }
     }
     EXPECT_FALSE(fs::exists(saveFile())) << "nothing is written before the first save";
+}
+
+// The cover is up from the first frame, hides the whole sea and takes every press, and
+// lifts after 3 s of real time, paused or not.
+TEST_F(Game, TheStartUpCoverHidesTheSeaForItsFirstThreeSeconds) {
+    GameManager& gm = start();
+    ASSERT_TRUE(gm.isInit()) << gm.startupError;
+    const engine::GameObject* cover = host->scene().find("layeredUI/loading");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->activeInHierarchy());
+    const auto* art = cover->get<engine::UiImage>();
+    ASSERT_NE(art, nullptr);
+    EXPECT_NE(art->sprite(), nullptr);
+    const engine::UiSystem* ui = engine::UiSystem::find(host->scene());
+    ASSERT_NE(ui, nullptr);
+    for (const engine::Vec2 point : {engine::Vec2{2, 2}, {270, 480}, {538, 958}, {100, 700}}) {
+        const auto hit = ui->hitTest(point);
+        ASSERT_TRUE(hit.has_value()) << point.x << ", " << point.y;
+        EXPECT_TRUE(hit->target == cover || hit->target->isChildOf(*cover))
+            << hit->target->name() << " at " << point.x << ", " << point.y;
+    }
+
+    // A drag on the cover does not steer the squid.
+    const engine::Vec2 squidAt = gm.getSquidInGame()->gameObject().position();
+    host->pressPointer({270, 700});
+    host->movePointer({370, 700});
+    host->advance(1.0f);
+    host->releasePointer();
+    EXPECT_LT(engine::distance(gm.getSquidInGame()->gameObject().position(), squidAt), 0.5f);
+
+    gm.pauseGame();
+    const int framesRun = 1 + 1 + 60 + 1;  // start, press, drag, release
+    host->frames(174 - framesRun);         // 2.9 s of real time since the first frame
+    EXPECT_TRUE(cover->activeInHierarchy());
+    host->frames(12);
+    EXPECT_FALSE(cover->activeInHierarchy()) << "the cover counts real time";
 }
 
 TEST_F(Game, SaveAndRestartKeepsTheProgressInOrder) {

@@ -8,7 +8,9 @@ the templates that use them.
 
 Run from the repository root: python3 tools/art/ui_art.py
 """
+import math
 import pathlib
+import random
 
 OUT = pathlib.Path(__file__).resolve().parents[2] / "data" / "Img" / "UI"
 
@@ -113,10 +115,151 @@ def joystick_knob():
     ]))
 
 
+def bezier(p0, p1, p2, p3, t):
+    """A point of a cubic Bezier curve."""
+    u = 1 - t
+    return tuple(u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d
+                 for a, b, c, d in zip(p0, p1, p2, p3))
+
+
+def fmt(v):
+    return f"{v:.1f}".rstrip("0").rstrip(".")
+
+
+def cover():
+    # The start-up cover behind the title: open water brightening towards the surface,
+    # light shafts, drifting bubbles and a dark reef along the bottom. Seeded: every run
+    # writes the same bytes.
+    rnd = random.Random(7)
+    w, h = 540, 960
+    parts = [
+        '<defs><linearGradient id="sea" x1="0%" y1="0%" x2="0%" y2="100%">'
+        '<stop offset="0" stop-color="#6fd0ee"/><stop offset="0.45" stop-color="#2a8fc0"/>'
+        '<stop offset="1" stop-color="#0c3553"/></linearGradient>'
+        '<radialGradient id="glow" cx="50%" cy="0%" r="80%">'
+        '<stop offset="0" stop-color="#ffffff" stop-opacity="0.45"/>'
+        '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>'
+        '<linearGradient id="ray" x1="0%" y1="0%" x2="0%" y2="100%">'
+        '<stop offset="0" stop-color="#ffffff" stop-opacity="0.14"/>'
+        '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></linearGradient></defs>',
+        f'<path d="M0 0 L{w} 0 L{w} {h} L0 {h} Z" fill="url(#sea)"/>',
+        f'<path d="M0 0 L{w} 0 L{w} {h * 0.6:.0f} L0 {h * 0.6:.0f} Z" fill="url(#glow)"/>',
+    ]
+    for x in (40, 170, 300, 430):
+        top = x + rnd.randint(-10, 10)
+        parts.append(f'<path d="M{top} 0 L{top + 46} 0 L{top - 60} {h * 0.75:.0f} '
+                     f'L{top - 150} {h * 0.75:.0f} Z" fill="url(#ray)"/>')
+    for _ in range(46):
+        x, y, r = rnd.uniform(10, w - 10), rnd.uniform(40, h - 140), rnd.choice((2, 3, 4, 6, 9))
+        parts.append(f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{r}" fill="#ffffff" '
+                     f'fill-opacity="0.12" stroke="#ffffff" stroke-opacity="0.35" '
+                     f'stroke-width="1.5"/>')
+    # The reef: two rows of rounded humps, the nearer one darker.
+    for base, colour, step in ((h - 120, "#16506e", 70), (h - 70, "#0b2a3a", 90)):
+        d = f"M0 {h} L0 {base}"
+        x = 0
+        while x < w:
+            nx = x + step + rnd.randint(-15, 15)
+            peak = base - rnd.randint(20, 55)
+            d += f" Q{fmt((x + nx) / 2)} {peak} {fmt(nx)} {base}"
+            x = nx
+        parts.append(f'<path d="{d} L{w} {h} Z" fill="{colour}"/>')
+    for x in (60, 128, 410, 470):
+        hgt = rnd.randint(90, 150)
+        parts.append(f'<path d="M{x} {h - 60} C{x - 24} {h - 60 - hgt * 0.4:.0f} {x + 24} '
+                     f'{h - 60 - hgt * 0.7:.0f} {x} {h - 60 - hgt}" fill="none" stroke="#0b2a3a" '
+                     f'stroke-width="12" stroke-linecap="round"/>')
+    return svg(w, h, "\n".join(parts))
+
+
+def title():
+    # The title art: a tier-one squid waving its tentacles inside a glow of bubbles, over a
+    # ribbon that the scene writes the game's name on (SVG here carries no text).
+    body, shade, rim, suck = "#ffaac2", "#ff86a8", "#482d3d", "#ffe1ea"
+    parts = [
+        '<defs><radialGradient id="halo" cx="50%" cy="50%" r="50%">'
+        '<stop offset="0" stop-color="#ffffff" stop-opacity="0.5"/>'
+        '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>'
+        f'<linearGradient id="mantle" x1="0%" y1="0%" x2="100%" y2="30%">'
+        f'<stop offset="0" stop-color="{body}"/><stop offset="0.6" stop-color="{shade}"/>'
+        f'<stop offset="1" stop-color="#e07694"/></linearGradient>'
+        '<linearGradient id="ribbon" x1="0%" y1="0%" x2="0%" y2="100%">'
+        '<stop offset="0" stop-color="#ffc766"/><stop offset="1" stop-color="#f59a2a"/>'
+        '</linearGradient></defs>',
+        '<circle cx="300" cy="300" r="290" fill="url(#halo)"/>',
+    ]
+    for a in range(0, 360, 30):
+        r = 262 + (a % 60) * 0.2
+        x, y = 300 + r * math.cos(math.radians(a)), 300 + r * math.sin(math.radians(a))
+        parts.append(f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{9 if a % 60 else 14}" '
+                     f'fill="#ffffff" fill-opacity="0.25" stroke="#ffffff" '
+                     f'stroke-opacity="0.7" stroke-width="3"/>')
+    # Eight tentacles from under the mantle, curling outwards, the outer ones higher.
+    for i in range(8):
+        side = -1 if i < 4 else 1
+        k = i if i < 4 else 7 - i  # 0 outermost ... 3 innermost
+        root = (300 + side * (30 + 22 * (3 - k)), 400)
+        reach = 150 + 30 * k
+        tip = (300 + side * (70 + 50 * (3 - k)), 400 + reach)
+        c1 = (root[0] + side * 10, root[1] + reach * 0.5)
+        c2 = (tip[0] + side * 50, tip[1] - 10)
+        curl = (tip[0] + side * 30, tip[1] - 60)
+        d = (f"M{fmt(root[0])} {fmt(root[1])} C{fmt(c1[0])} {fmt(c1[1])} {fmt(c2[0])} "
+             f"{fmt(c2[1])} {fmt(tip[0])} {fmt(tip[1])} Q{fmt(tip[0] - side * 30)} "
+             f"{fmt(tip[1] - 40)} {fmt(curl[0])} {fmt(curl[1])}")
+        parts.append(f'<path d="{d}" fill="none" stroke="{rim}" stroke-width="{40 - 3 * k}" '
+                     'stroke-linecap="round" stroke-linejoin="round"/>')
+        parts.append(f'<path d="{d}" fill="none" stroke="{shade}" stroke-width="{32 - 3 * k}" '
+                     'stroke-linecap="round" stroke-linejoin="round"/>')
+        for t in (0.35, 0.55, 0.72, 0.86):
+            x, y = bezier(root, c1, c2, tip, t)
+            parts.append(f'<circle cx="{fmt(x - side * 5)}" cy="{fmt(y)}" r="{fmt(6 - 3 * t)}" '
+                         f'fill="{suck}"/>')
+    # Fins, then the mantle pointing up, with its shine.
+    for side in (-1, 1):
+        parts.append(f'<path d="M{300 + side * 40} 110 C{300 + side * 140} 90 {300 + side * 200} '
+                     f'150 {300 + side * 190} 200 C{300 + side * 170} 230 {300 + side * 120} 230 '
+                     f'{300 + side * 90} 230 Z" fill="{shade}" stroke="{rim}" stroke-width="9" '
+                     'stroke-linejoin="round"/>')
+    parts.append('<path d="M300 40 C360 90 410 160 430 240 C450 320 440 400 400 430 '
+                 'C360 455 240 455 200 430 C160 400 150 320 170 240 C190 160 240 90 300 40 Z" '
+                 f'fill="url(#mantle)" stroke="{rim}" stroke-width="10" stroke-linejoin="round"/>')
+    parts.append('<path d="M215 300 C215 230 235 170 275 110" fill="none" stroke="#ffffff" '
+                 'stroke-width="16" stroke-opacity="0.5" stroke-linecap="round"/>')
+    for spot in ((330, 150, 12), (360, 205, 9), (318, 215, 7)):
+        parts.append(f'<circle cx="{spot[0]}" cy="{spot[1]}" r="{spot[2]}" fill="#ffffff" '
+                     'fill-opacity="0.45"/>')
+    # Big eyes with a shine, rosy cheeks and a small smile.
+    for x in (248, 352):
+        parts.append(f'<circle cx="{x}" cy="335" r="44" fill="#ffffff" stroke="#1a2238" '
+                     'stroke-width="8"/>')
+        parts.append(f'<circle cx="{x + 4}" cy="342" r="26" fill="#2d1b4e"/>')
+        parts.append(f'<circle cx="{x + 4}" cy="342" r="16" fill="#141414"/>')
+        parts.append(f'<circle cx="{x - 6}" cy="328" r="10" fill="#ffffff"/>')
+        parts.append(f'<circle cx="{x + 14}" cy="354" r="5" fill="#ffffff"/>')
+    for x in (200, 400):
+        parts.append(f'<ellipse cx="{x}" cy="392" rx="22" ry="12" fill="#ff5f8f" '
+                     'fill-opacity="0.45"/>')
+    parts.append(f'<path d="M282 400 Q300 420 318 400" fill="none" stroke="{rim}" '
+                 'stroke-width="8" stroke-linecap="round"/>')
+    # The ribbon: a gently bowed band with folded tails behind its ends.
+    for side in (-1, 1):
+        x0 = 300 + side * 250
+        parts.append(f'<path d="M{x0} 612 L{x0 + side * 45} 612 L{x0 + side * 25} 648 '
+                     f'L{x0 + side * 45} 690 L{x0 - side * 10} 690 Z" fill="#d97a12" '
+                     'stroke="#6b3208" stroke-width="7" stroke-linejoin="round"/>')
+    parts.append('<path d="M40 600 Q300 570 560 600 L560 682 Q300 652 40 682 Z" '
+                 'fill="url(#ribbon)" stroke="#6b3208" stroke-width="8" stroke-linejoin="round"/>')
+    parts.append('<path d="M60 612 Q300 584 540 612" fill="none" stroke="#fff1c9" '
+                 'stroke-width="5" stroke-opacity="0.7" stroke-linecap="round"/>')
+    return svg(600, 720, "\n".join(parts))
+
+
 SPRITES = {
     "panel": panel, "card": card, "button": button, "row": row, "field": field,
     "track": track, "knob": knob, "round_button": round_button, "icon_close": icon_close,
     "icon_fish": icon_fish, "joystick_base": joystick_base, "joystick_knob": joystick_knob,
+    "cover": cover, "title": title,
 }
 
 
