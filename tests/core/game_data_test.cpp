@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -368,11 +370,15 @@ TEST_F(LoadedFixture, EnumerationKeepsFileOrder) {
 }
 
 TEST_F(LoadedFixture, PetListIsAFreshArrayOfTheSharedRecords) {
-    auto first = data.getPetList();
-    first.clear();
-    const auto second = data.getPetList();
-    ASSERT_EQ(second.size(), 3u);
-    EXPECT_EQ(second[0], data.getPetData("chicken"));
+    // An array of its own, by value: a caller may keep or change it and the table stays.
+    static_assert(std::is_same_v<decltype(data.getPetList()), std::vector<const Pet*>>);
+    // Its entries are the table's own records, not copies of them.
+    const auto pets = data.getPetList();
+    ASSERT_EQ(pets.size(), data.petInfo().size());
+    for (const Pet* pet : pets) {
+        ASSERT_NE(pet, nullptr);
+        EXPECT_EQ(pet, data.getPetData(pet->key)) << pet->key;
+    }
 }
 
 TEST_F(LoadedFixture, LookupsFindByKeyAndAbsentKeysGiveNoRecord) {

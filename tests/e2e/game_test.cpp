@@ -10,6 +10,7 @@
 #include "app/game_host.hpp"
 #include "core/game_manager.hpp"
 #include "core/store_keys.hpp"
+#include "core/time_text.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -163,12 +164,14 @@ TEST_F(Game, BackgroundSavesAndQuitAlsoWritesTheQuitTime) {
     host->background();
     EXPECT_TRUE(fs::exists(saveFile()));
     fs::remove(saveFile());
-    host->setWallClock(std::chrono::sys_days{std::chrono::year{2026} / 12 / 24} +
-                       std::chrono::hours{9});
+    const auto quitAt =
+        std::chrono::sys_days{std::chrono::year{2026} / 12 / 24} + std::chrono::hours{9};
+    host->setWallClock(quitAt);
     quitAndForget();
     EXPECT_TRUE(fs::exists(saveFile()));
     adapters::Preferences prefs(saveDir / "preferences.json");
-    EXPECT_FALSE(prefs.getString(core::kPrefQuitTime).empty());
+    const std::string written = prefs.getString(core::kPrefQuitTime);
+    EXPECT_EQ(core::parseStoredTime(written), quitAt) << written;
 }
 
 TEST_F(Game, AResetStartsLikeAFirstStart) {
@@ -185,7 +188,8 @@ TEST_F(Game, AResetStartsLikeAFirstStart) {
     EXPECT_TRUE(gm->isInit());
     EXPECT_EQ(gm->getSquidGen(), core::SquidGeneration{});
     EXPECT_EQ(gm->prefs().getInt(core::kPrefTutoCoin, 0), 0);
-    EXPECT_EQ(gm->enLoadInt(std::string(core::kSaveAttendanceDay)), 0);
+    EXPECT_TRUE(gm->isFirstSquid);
+    EXPECT_FALSE(fs::exists(saveFile())) << "the reset erased the save file";
 }
 
 TEST_F(Game, AMalformedTableStopsTheGameWithAMessageNamingTheFile) {
