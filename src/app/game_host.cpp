@@ -111,8 +111,8 @@ bool GameHost::buildScene() {
     auto resources = std::make_shared<engine::Resources>(options_.dataDir);
     // The old scene goes first, so its objects never see the new one.
     scene_.reset();
-    seed_ = options_.seed ? *options_.seed : options_.headless ? 1 : clockSeed();
-    scene_ = std::make_unique<engine::Scene>(resources, seed_);
+    const std::uint64_t seed = options_.seed ? *options_.seed : options_.headless ? 1 : clockSeed();
+    scene_ = std::make_unique<engine::Scene>(resources, seed);
     scene_->setApplication(application_);
     if (wallClock_) scene_->wallClock().set(*wallClock_);
     scene_->setScreenSize(backend_->outputSize());
@@ -125,7 +125,7 @@ bool GameHost::buildScene() {
         return false;
     }
     engine::log().info("scene \"{}\" started (data {}, saves {}, seed {})", options_.sceneName,
-                       options_.dataDir.string(), saveDir_.string(), seed_);
+                       options_.dataDir.string(), saveDir_.string(), seed);
     return true;
 }
 

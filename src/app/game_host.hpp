@@ -59,8 +59,6 @@ class GameHost {
     ui::UIManager* uiManager() const;
     const HostOptions& options() const { return options_; }
     const std::filesystem::path& saveDir() const { return saveDir_; }
-    // The seed the current scene was built with (the log names it, for --seed).
-    std::uint64_t seed() const { return seed_; }
 
     // Headless driving, in 60 Hz frames.
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -105,7 +103,6 @@ class GameHost {
     HostOptions options_;
     std::filesystem::path saveDir_;
     bool ownsSaveDir_ = false;  // a temporary folder made for this run, removed at the end
-    std::uint64_t seed_ = 1;
     std::unique_ptr<engine::Scene> scene_;
     std::string error_;
     bool quitRequested_ = false;

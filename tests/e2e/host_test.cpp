@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -47,13 +48,12 @@ TEST(Host, AWindowSeedsFromTheClockAndHeadlessRunsRepeat) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);  // a window without a display
     struct Launch {
         bool headless;
-        std::optional<int> seed;
+        std::optional<std::uint64_t> seed;
     };
     auto draw = [](Launch launch) {
         app::HostOptions o = demoOptions("seed");
         o.headless = launch.headless;
-        o.seed = app::HostOptions{}.seed;
-        if (launch.seed) o.seed = *launch.seed;
+        o.seed = launch.seed;
         return firstDraw(o);
     };
     EXPECT_EQ(draw({true, {}}), draw({true, {}}));
