@@ -41,13 +41,13 @@ namespace core {
 
 namespace {
 
-const std::string kAtt = "Json/att";
-const std::string kLevels = "Json/level_info";
-const std::string kTierPos = "Json/squid_tier_pos";
-const std::string kTierStats = "Json/squid_tier_stat";
-const std::string kFish = "Json/fish_info";
-const std::string kGenerations = "Json/generation";
-const std::string kPets = "Json/pet";
+const std::string kAtt = "Json/att.json";
+const std::string kLevels = "Json/level_info.json";
+const std::string kTierPos = "Json/squid_tier_pos.json";
+const std::string kTierStats = "Json/squid_tier_stat.json";
+const std::string kFish = "Json/fish_info.json";
+const std::string kGenerations = "Json/generation.json";
+const std::string kPets = "Json/pet.json";
 
 constexpr int kShortLegs = 4;
 constexpr int kDefaultLongLegs = 2;

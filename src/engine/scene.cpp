@@ -48,18 +48,21 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     return ref;
 }
 
-GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent,
-                         const std::string& origin) {
-    if (!tree.is_object()) {
-        log().error("{}: an object must be a JSON object", origin);
+GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const std::string& origin,
+                         std::string* problem) {
+    const auto refuse = [&](const std::string& why) -> GameObject* {
+        const std::string message = origin + ": " + why;
+        log().error("{}", message);
+        if (problem) *problem = message;
         return nullptr;
-    }
+    };
+    if (!tree.is_object()) return refuse("an object must be a JSON object");
     // Builds the tree without waking anything, so that references between its objects
     // resolve before any awake runs.
     struct Builder {
         Scene& scene;
         const std::string& origin;
-        bool failed = false;
+        std::string failure;  // the first reason to refuse the tree
 
         GameObject* make(const nlohmann::json& j, GameObject& under,
                          std::vector<std::pair<Component*, const nlohmann::json*>>& loads) {
@@ -84,9 +87,9 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent,
                     const std::string type = field(cj, "type", std::string());
                     auto comp = scene.registry().create(type);
                     if (!comp) {
-                        log().error("{}: unknown component type \"{}\" on \"{}\"", origin, type,
-                                    o.name());
-                        failed = true;
+                        if (failure.empty())
+                            failure =
+                                "unknown component type \"" + type + "\" on \"" + o.name() + "\"";
                         continue;
                     }
                     comp->owner_ = &o;
@@ -102,15 +105,26 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent,
     GameObject& under = parent ? *parent : *root_;
     Builder b{*this, origin};
     std::vector<std::pair<Component*, const nlohmann::json*>> loads;
+    // Fields that are there but cannot be read refuse the content like unknown parts do.
+    FieldProblems mistyped;
     GameObject* made = b.make(tree, under, loads);
     made->refreshHierarchyActive();
-    if (b.failed) {
+    if (!b.failure.empty() || !mistyped.empty()) {
         // Content with unknown parts is refused whole rather than half-built.
         made->detach();
-        return nullptr;
+        return refuse(!b.failure.empty() ? b.failure : mistyped.first());
     }
     TemplateContext context(*made);
-    for (auto& [comp, fields] : loads) comp->load(*fields, context);
+    for (auto& [comp, fields] : loads) {
+        comp->load(*fields, context);
+        if (!mistyped.empty()) {
+            const std::string why = mistyped.first() + " (" +
+                                    fields->value("type", std::string("component")) + " on \"" +
+                                    comp->gameObject().name() + "\")";
+            made->detach();
+            return refuse(why);
+        }
+    }
     context.runLinks();
     if (under.awake_ && under.activeInHierarchy()) made->wakeComponents();
     return made;

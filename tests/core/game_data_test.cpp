@@ -211,6 +211,20 @@ const BrokenCase kBroken[] = {
     {"MissingFile", [](Fixture& f) { f.missing.insert("Json/pet"); }, "Json/pet", "missing"},
     {"MalformedJson", [](Fixture& f) { f.rawText["Json/fish_info"] = R"({"fish_list": [)"; },
      "Json/fish_info", "not valid JSON"},
+    {"NumberBeyondDouble",
+     [](Fixture& f) {
+         f.rawText["Json/level_info"] =
+             R"({"level_info_list": [{"level": 1, "level_up_exp": 1e400, "tier": 1}]})";
+     },
+     "Json/level_info.json", "number overflow parsing '1e400'"},
+    {"SpeedBeyondFloat", [](Fixture& f) { row(f, "Json/fish_info", 1)["speed"] = 1e39; },
+     "Json/fish_info.json", "too large (fish_list[1].speed)"},
+    {"ArrayMemberTwice",
+     [](Fixture& f) {
+         f.rawText["Json/fish_info"] =
+             R"({"fish_list": [{"key": "plankton", "level": 1}], "fish_list": []})";
+     },
+     "Json/fish_info.json", "the member \"fish_list\" appears twice"},
     {"RootIsAnArray", [](Fixture& f) { f.rawText["Json/att"] = "[]"; }, "Json/att",
      "\"att_item_list\" is an array"},
     {"WrongArrayMember",
