@@ -1,6 +1,9 @@
 #include "engine/scene.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include <spdlog/fmt/fmt.h>
 
 #include "engine/json_fields.hpp"
 #include "engine/layers.hpp"
@@ -9,6 +12,11 @@
 #include "engine/tween/tween_manager.hpp"
 
 namespace engine {
+
+namespace {
+// Box2D keeps its precision near the origin; content placed further than this is a typo.
+constexpr float kWorldLimit = 1.0e6f;
+}  // namespace
 
 Scene::Scene(std::shared_ptr<Resources> resources, std::uint64_t seed)
     : resources_(resources ? std::move(resources) : std::make_shared<Resources>("data")),
@@ -80,6 +88,10 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
             o.local_.position = fieldVec2(j, "position");
             o.local_.rotation = field(j, "rotation", 0.0f);
             o.local_.scale = fieldVec2(j, "scale", {1, 1});
+            const Vec2 p = o.local_.position;
+            if (failure.empty() && (std::fabs(p.x) > kWorldLimit || std::fabs(p.y) > kWorldLimit))
+                failure = fmt::format("\"{}\" lies at ({}, {}), beyond {} m from the origin",
+                                      o.name(), p.x, p.y, kWorldLimit);
             o.parent_ = &under;
             under.children_.push_back(std::move(obj));
             if (const auto it = j.find("components"); it != j.end() && it->is_array()) {

@@ -152,12 +152,21 @@ TEST(TemplateFields, AMistypedFieldRefusesTheWholeTree) {
     }
 }
 
-TEST(TemplateFields, AMistypedObjectFieldRefusesTheTree) {
-    Scene scene;
-    std::string problem;
-    const auto tree = nlohmann::json::parse(R"({"name": "rock", "position": "left"})");
-    EXPECT_EQ(scene.build(tree, nullptr, "Scene/game.json", &problem), nullptr);
-    EXPECT_NE(problem.find("member \"position\""), std::string::npos) << problem;
+TEST(TemplateFields, AMistypedOrFarAwayObjectRefusesTheTree) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"name": "rock", "position": "left"})", "member \"position\""},
+        {R"({"name": "sea", "children": [{"name": "rock", "position": [1e30, 0]}]})",
+         "\"rock\" lies at (1e+30, 0), beyond 1000000 m from the origin"},
+        {R"({"name": "rock", "position": {"x": 0, "y": -2e6}})", "\"rock\" lies at"},
+    };
+    for (const auto& [text, phrase] : cases) {
+        Scene scene;
+        std::string problem;
+        EXPECT_EQ(scene.build(nlohmann::json::parse(text), nullptr, "Scene/game.json", &problem),
+                  nullptr);
+        EXPECT_NE(problem.find(phrase), std::string::npos) << problem;
+        EXPECT_TRUE(scene.roots().empty());
+    }
 }
 
 TEST(TemplateFields, WellTypedAndAbsentFieldsBuild) {
