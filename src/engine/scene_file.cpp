@@ -11,7 +11,8 @@
 
 namespace engine {
 
-bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string& error) {
+bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string& error,
+                   nlohmann::json* document) {
     const auto text = readTextFile(file);
     if (!text) {
         error = file.string() + ": cannot be read";
@@ -39,6 +40,7 @@ bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string&
             return false;
         }
     }
+    if (document) *document = doc;
     return true;
 }
 
