@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "adapters/paths.hpp"
 #include "app/game_setup.hpp"
 #include "core/game_manager.hpp"
@@ -25,6 +27,8 @@ namespace fs = std::filesystem;
 using engine::Vec2;
 
 namespace {
+constexpr const char* kDemoScene = "demo";
+
 // A new folder of its own under the system's temporary folder; nothing when none can be made.
 std::optional<fs::path> makeTempSaveDir() {
     std::error_code ec;
@@ -119,7 +123,11 @@ bool GameHost::buildScene() {
     registerGameComponents(scene_->registry());
     const fs::path file = options_.dataDir / "Scene" / (options_.sceneName + ".json");
     std::string problem;
-    if (!engine::loadSceneFile(*scene_, file, problem)) {
+    nlohmann::json document;
+    // The engine demo is no game scene: it has none of the game's objects or content.
+    const bool gameScene = options_.sceneName != kDemoScene;
+    if (!engine::loadSceneFile(*scene_, file, problem, &document) ||
+        (gameScene && !checkGameContent(*scene_, resources, document, file.string(), problem))) {
         error_ = problem;
         engine::log().critical("{}", problem);
         return false;

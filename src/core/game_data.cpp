@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content_json.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
@@ -31,20 +32,16 @@ std::string describeRow(const char* arrayMember, std::size_t index, const nlohma
     return text;
 }
 
-// The root object of a table file, or nothing with the reason in `error`.
+// The root object of a table file, or nothing with the reason in `error`. Messages name
+// the file as it lies in the data folder ("Json/att.json").
 std::optional<nlohmann::json> parseTable(const TextReader& readText, const std::string& path,
-                                         std::string& error) {
+                                         const std::string& file, std::string& error) {
     const auto text = readText(path);
     if (!text) {
-        error = path + ": missing or unreadable";
+        error = file + ": missing or unreadable";
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = path + ": not valid JSON (" + e.what() + ")";
-        return std::nullopt;
-    }
+    return engine::parseContentJson(*text, file, error);
 }
 
 // Reads one table file into `table`: the root object's array `arrayMember`, every element a
@@ -52,11 +49,12 @@ std::optional<nlohmann::json> parseTable(const TextReader& readText, const std::
 template <class Record, class KeyOf>
 bool loadTable(const TextReader& readText, const std::string& path, const char* arrayMember,
                KeyOf keyOf, KeyedTable<Record>& table, std::string& error) {
-    const auto root = parseTable(readText, path, error);
+    const std::string file = path + ".json";
+    const auto root = parseTable(readText, path, file, error);
     if (!root) return false;
     const auto list = root->is_object() ? root->find(arrayMember) : root->end();
     if (!root->is_object() || list == root->end() || !list->is_array()) {
-        error = path + ": expected an object whose member \"" + arrayMember + "\" is an array";
+        error = file + ": expected an object whose member \"" + arrayMember + "\" is an array";
         return false;
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -64,18 +62,18 @@ bool loadTable(const TextReader& readText, const std::string& path, const char* 
         Record row;
         std::string why;
         if (!readRecord(element, row, why)) {
-            error = path + ": " + describeRow(arrayMember, i, element) + " " + why;
+            error = file + ": " + describeRow(arrayMember, i, element) + " " + why;
             return false;
         }
         std::string key = keyOf(row);
         if (key.empty()) {
-            error = path + ": " + describeRow(arrayMember, i, element) + " has no \"key\"";
+            error = file + ": " + describeRow(arrayMember, i, element) + " has no \"key\"";
             return false;
         }
         if (table.find(key)) {
             const auto& keys = table.keys();
             const auto first = std::find(keys.begin(), keys.end(), key) - keys.begin();
-            error = path + ": duplicate key \"" + key + "\" at " + arrayMember + "[" +
+            error = file + ": duplicate key \"" + key + "\" at " + arrayMember + "[" +
                     std::to_string(i) + "], first at [" + std::to_string(first) + "]";
             return false;
         }

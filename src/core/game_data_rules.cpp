@@ -1,26 +1,35 @@
 // The content rules of the balance tables. The rest of the game dereferences the rows of the
-// current level, tier and generation without a check, so a table set that breaks one of
-// these is refused at start-up rather than failing later in play:
+// current level, tier and generation without a check, and builds and moves the squid from
+// the tier rows, so a table set that breaks one of these is refused at start-up rather than
+// failing, hanging or running on infinities later in play. What only looks odd (a level 0
+// row, a tier that jumps, a fish without a level) is left alone: it breaks nothing.
 //
 // Json/level_info
 //   - Levels run from 1 to the last level without gaps; the last level is the one row with a
 //     negative level_up_exp, and no level comes after it. Other thresholds are 0 or more.
-//   - Level 1 has tier 1, and the tier never falls and rises by at most one from one level
-//     to the next (a level-up raises the tier by one only, so a jump would leave the squid
-//     behind its level's tier).
+//     Rows numbered below 1 are never reached and are not checked.
+//   - A level-up raises the tier by one at most, whatever the table says, so the squid
+//     passes through every tier from 1 to the highest one a level names.
 // Json/squid_tier_stat, Json/squid_tier_pos
 //   - Both hold every tier from 1 to the highest tier a level names.
-//   - Those tiers have positive speed, look_speed, range, long_leg_move_speed and
-//     unit_width, at least one long and one short leg unit, four short_legs roots (one per
-//     short leg, also the roots of mutant legs) and two default_long_legs roots.
+//   - Those tiers have speed, look_speed, range and long_leg_move_speed above 0 and up to
+//     1000 (beyond that the squid crosses the sea in a step and the composed speed heads for
+//     infinity), unit_width above 0 and up to 10, 1 to 64 long and short leg units (each
+//     unit is a physics body: a hundred thousand never finish building), four short_legs
+//     roots (one per short leg, also the roots of mutant legs) and two default_long_legs
+//     roots.
 // Json/generation
 //   - Generations run from 1 to the last generation without gaps; the last is the one row
 //     with a negative next_gene (0 means breeding needs no DNA) and none comes after it.
-//   - Generation 1 grows no mutant leg (it is never entered by breeding), and a lineage
-//     grows at most four: each one takes the place of a short leg.
+//   - A lineage grows at most four mutant legs: each one takes the place of a short leg.
+//     (Generation 1 is never entered by breeding, so its mutant_long_leg does nothing.)
+// Json/generation, Json/pet
+//   - Bonuses (exp, coin and speed multi_const) lie within -100 to 100 (as fractions), so
+//     composed multipliers stay finite.
 // Json/fish_info
-//   - Every fish's level lies within the levels; hp is positive; gene_prop and coin_prop
-//     are percentages (0 to 100); loot and prices are not negative.
+//   - Every fish's level is at most the last level; hp is positive; speed and rotate_speed
+//     are within -1000 to 1000; gene_prop and coin_prop are percentages (0 to 100); loot and
+//     prices are not negative.
 //   - A special fish keeps count_coin[0] alive, so its count_coin has a first entry of 1
 //     or more.
 //   - At least one fish is free at the start (level 1, not special, not an event fish,
@@ -30,10 +39,15 @@
 //     Json/pet, a fish reward a fish of Json/fish_info (or "special_fish", the special
 //     line); coin, meat and gene rewards drop at least one item worth at least 1.
 //
-// Keys are unique within a table; loading checks that as it reads.
+// Keys are unique within a table; loading checks that as it reads. Numbers too large for a
+// float are refused when the file is parsed.
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
+
+#include <spdlog/fmt/fmt.h>
 
 #include "core/game_data.hpp"
 
@@ -41,16 +55,21 @@ namespace core {
 
 namespace {
 
-const std::string kAtt = "Json/att";
-const std::string kLevels = "Json/level_info";
-const std::string kTierPos = "Json/squid_tier_pos";
-const std::string kTierStats = "Json/squid_tier_stat";
-const std::string kFish = "Json/fish_info";
-const std::string kGenerations = "Json/generation";
-const std::string kPets = "Json/pet";
+const std::string kAtt = "Json/att.json";
+const std::string kLevels = "Json/level_info.json";
+const std::string kTierPos = "Json/squid_tier_pos.json";
+const std::string kTierStats = "Json/squid_tier_stat.json";
+const std::string kFish = "Json/fish_info.json";
+const std::string kGenerations = "Json/generation.json";
+const std::string kPets = "Json/pet.json";
 
 constexpr int kShortLegs = 4;
 constexpr int kDefaultLongLegs = 2;
+// Sane ranges; the shipped tables stay far inside them.
+constexpr float kMaxSpeed = 1000.0f;  // speeds, turning rates and reach
+constexpr int kMaxLegUnits = 64;
+constexpr float kMaxUnitWidth = 10.0f;
+constexpr float kMaxBonus = 100.0f;  // a multi_const as a fraction: +10000 %
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -62,18 +81,9 @@ template <class Row, class Number, class IsLast>
 std::optional<int> checkChain(const KeyedTable<Row>& table, const std::string& file,
                               const char* noun, const char* lastMember, std::string (*keyOf)(int),
                               Number number, IsLast isLast, std::string& error) {
-    if (table.empty()) {
-        error = file + ": has no " + noun + "s";
-        return std::nullopt;
-    }
     const Row* last = nullptr;
     for (const Row& row : table) {
-        if (number(row) < 1) {
-            error =
-                file + ": " + keyOf(number(row)) + " is below 1; " + noun + "s are numbered from 1";
-            return std::nullopt;
-        }
-        if (!isLast(row)) continue;
+        if (number(row) < 1 || !isLast(row)) continue;
         if (last) {
             error = file + ": " + keyOf(number(*last)) + " and " + keyOf(number(row)) +
                     " both have a negative " + lastMember + "; only the last " + noun + " may";
@@ -104,37 +114,36 @@ std::optional<int> checkChain(const KeyedTable<Row>& table, const std::string& f
     return lastNumber;
 }
 
-// Returns the highest tier that the levels reach.
+// Returns the highest tier that the levels name (1 at least: a new squid has tier 1).
 std::optional<int> checkLevels(const GameData& data, int& lastLevel, std::string& error) {
-    const auto& levels = data.levelInfoList();
     const auto last = checkChain(
-        levels, kLevels, "level", "level_up_exp", levelKey,
+        data.levelInfoList(), kLevels, "level", "level_up_exp", levelKey,
         [](const LevelInfo& l) { return l.level; },
         [](const LevelInfo& l) { return l.level_up_exp < 0.0f; }, error);
     if (!last) return std::nullopt;
     lastLevel = *last;
-    int previousTier = 0;
-    for (int level = 1; level <= lastLevel; ++level) {
-        const int tier = data.getLevelInfo(level)->tier;
-        if (level == 1 && tier != 1) {
-            error = kLevels + ": lv1 has tier " + std::to_string(tier) + "; a new squid has tier 1";
-            return std::nullopt;
-        }
-        if (level > 1 && (tier < previousTier || tier > previousTier + 1)) {
-            error = kLevels + ": " + levelKey(level) + " has tier " + std::to_string(tier) +
-                    " after tier " + std::to_string(previousTier) + " at " + levelKey(level - 1) +
-                    "; from one level to the next the tier stays or rises by one";
-            return std::nullopt;
-        }
-        previousTier = tier;
-    }
-    return previousTier;
+    int maxTier = 1;
+    for (int level = 1; level <= lastLevel; ++level)
+        maxTier = std::max(maxTier, data.getLevelInfo(level)->tier);
+    return maxTier;
 }
 
+// Above 0 and at most `most`.
+template <class Number>
 bool requirePositive(const std::string& file, const std::string& key, const char* member,
-                     float value, std::string& error) {
-    if (value > 0.0f) return true;
-    error = file + ": " + key + " needs a positive " + member;
+                     Number value, Number most, std::string& error) {
+    if (value > 0 && value <= most) return true;
+    error = fmt::format("{}: {} needs a {} above 0 and at most {}, not {}", file, key, member, most,
+                        value);
+    return false;
+}
+
+// Within -limit to limit.
+bool requireWithin(const std::string& name, const char* member, float value, float limit,
+                   std::string& error) {
+    if (std::fabs(value) <= limit) return true;
+    error = fmt::format("{} has {} {}; it must lie within -{} to {}", name, member, value, limit,
+                        limit);
     return false;
 }
 
@@ -152,14 +161,16 @@ bool checkTiers(const GameData& data, int maxTier, std::string& error) {
             error = kTierPos + ": " + key + " is missing" + reach;
             return false;
         }
-        if (!requirePositive(kTierStats, key, "speed", stat->speed, error) ||
-            !requirePositive(kTierStats, key, "look_speed", stat->look_speed, error) ||
-            !requirePositive(kTierStats, key, "range", stat->range, error) ||
+        if (!requirePositive(kTierStats, key, "speed", stat->speed, kMaxSpeed, error) ||
+            !requirePositive(kTierStats, key, "look_speed", stat->look_speed, kMaxSpeed, error) ||
+            !requirePositive(kTierStats, key, "range", stat->range, kMaxSpeed, error) ||
             !requirePositive(kTierPos, key, "long_leg_move_speed", pos->long_leg_move_speed,
+                             kMaxSpeed, error) ||
+            !requirePositive(kTierPos, key, "long_leg_length", pos->long_leg_length, kMaxLegUnits,
                              error) ||
-            !requirePositive(kTierPos, key, "long_leg_length", pos->long_leg_length, error) ||
-            !requirePositive(kTierPos, key, "short_unit_count", pos->short_unit_count, error) ||
-            !requirePositive(kTierPos, key, "unit_width", pos->unit_width, error))
+            !requirePositive(kTierPos, key, "short_unit_count", pos->short_unit_count, kMaxLegUnits,
+                             error) ||
+            !requirePositive(kTierPos, key, "unit_width", pos->unit_width, kMaxUnitWidth, error))
             return false;
         if (pos->short_legs.size() < kShortLegs ||
             pos->default_long_legs.size() < kDefaultLongLegs) {
@@ -179,11 +190,6 @@ bool checkGenerations(const GameData& data, std::string& error) {
         [](const Generation& g) { return g.generation; },
         [](const Generation& g) { return g.next_gene < 0; }, error);
     if (!last) return false;
-    if (data.getGenerationInfo(1)->mutant_long_leg) {
-        error = kGenerations + ": g1 has mutant_long_leg, but the first generation is never " +
-                "entered by breeding";
-        return false;
-    }
     int mutants = 0;
     for (int gen = 2; gen <= *last; ++gen) {
         if (data.getGenerationInfo(gen)->mutant_long_leg && ++mutants > kShortLegs) {
@@ -196,15 +202,35 @@ bool checkGenerations(const GameData& data, std::string& error) {
     return true;
 }
 
+template <class Row>
+bool checkBonuses(const std::string& name, const Row& row, std::string& error) {
+    return requireWithin(name, "exp_multi_const", row.exp_multi_const, kMaxBonus, error) &&
+           requireWithin(name, "coin_multi_const", row.coin_multi_const, kMaxBonus, error) &&
+           requireWithin(name, "speed_multi_const", row.speed_multi_const, kMaxBonus, error);
+}
+
+bool checkAllBonuses(const GameData& data, std::string& error) {
+    for (const Generation& gen : data.generationList())
+        if (!checkBonuses(kGenerations + ": " + generationKey(gen.generation), gen, error))
+            return false;
+    for (const Pet& pet : data.petInfo())
+        if (!checkBonuses(kPets + ": " + quoted(pet.key), pet, error)) return false;
+    return true;
+}
+
 bool checkFish(const GameData& data, int lastLevel, std::string& error) {
     bool anyFree = false;
     for (const Fish& fish : data.fishInfoList()) {
         const std::string name = kFish + ": " + quoted(fish.key);
-        if (fish.level < 1 || fish.level > lastLevel) {
-            error = name + " has level " + std::to_string(fish.level) +
-                    ", outside the levels lv1 to " + levelKey(lastLevel);
+        // A fish below level 1 (or without a level) is simply open to every squid.
+        if (fish.level > lastLevel) {
+            error = name + " has level " + std::to_string(fish.level) + ", beyond the last level " +
+                    levelKey(lastLevel);
             return false;
         }
+        if (!requireWithin(name, "speed", fish.speed, kMaxSpeed, error) ||
+            !requireWithin(name, "rotate_speed", fish.rotate_speed, kMaxSpeed, error))
+            return false;
         if (fish.hp <= 0.0f) {
             error = name + " needs a positive hp";
             return false;
@@ -272,7 +298,8 @@ bool checkGameData(const GameData& data, std::string& error) {
     int lastLevel = 0;
     const auto maxTier = checkLevels(data, lastLevel, error);
     return maxTier && checkTiers(data, *maxTier, error) && checkGenerations(data, error) &&
-           checkFish(data, lastLevel, error) && checkAttendance(data, error);
+           checkAllBonuses(data, error) && checkFish(data, lastLevel, error) &&
+           checkAttendance(data, error);
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content_json.hpp"
 #include "engine/log.hpp"
 #include "engine/render/sprite.hpp"
 
@@ -30,28 +31,33 @@ std::optional<fs::path> Resources::resolve(std::string_view relative) const {
     return dataDir_ / rel;
 }
 
-std::shared_ptr<const Template> Resources::templ(std::string_view path) {
-    if (auto it = templates_.find(path); it != templates_.end()) return it->second;
-    std::shared_ptr<const Template> result;
-    if (const auto file = resolve("Resources/" + std::string(path) + ".json")) {
-        if (const auto text = readTextFile(*file)) {
-            ++fileLoads_;
-            auto root = nlohmann::json::parse(*text, nullptr, false);
-            if (root.is_discarded() || !root.is_object())
-                log().error("template \"{}\": {} is not a valid JSON object", path, file->string());
-            else
-                result = std::make_shared<Template>(Template{std::string(path), std::move(root)});
+std::shared_ptr<const Template> Resources::templ(std::string_view path, std::string* problem) {
+    auto it = templates_.find(path);
+    if (it == templates_.end()) {
+        TemplateEntry entry;
+        const std::string file = "Resources/" + std::string(path) + ".json";
+        const auto resolved = resolve(file);
+        const auto text = resolved ? readTextFile(*resolved) : std::nullopt;
+        if (!text) {
+            entry.problem = file + ": missing or unreadable";
         } else {
-            log().warn("template \"{}\" not found ({})", path, file->string());
+            ++fileLoads_;
+            auto root = parseContentJson(*text, file, entry.problem);
+            if (root && !root->is_object()) entry.problem = file + ": is not a JSON object";
+            if (root && root->is_object())
+                entry.templ =
+                    std::make_shared<Template>(Template{std::string(path), std::move(*root)});
         }
+        if (!entry.templ) log().error("template \"{}\" refused: {}", path, entry.problem);
+        it = templates_.emplace(std::string(path), std::move(entry)).first;
     }
-    templates_.emplace(std::string(path), result);
-    return result;
+    if (problem) *problem = it->second.problem;
+    return it->second.templ;
 }
 
 void Resources::putTemplate(std::string path, nlohmann::json root) {
     auto t = std::make_shared<Template>(Template{path, std::move(root)});
-    templates_[std::move(path)] = std::move(t);
+    templates_[std::move(path)] = TemplateEntry{std::move(t), {}};
 }
 
 namespace {

@@ -28,7 +28,9 @@ class Resources {
     const std::filesystem::path& dataDir() const { return dataDir_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
 
-    std::shared_ptr<const Template> templ(std::string_view path);
+    // The template at `path`, or null when it is missing or malformed; `problem` then
+    // holds one message naming the file, e.g. "Resources/Fish/tuna.json: missing".
+    std::shared_ptr<const Template> templ(std::string_view path, std::string* problem = nullptr);
     std::shared_ptr<const Sprite> sprite(std::string_view path);
     const std::vector<std::shared_ptr<const Sprite>>& spriteSheet(std::string_view path);
     std::optional<std::string> text(std::string_view path);
@@ -46,7 +48,11 @@ class Resources {
     std::filesystem::path dataDir_;
     float pixelsPerUnit_;
     int fileLoads_ = 0;
-    std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
+    struct TemplateEntry {
+        std::shared_ptr<const Template> templ;
+        std::string problem;  // why templ is null
+    };
+    std::map<std::string, TemplateEntry, std::less<>> templates_;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
     std::map<std::string, std::vector<std::shared_ptr<const Sprite>>, std::less<>> sheets_;
     std::map<std::string, std::optional<std::string>, std::less<>> texts_;

@@ -1,6 +1,9 @@
 #include "engine/scene.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include <spdlog/fmt/fmt.h>
 
 #include "engine/json_fields.hpp"
 #include "engine/layers.hpp"
@@ -9,6 +12,11 @@
 #include "engine/tween/tween_manager.hpp"
 
 namespace engine {
+
+namespace {
+// Box2D keeps its precision near the origin; content placed further than this is a typo.
+constexpr float kWorldLimit = 1.0e6f;
+}  // namespace
 
 Scene::Scene(std::shared_ptr<Resources> resources, std::uint64_t seed)
     : resources_(resources ? std::move(resources) : std::make_shared<Resources>("data")),
@@ -48,18 +56,21 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     return ref;
 }
 
-GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent,
-                         const std::string& origin) {
-    if (!tree.is_object()) {
-        log().error("{}: an object must be a JSON object", origin);
+GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const std::string& origin,
+                         std::string* problem) {
+    const auto refuse = [&](const std::string& why) -> GameObject* {
+        const std::string message = origin + ": " + why;
+        log().error("{}", message);
+        if (problem) *problem = message;
         return nullptr;
-    }
+    };
+    if (!tree.is_object()) return refuse("an object must be a JSON object");
     // Builds the tree without waking anything, so that references between its objects
     // resolve before any awake runs.
     struct Builder {
         Scene& scene;
         const std::string& origin;
-        bool failed = false;
+        std::string failure;  // the first reason to refuse the tree
 
         GameObject* make(const nlohmann::json& j, GameObject& under,
                          std::vector<std::pair<Component*, const nlohmann::json*>>& loads) {
@@ -77,6 +88,10 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent,
             o.local_.position = fieldVec2(j, "position");
             o.local_.rotation = field(j, "rotation", 0.0f);
             o.local_.scale = fieldVec2(j, "scale", {1, 1});
+            const Vec2 p = o.local_.position;
+            if (failure.empty() && (std::fabs(p.x) > kWorldLimit || std::fabs(p.y) > kWorldLimit))
+                failure = fmt::format("\"{}\" lies at ({}, {}), beyond {} m from the origin",
+                                      o.name(), p.x, p.y, kWorldLimit);
             o.parent_ = &under;
             under.children_.push_back(std::move(obj));
             if (const auto it = j.find("components"); it != j.end() && it->is_array()) {
@@ -84,9 +99,9 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent,
                     const std::string type = field(cj, "type", std::string());
                     auto comp = scene.registry().create(type);
                     if (!comp) {
-                        log().error("{}: unknown component type \"{}\" on \"{}\"", origin, type,
-                                    o.name());
-                        failed = true;
+                        if (failure.empty())
+                            failure =
+                                "unknown component type \"" + type + "\" on \"" + o.name() + "\"";
                         continue;
                     }
                     comp->owner_ = &o;
@@ -102,15 +117,26 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent,
     GameObject& under = parent ? *parent : *root_;
     Builder b{*this, origin};
     std::vector<std::pair<Component*, const nlohmann::json*>> loads;
+    // Fields that are there but cannot be read refuse the content like unknown parts do.
+    FieldProblems mistyped;
     GameObject* made = b.make(tree, under, loads);
     made->refreshHierarchyActive();
-    if (b.failed) {
+    if (!b.failure.empty() || !mistyped.empty()) {
         // Content with unknown parts is refused whole rather than half-built.
         made->detach();
-        return nullptr;
+        return refuse(!b.failure.empty() ? b.failure : mistyped.first());
     }
     TemplateContext context(*made);
-    for (auto& [comp, fields] : loads) comp->load(*fields, context);
+    for (auto& [comp, fields] : loads) {
+        comp->load(*fields, context);
+        if (!mistyped.empty()) {
+            const std::string why = mistyped.first() + " (" +
+                                    fields->value("type", std::string("component")) + " on \"" +
+                                    comp->gameObject().name() + "\")";
+            made->detach();
+            return refuse(why);
+        }
+    }
     context.runLinks();
     if (under.awake_ && under.activeInHierarchy()) made->wakeComponents();
     return made;

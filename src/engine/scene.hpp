@@ -38,12 +38,15 @@ class Scene {
     // Objects.
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
     // Builds a template's tree under `parent` (nullptr: a scene root). Returns nullptr and
-    // logs when the template is malformed.
+    // logs when the template is malformed (an unknown component type, a mistyped field);
+    // nothing is half-built then.
     GameObject* instantiate(const Template& t, GameObject* parent = nullptr);
     GameObject* instantiate(const Template& t, Vec2 position, float rotation,
                             GameObject* parent = nullptr);
-    // Builds objects from a JSON tree (the same format as templates).
-    GameObject* build(const nlohmann::json& tree, GameObject* parent, const std::string& origin);
+    // Builds objects from a JSON tree (the same format as templates). On refusal returns
+    // nullptr and, when asked, `problem` says why, naming `origin`.
+    GameObject* build(const nlohmann::json& tree, GameObject* parent, const std::string& origin,
+                      std::string* problem = nullptr);
     // Finds "root/child/..." from the scene roots.
     GameObject* find(std::string_view path) const;
     GameObject* findWithTag(std::string_view tag) const;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content_json.hpp"
 #include "engine/json_fields.hpp"
 #include "engine/layers.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -10,19 +11,16 @@
 
 namespace engine {
 
-bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string& error) {
+bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string& error,
+                   nlohmann::json* document) {
     const auto text = readTextFile(file);
     if (!text) {
         error = file.string() + ": cannot be read";
         return false;
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": malformed JSON (" + e.what() + ")";
-        return false;
-    }
+    const auto parsed = parseContentJson(*text, file.string(), error);
+    if (!parsed) return false;
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         error = file.string() + ": expected an object with an \"objects\" array";
         return false;
@@ -36,13 +34,13 @@ bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string&
                              Layers::index(pair[1].get<std::string>()), false);
     }
     scene.physics().setGravity(fieldVec2(doc, "gravity", {0.0f, -9.81f}));
-    for (const auto& obj : doc["objects"]) {
-        if (!scene.build(obj, nullptr, file.string())) {
+    for (const auto& obj : doc.at("objects")) {
+        if (!scene.build(obj, nullptr, file.string(), &error)) {
             scene.clear();
-            error = file.string() + ": an object could not be built (see the log)";
             return false;
         }
     }
+    if (document) *document = doc;
     return true;
 }
 

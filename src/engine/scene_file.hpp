@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 class Scene;
@@ -11,6 +13,8 @@ class Scene;
 //   { "layers": ["fish", "leg"], "noCollide": [["leg", "leg"]], "gravity": [0, -9.81],
 //     "objects": [ <object trees, as in templates> ] }
 // Returns false with `error` naming the file and the problem; nothing is half-built then.
-bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string& error);
+// `document`, when given, receives the file as read, for checks that follow the build.
+bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string& error,
+                   nlohmann::json* document = nullptr);
 
 }  // namespace engine

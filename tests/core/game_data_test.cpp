@@ -213,6 +213,20 @@ const BrokenCase kBroken[] = {
     {"MissingFile", [](Fixture& f) { f.missing.insert("Json/pet"); }, "Json/pet", "missing"},
     {"MalformedJson", [](Fixture& f) { f.rawText["Json/fish_info"] = R"({"fish_list": [)"; },
      "Json/fish_info", "not valid JSON"},
+    {"NumberBeyondDouble",
+     [](Fixture& f) {
+         f.rawText["Json/level_info"] =
+             R"({"level_info_list": [{"level": 1, "level_up_exp": 1e400, "tier": 1}]})";
+     },
+     "Json/level_info.json", "number overflow parsing '1e400'"},
+    {"SpeedBeyondFloat", [](Fixture& f) { row(f, "Json/fish_info", 1)["speed"] = 1e39; },
+     "Json/fish_info.json", "too large (fish_list[1].speed)"},
+    {"ArrayMemberTwice",
+     [](Fixture& f) {
+         f.rawText["Json/fish_info"] =
+             R"({"fish_list": [{"key": "plankton", "level": 1}], "fish_list": []})";
+     },
+     "Json/fish_info.json", "the member \"fish_list\" appears twice"},
     {"RootIsAnArray", [](Fixture& f) { f.rawText["Json/att"] = "[]"; }, "Json/att",
      "\"att_item_list\" is an array"},
     {"WrongArrayMember",
@@ -241,21 +255,25 @@ const BrokenCase kBroken[] = {
          f.list("Json/level_info").push_back({{"level", 4}, {"level_up_exp", 5}, {"tier", 2}});
      },
      "Json/level_info", "lv4 comes after the last level lv3"},
-    {"LevelZero",
-     [](Fixture& f) {
-         f.list("Json/level_info").push_back({{"level", 0}, {"level_up_exp", 5}, {"tier", 1}});
-     },
-     "Json/level_info", "lv0 is below 1"},
-    {"FirstLevelNotTierOne", [](Fixture& f) { row(f, "Json/level_info", 0)["tier"] = 2; },
-     "Json/level_info", "lv1 has tier 2"},
-    {"TierJumpsTwo", [](Fixture& f) { row(f, "Json/level_info", 2)["tier"] = 4; },
-     "Json/level_info", "lv3 has tier 4 after tier 2"},
+    {"TierJumpsPastTheTierTables", [](Fixture& f) { row(f, "Json/level_info", 2)["tier"] = 4; },
+     "Json/squid_tier_stat", "tier3 is missing"},
     {"TierWithoutStats", [](Fixture& f) { f.list("Json/squid_tier_stat").erase(1); },
      "Json/squid_tier_stat", "tier2 is missing"},
     {"TierWithoutLegLayout", [](Fixture& f) { f.list("Json/squid_tier_pos").erase(0); },
      "Json/squid_tier_pos", "tier1 is missing"},
     {"TierWithoutSpeed", [](Fixture& f) { row(f, "Json/squid_tier_stat", 1).erase("speed"); },
-     "Json/squid_tier_stat", "tier2 needs a positive speed"},
+     "Json/squid_tier_stat", "tier2 needs a speed above 0"},
+    {"SquidFasterThanSane", [](Fixture& f) { row(f, "Json/squid_tier_stat", 0)["speed"] = 1e30; },
+     "Json/squid_tier_stat", "tier1 needs a speed above 0 and at most 1000, not 1e+30"},
+    {"LongLegOfAHundredThousandUnits",
+     [](Fixture& f) { row(f, "Json/squid_tier_pos", 1)["long_leg_length"] = 100000; },
+     "Json/squid_tier_pos", "tier2 needs a long_leg_length above 0 and at most 64, not 100000"},
+    {"ShortLegOfAHundredThousandUnits",
+     [](Fixture& f) { row(f, "Json/squid_tier_pos", 0)["short_unit_count"] = 100000; },
+     "Json/squid_tier_pos", "tier1 needs a short_unit_count above 0 and at most 64"},
+    {"LegUnitsWiderThanSane",
+     [](Fixture& f) { row(f, "Json/squid_tier_pos", 0)["unit_width"] = 1e20; },
+     "Json/squid_tier_pos", "tier1 needs a unit_width above 0"},
     {"TooFewShortLegRoots",
      [](Fixture& f) { row(f, "Json/squid_tier_pos", 1)["short_legs"] = legRoots(3); },
      "Json/squid_tier_pos", "tier2 needs 4 short_legs"},
@@ -263,9 +281,6 @@ const BrokenCase kBroken[] = {
      "Json/generation", "g2 is missing"},
     {"NoLastGeneration", [](Fixture& f) { row(f, "Json/generation", 1)["next_gene"] = 100; },
      "Json/generation", "no generation has a negative next_gene"},
-    {"MutantLegOnFirstGeneration",
-     [](Fixture& f) { row(f, "Json/generation", 0)["mutant_long_leg"] = true; }, "Json/generation",
-     "g1 has mutant_long_leg"},
     {"FiveMutantLegs",
      [](Fixture& f) {
          auto& gens = f.list("Json/generation");
@@ -277,6 +292,16 @@ const BrokenCase kBroken[] = {
      "Json/generation", "g6 grows mutant leg number 5"},
     {"FishBeyondTheLastLevel", [](Fixture& f) { row(f, "Json/fish_info", 1)["level"] = 4; },
      "Json/fish_info", "\"tuna\" has level 4"},
+    {"FishFasterThanSane", [](Fixture& f) { row(f, "Json/fish_info", 1)["speed"] = 3e38; },
+     "Json/fish_info", "\"tuna\" has speed 3e+38; it must lie within -1000 to 1000"},
+    {"FishTurningFasterThanSane",
+     [](Fixture& f) { row(f, "Json/fish_info", 0)["rotate_speed"] = -1e9; }, "Json/fish_info",
+     "\"plankton\" has rotate_speed"},
+    {"PetBonusBeyondSane", [](Fixture& f) { row(f, "Json/pet", 0)["speed_multi_const"] = 1e30; },
+     "Json/pet", "\"chicken\" has speed_multi_const 1e+30"},
+    {"GenerationBonusBeyondSane",
+     [](Fixture& f) { row(f, "Json/generation", 1)["exp_multi_const"] = -500; }, "Json/generation",
+     "g2 has exp_multi_const -500"},
     {"FishWithoutHitPoints", [](Fixture& f) { row(f, "Json/fish_info", 1)["hp"] = 0; },
      "Json/fish_info", "\"tuna\" needs a positive hp"},
     {"ChanceAboveHundred", [](Fixture& f) { row(f, "Json/fish_info", 1)["coin_prop"] = 120; },
@@ -297,6 +322,63 @@ const BrokenCase kBroken[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenTables, testing::ValuesIn(kBroken),
                          [](const testing::TestParamInfo<BrokenCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+// What the balance format allows and breaks nothing: the game copes, so the rules accept it.
+struct AcceptedCase {
+    const char* name;
+    std::function<void(Fixture&)> change;
+};
+
+class OddButPlayableTables : public testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(OddButPlayableTables, AreAccepted) {
+    Fixture f = validFixture();
+    GetParam().change(f);
+    GameData data;
+    std::string error;
+    EXPECT_TRUE(data.loadGameData(f.reader(), error)) << error;
+}
+
+void addThirdTier(Fixture& f) {
+    f.list("Json/squid_tier_pos").push_back(tierPos(3));
+    f.list("Json/squid_tier_stat")
+        .push_back({{"tier", 3}, {"speed", 4}, {"look_speed", 5}, {"range", 4}});
+}
+
+const AcceptedCase kAccepted[] = {
+    {"LevelZeroRow",
+     [](Fixture& f) {
+         f.list("Json/level_info").push_back({{"level", 0}, {"level_up_exp", -1}, {"tier", 1}});
+     }},
+    {"LevelJumpsTwoTiers",
+     [](Fixture& f) {
+         addThirdTier(f);
+         row(f, "Json/level_info", 1)["tier"] = 3;  // a level-up still raises one tier
+     }},
+    {"TierFallsBack",
+     [](Fixture& f) {
+         row(f, "Json/level_info", 1)["tier"] = 2;
+         row(f, "Json/level_info", 2)["tier"] = 1;
+     }},
+    {"FirstLevelAboveTierOne", [](Fixture& f) { row(f, "Json/level_info", 0)["tier"] = 2; }},
+    {"FishWithoutLevel", [](Fixture& f) { row(f, "Json/fish_info", 1).erase("level"); }},
+    {"MutantLegOnTheFirstGeneration",
+     [](Fixture& f) { row(f, "Json/generation", 0)["mutant_long_leg"] = true; }},
+    {"GenerationZeroRow",
+     [](Fixture& f) {
+         f.list("Json/generation").push_back({{"generation", 0}, {"next_gene", -1}});
+     }},
+    {"LegsAtTheLongestSane",
+     [](Fixture& f) {
+         row(f, "Json/squid_tier_pos", 1)["long_leg_length"] = 64;
+         row(f, "Json/squid_tier_pos", 1)["short_unit_count"] = 64;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, OddButPlayableTables, testing::ValuesIn(kAccepted),
+                         [](const testing::TestParamInfo<AcceptedCase>& c) {
                              return std::string(c.param.name);
                          });
 

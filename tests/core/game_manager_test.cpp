@@ -3,6 +3,7 @@
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
+#include <fstream>
 
 #include "adapters/paths.hpp"
 #include "adapters/remote_config.hpp"
@@ -104,4 +105,27 @@ TEST_F(CoreScene, PauseStopsGameTimeUntilOneResume) {
     gm->resumeGame();
     EXPECT_EQ(scene->clock().timeScale, 1.0f);
     EXPECT_FALSE(gm->isPaused()) << "no nesting: one resume ends any number of pauses";
+}
+
+// Without the host's start-up check (a scene built in code), the controller's own first
+// frame still refuses unreadable tables: the game stops with the one message.
+TEST(GameManagerStartUp, AnUnreadableTableStopsTheGameAtTheFirstFrame) {
+    const fs::path dir = test_support::uniqueTempDir("squid-core-tables");
+    fs::copy(fs::path(SQUID_SOURCE_DIR) / "data" / "Json", dir / "Json",
+             fs::copy_options::recursive);
+    std::ofstream(dir / "Json" / "level_info.json", std::ios::trunc)
+        << R"({"level_info_list": [{"level": 1, "level_up_exp": 1e400, "tier": 1}]})";
+    adapters::setDataFolder(dir / "save");
+    {
+        engine::Scene scene(std::make_shared<engine::Resources>(dir));
+        scene.createObject("Main Camera").add<engine::Camera>();
+        GameManager& gm = scene.createObject("GameManager").add<GameManager>();
+        scene.frame(1.0f / 60.0f);
+        EXPECT_FALSE(gm.isInit());
+        EXPECT_NE(gm.startupError.find("Json/level_info.json: number overflow"), std::string::npos)
+            << gm.startupError;
+        EXPECT_EQ(scene.application().fatalError, gm.startupError);
+    }
+    adapters::resetDataFolder();
+    fs::remove_all(dir);
 }

@@ -3,7 +3,6 @@
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
-#include <fstream>
 
 #include "adapters/preferences.hpp"
 #include "adapters/save_store.hpp"
@@ -190,22 +189,6 @@ TEST_F(Game, AResetStartsLikeAFirstStart) {
     EXPECT_EQ(gm->prefs().getInt(core::kPrefTutoCoin, 0), 0);
     EXPECT_TRUE(gm->isFirstSquid);
     EXPECT_FALSE(fs::exists(saveFile())) << "the reset erased the save file";
-}
-
-TEST_F(Game, AMalformedTableStopsTheGameWithAMessageNamingTheFile) {
-    const fs::path data = saveDir / "data";
-    fs::create_directories(data);
-    fs::copy(fs::path(SQUID_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
-    std::ofstream(data / "Json" / "fish_info.json") << "{ \"fish_list\": [ {\"key\": ";
-    app::HostOptions o;
-    o.headless = true;
-    o.dataDir = data;
-    o.saveDir = saveDir / "save";
-    app::GameHost broken(o);
-    ASSERT_TRUE(broken.start());
-    broken.frames(2);
-    EXPECT_TRUE(broken.quitRequested());
-    EXPECT_NE(broken.error().find("fish_info"), std::string::npos) << broken.error();
 }
 
 TEST_F(Game, AnUnreadableProgressRecordStartsANewSquidAndIsKeptAside) {

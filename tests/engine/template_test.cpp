@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/game_object.hpp"
+#include "engine/json_fields.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene.hpp"
 
@@ -25,6 +26,19 @@ struct Speed : Component {
     void awake() override { sawTargetInAwake = target != nullptr; }
 };
 
+// Reads its fields the way game components do, through engine::field.
+struct Swimmer : Component {
+    float speed = 1;
+    int count = 1;
+    Color tint = Color::white();
+    void load(const nlohmann::json& f, TemplateContext& ctx) override {
+        Component::load(f, ctx);
+        speed = field(f, "speed", speed);
+        count = field(f, "count", count);
+        tint = fieldColor(f, "tint", tint);
+    }
+};
+
 class TempData : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -35,6 +49,8 @@ class TempData : public ::testing::Test {
             "components": [ { "type": "Speed", "speed": 2.5, "target": "mark" } ],
             "children": [ { "name": "mark", "active": false } ] })";
         std::ofstream(dir / "Resources" / "Fish" / "broken.json") << "{ not json";
+        std::ofstream(dir / "Resources" / "Fish" / "twice.json")
+            << R"({ "name": "a", "name": "b" })";
         std::ofstream(dir / "Resources" / "Fish" / "unknown.json")
             << R"({ "name": "x", "components": [ { "type": "NoSuchThing" } ] })";
         resources = std::make_shared<Resources>(dir);
@@ -88,4 +104,83 @@ TEST_F(TempData, PathsNeverLeaveTheDataFolder) {
     EXPECT_FALSE(resources->resolve("../etc/passwd"));
     EXPECT_FALSE(resources->resolve("/etc/passwd"));
     EXPECT_TRUE(resources->resolve("Img/ok"));
+}
+
+TEST_F(TempData, ARefusedTemplateSaysWhichFileAndWhy) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Fish/none", "Resources/Fish/none.json: missing"},
+        {"Fish/broken", "Resources/Fish/broken.json: not valid JSON"},
+        {"Fish/twice", "Resources/Fish/twice.json: the member \"name\" appears twice"},
+    };
+    for (const auto& [path, phrase] : cases) {
+        std::string problem;
+        EXPECT_FALSE(resources->templ(path, &problem)) << path;
+        EXPECT_NE(problem.find(phrase), std::string::npos) << problem;
+        problem.clear();
+        EXPECT_FALSE(resources->templ(path, &problem)) << "from the cache: " << path;
+        EXPECT_NE(problem.find(phrase), std::string::npos) << problem;
+    }
+    std::string problem = "stale";
+    EXPECT_TRUE(resources->templ("Fish/tuna", &problem));
+    EXPECT_TRUE(problem.empty());
+}
+
+TEST(TemplateFields, AMistypedFieldRefusesTheWholeTree) {
+    struct Case {
+        const char* fields;  // of the Swimmer on the child
+        const char* phrase;
+    };
+    const Case cases[] = {
+        {R"("speed": "fast")", "member \"speed\" must be a number, not \"fast\""},
+        {R"("count": 2.5e10)", "member \"count\" must be a whole number in range"},
+        {R"("count": true)", "member \"count\""},
+        {R"("tint": "blue")", "member \"tint\""},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.registry().add<Swimmer>("Swimmer");
+        const auto tree = nlohmann::json::parse(
+            std::string(R"({"name": "school", "children": [{"name": "fish", "components": [
+                {"type": "Swimmer", )") +
+            c.fields + "}]}]}");
+        std::string problem;
+        EXPECT_EQ(scene.build(tree, nullptr, "Fish/school", &problem), nullptr) << c.fields;
+        EXPECT_TRUE(scene.roots().empty()) << "nothing half-built is left behind";
+        EXPECT_EQ(problem.rfind("Fish/school: ", 0), 0u) << problem;
+        EXPECT_NE(problem.find(c.phrase), std::string::npos) << problem;
+        EXPECT_NE(problem.find("Swimmer on \"fish\""), std::string::npos) << problem;
+    }
+}
+
+TEST(TemplateFields, AMistypedOrFarAwayObjectRefusesTheTree) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"name": "rock", "position": "left"})", "member \"position\""},
+        {R"({"name": "sea", "children": [{"name": "rock", "position": [1e30, 0]}]})",
+         "\"rock\" lies at (1e+30, 0), beyond 1000000 m from the origin"},
+        {R"({"name": "rock", "position": {"x": 0, "y": -2e6}})", "\"rock\" lies at"},
+    };
+    for (const auto& [text, phrase] : cases) {
+        Scene scene;
+        std::string problem;
+        EXPECT_EQ(scene.build(nlohmann::json::parse(text), nullptr, "Scene/game.json", &problem),
+                  nullptr);
+        EXPECT_NE(problem.find(phrase), std::string::npos) << problem;
+        EXPECT_TRUE(scene.roots().empty());
+    }
+}
+
+TEST(TemplateFields, WellTypedAndAbsentFieldsBuild) {
+    Scene scene;
+    scene.registry().add<Swimmer>("Swimmer");
+    const auto tree = nlohmann::json::parse(
+        R"({"name": "fish", "position": {"x": 1}, "components": [
+            {"type": "Swimmer", "speed": 3, "count": 4.0, "tint": "#ff0000"}]})");
+    std::string problem;
+    GameObject* fish = scene.build(tree, nullptr, "Fish/one", &problem);
+    ASSERT_NE(fish, nullptr) << problem;
+    EXPECT_EQ(fish->get<Swimmer>()->speed, 3.0f);
+    EXPECT_EQ(fish->get<Swimmer>()->count, 4);
+    EXPECT_EQ(fish->position(), (Vec2{1, 0}));
+    // Outside a build nothing is collected, and a mistyped read still gives the default.
+    EXPECT_EQ(field(nlohmann::json{{"speed", "fast"}}, "speed", 7.0f), 7.0f);
 }

@@ -16,7 +16,7 @@ void LineRenderer::load(const nlohmann::json& fields, TemplateContext& context) 
     color = fieldColor(fields, "color", color);
     if (const auto it = fields.find("points"); it != fields.end() && it->is_array()) {
         points_.clear();
-        for (const auto& p : *it) points_.push_back(toVec2(p));
+        for (const auto& p : *it) points_.push_back(toVec2(p, {}, "points"));
     }
 }
 

@@ -59,7 +59,7 @@ void RectTransform::load(const nlohmann::json& fields, TemplateContext& context)
                 log().warn("RectTransform on \"{}\": unknown anchors \"{}\"", gameObject().name(),
                            name);
         } else {
-            anchorMin_ = anchorMax_ = toVec2(*it, anchorMin_);
+            anchorMin_ = anchorMax_ = toVec2(*it, anchorMin_, "anchors");
         }
     }
     anchorMin_ = fieldVec2(fields, "anchorMin", anchorMin_);
