@@ -34,7 +34,7 @@ json coinTemplate() {
     return json::parse(R"({
       "name": "coin", "tag": "coin", "layer": "fish",
       "components": [
-        {"type": "SpriteRenderer", "sprite": "Img/Demo/rock"},
+        {"type": "SpriteRenderer", "sprite": "Img/Demo/rock", "sortingOrder": 40},
         {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0.15,
          "linearDamping": 2, "angularDamping": 6},
         {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.25},
@@ -240,6 +240,34 @@ TEST_F(EatableTest, ANewLifeForgetsEverythingOfTheLastOne) {
     run(1.0f);
     EXPECT_FLOAT_EQ(coin.renderer()->color.a, 1.0f);
     EXPECT_TRUE(coin.gameObject().activeSelf()) << "the old fade-out does not end this life";
+}
+
+TEST_F(EatableTest, ADropOutOfThePoolDrawsAtItsTemplatesOrderNotTheMouths) {
+    auto& coin = *spawn("Test/coin", {0, 0}).get<CoinInGame>();
+    auto& gene = *spawn("Test/gene", {1, 0}).get<GeneInGame>();
+    auto& meat = *spawn("Test/meat", {2, 0}).get<MeatInGame>();
+    const auto initAll = [&] {
+        coin.init(5, "sardine", "");
+        gene.init(2, "sardine");
+        meat.init({25.0f});
+    };
+    initAll();
+    for (EatableInGame* drop :
+         {static_cast<EatableInGame*>(&coin), static_cast<EatableInGame*>(&gene),
+          static_cast<EatableInGame*>(&meat)}) {
+        EXPECT_EQ(drop->renderer()->sortingOrder, 40) << drop->type();
+        drop->setSrOrder(160);  // inside the mouth, over the squid's body
+        drop->deSpawn();
+    }
+    run(0.6f);
+    ASSERT_EQ(spawn("Test/coin", {0, 0}).get<CoinInGame>(), &coin) << "the same coin again";
+    ASSERT_EQ(spawn("Test/gene", {1, 0}).get<GeneInGame>(), &gene);
+    ASSERT_EQ(spawn("Test/meat", {2, 0}).get<MeatInGame>(), &meat);
+    initAll();
+    for (const EatableInGame* drop :
+         {static_cast<EatableInGame*>(&coin), static_cast<EatableInGame*>(&gene),
+          static_cast<EatableInGame*>(&meat)})
+        EXPECT_EQ(drop->renderer()->sortingOrder, 40) << drop->type() << " behind the squid again";
 }
 
 TEST_F(EatableTest, TheShrinkIntoTheMouthTakesHalfASecond) {
