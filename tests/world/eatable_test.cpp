@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "adapters/preferences.hpp"
 #include "core/store_keys.hpp"
@@ -182,6 +184,56 @@ TEST_F(EatableTest, DropsStopDeadOnTheFloorButAFishSwimsThrough) {
         run(1.0f);
         EXPECT_EQ(drop->gameObject().position().y, landed) << drop->type() << " stays";
     }
+}
+
+TEST_F(EatableTest, EachDropIsFlungOnceInSomeDirectionAndSetSpinning) {
+    // Drops that neither sink nor slow, so one step shows the push whole.
+    json still = coinTemplate();
+    still["components"][1] = {{"type", "Rigidbody2D"},
+                              {"bodyType", "Dynamic"},
+                              {"gravityScale", 0},
+                              {"linearDamping", 0},
+                              {"angularDamping", 0}};
+    resources->putTemplate("Test/still_coin", still);
+    std::vector<CoinInGame*> coins;
+    for (int i = 0; i < 40; ++i) {
+        auto& coin = *spawn("Test/still_coin", {3.0f * static_cast<float>(i), 0}).get<CoinInGame>();
+        coin.init(1, "", "");
+        coins.push_back(&coin);
+    }
+    run(kStep);
+    float minForce = 1e9f, maxForce = 0, minTorque = 1e9f, maxTorque = 0;
+    bool left = false, right = false, up = false, down = false;
+    std::vector<engine::Vec2> after;
+    for (const CoinInGame* coin : coins) {
+        const engine::Rigidbody2D& body = *coin->body();
+        // A force for one step: velocity = force / mass * step.
+        const engine::Vec2 v = body.velocity();
+        const float force = v.length() * body.mass() / kStep;
+        const float torque = body.angularVelocity() * engine::kDegToRad * body.inertia();
+        minForce = std::min(minForce, force);
+        maxForce = std::max(maxForce, force);
+        minTorque = std::min(minTorque, torque);
+        maxTorque = std::max(maxTorque, torque);
+        left = left || v.x < 0;
+        right = right || v.x > 0;
+        up = up || v.y > 0;
+        down = down || v.y < 0;
+        after.push_back(v);
+    }
+    EXPECT_GE(minForce, 60.0f - 0.1f);
+    EXPECT_LE(maxForce, 75.0f + 0.1f);
+    EXPECT_LT(minForce, 62.0f) << "the force is drawn from 60 to 75";
+    EXPECT_GT(maxForce, 73.0f);
+    EXPECT_GE(minTorque, 1.0f - 1e-3f);
+    EXPECT_LE(maxTorque, 2.0f + 1e-3f);
+    EXPECT_LT(minTorque, 1.15f) << "the spin is drawn from 1 to 2";
+    EXPECT_GT(maxTorque, 1.85f);
+    EXPECT_TRUE(left && right && up && down) << "in every direction";
+    run(kStep);
+    for (std::size_t i = 0; i < coins.size(); ++i)
+        EXPECT_LT(engine::distance(coins[i]->body()->velocity(), after[i]), 1e-4f)
+            << "pushed for one step only";
 }
 
 TEST_F(EatableTest, DropsGiveTheirValueInOneBiteAndFadeBackToThePool) {
