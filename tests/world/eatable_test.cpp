@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "sea_scene.hpp"
 #include "world/coin_in_game.hpp"
+#include "world/fish_in_game.hpp"
 #include "world/gate_in_game.hpp"
 #include "world/gene_in_game.hpp"
 #include "world/meat_in_game.hpp"
@@ -71,10 +72,34 @@ json gateTemplate(int followLevel) {
           {{"name", "block"}, {"components", {{{"type", "BoxCollider2D"}, {"size", {1, 4}}}}}}}}};
 }
 
+// A gem: a drop-like kind with a dynamic body that nothing in the sea makes yet.
+class TestGem : public EatableInGame {
+  public:
+    void init() { initEatable("gem", true); }
+    bool dmg(float) override { return true; }
+    float kill(int) override { return 0.0f; }
+};
+
+// A fish whose mouth is 0.5 ahead of its centre.
+json fishTemplate() {
+    return json::parse(R"({
+      "name": "fish", "tag": "fish", "layer": "fish",
+      "components": [
+        {"type": "SpriteRenderer", "sprite": "Img/Demo/fish_blue"},
+        {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
+        {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.3},
+        {"type": "FishInGame"}
+      ],
+      "children": [{"name": "mouth", "position": [-0.5, 0]}]})");
+}
+
 class EatableTest : public SeaScene {
   protected:
     void SetUp() override {
         SeaScene::SetUp();
+        scene->registry().add<TestGem>("TestGem");
+        resources->putTemplate("Test/gem", dropTemplate("gem", "TestGem"));
+        resources->putTemplate("Test/fish", fishTemplate());
         resources->putTemplate("Test/coin", coinTemplate());
         resources->putTemplate("Test/gene", dropTemplate("gene", "GeneInGame"));
         resources->putTemplate("Test/meat", dropTemplate("meat", "MeatInGame"));
@@ -166,13 +191,27 @@ TEST_F(EatableTest, ACoinShowsTheSpriteOfItsTypeKey) {
     }
 }
 
-TEST_F(EatableTest, DropsStopDeadOnTheFloorButAFishSwimsThrough) {
+TEST_F(EatableTest, DropsStopDeadOnTheFloorButAFishSwimsThroughAndAGemSinksOn) {
     floorAt({0, -3}, {20, 1});
     CoinInGame& coin = coinAt({-2, 0});
     auto& gene = *spawn("Test/gene", {0, 0}).get<GeneInGame>();
     gene.init(2, "sardine");
     auto& meat = *spawn("Test/meat", {2, 0}).get<MeatInGame>();
     meat.init({25.0f});
+    auto& gem = *spawn("Test/gem", {-4, 0}).get<TestGem>();
+    gem.init();
+    // A fish heading for a point below the floor.
+    engine::GameObject& corner = scene->createObject("corner");
+    corner.setPosition({4, -6});
+    world::ZoneArea below;
+    below.leftTop = &corner;
+    below.rightBottom = &corner;
+    core::Fish stat;
+    stat.key = "sardine";
+    stat.speed = 2;
+    stat.rotate_speed = 10;
+    auto& fish = *spawn("Test/fish", {4, 0}).get<world::FishInGame>();
+    fish.init(stat, below);
     run(8.0f);
     for (EatableInGame* drop :
          {static_cast<EatableInGame*>(&coin), static_cast<EatableInGame*>(&gene),
@@ -184,6 +223,10 @@ TEST_F(EatableTest, DropsStopDeadOnTheFloorButAFishSwimsThrough) {
         run(1.0f);
         EXPECT_EQ(drop->gameObject().position().y, landed) << drop->type() << " stays";
     }
+    EXPECT_LT(fish.gameObject().position().y, -5.0f) << "the fish swam through to its target";
+    EXPECT_LT(gem.gameObject().position().y, -3.5f) << "the gem sank through the floor";
+    EXPECT_FALSE(gem.body()->isKinematic());
+    EXPECT_LT(gem.body()->velocity().y, 0.0f) << "and sinks on";
 }
 
 TEST_F(EatableTest, EachDropIsFlungOnceInSomeDirectionAndSetSpinning) {
