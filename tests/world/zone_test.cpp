@@ -570,3 +570,31 @@ TEST_F(Zones, AKindWithoutATemplateSpawnsNothingAndTheCatchUpEndsAllTheSame) {
         EXPECT_LE(made, 20) << c.what << ": a few rounds, not thirty years of ticks";
     }
 }
+
+TEST_F(Zones, TheZoneLooksAtHowFullTheSeaIsEveryFiveSeconds) {
+    makeZone("zone0", {openArea(0)}, markersFor(1));
+    start({{"anchovy", 99}});
+    Zone& zone = *scene->find("ZoneList/zone0")->get<Zone>();
+    zone.loopInterval = gm->getZoneLoopInterval();
+    ASSERT_FLOAT_EQ(zone.loopInterval, 1.0f) << "an empty sea ticks at a quarter of 4 s";
+    double elapsed = 0.0;
+    const auto until = [&](double seconds) {
+        for (; elapsed < seconds - 1e-6; elapsed += 0.05) scene->frame(0.05f);
+    };
+    // The sea fills up at once, with 95 of the 100 anchovies it wants.
+    ZoneArea za = area(0, 0, 10, -6);
+    for (int i = 0; i < 95; ++i) gm->spawnFish("anchovy", 1, -1, za);
+    until(4.8);
+    EXPECT_FLOAT_EQ(zone.loopInterval, 1.0f) << "not looked yet";
+    EXPECT_EQ(aliveTotal(), 95 + 4) << "a fish a second";
+    until(5.2);
+    EXPECT_FLOAT_EQ(zone.loopInterval, 4.0f) << "a full sea ticks at the whole interval";
+    const int after = aliveTotal();
+    until(9.8);
+    EXPECT_LE(aliveTotal() - after, 2) << "a fish every four seconds";
+    for (auto& [key, list] : gm->zoneFishList)
+        for (auto& fish : list) world::PoolManager::Despawn(*fish);
+    EXPECT_FLOAT_EQ(zone.loopInterval, 4.0f);
+    until(10.2);
+    EXPECT_FLOAT_EQ(zone.loopInterval, 1.0f) << "the next look finds it empty";
+}
