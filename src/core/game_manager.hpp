@@ -208,11 +208,12 @@ class GameManager final : public engine::Component {
     bool isSpecialFishUnlocked() const { return true; }
     // Spawns at most one fish in the area: the next kind of the fish table, counting on
     // from where the area stopped last time, that suits the area and has fewer alive than
-    // its target. True when the walk stopped at a kind (spawned unless its template is
-    // missing); false when it went full circle, leaving the area as it was.
+    // its target. True when a fish came out. False when the walk went full circle, leaving
+    // the area as it was, or stopped at a kind that could not be spawned (its template is
+    // missing), leaving the area's next walk to start after that kind.
     bool makeFishFromZone(ZoneArea& zoneArea);
-    // `count` fish of the kind at random points of the area.
-    void makeFish(const std::string& fishKey, int count, const ZoneArea& zoneArea);
+    // `count` fish of the kind at random points of the area; how many came out.
+    int makeFish(const std::string& fishKey, int count, const ZoneArea& zoneArea);
     // One fish from the pool at the point, handed its record and area, listed as alive.
     engine::GameObject* spawnFish(const std::string& fishKey, float posX, float posY,
                                   const ZoneArea& zoneArea);

@@ -59,24 +59,24 @@ bool GameManager::makeFishFromZone(ZoneArea& zoneArea) {
         if (!isSim && !fishLevel.contains(fish.key)) continue;
         const std::optional<int> target = getFishTarget(fish);
         if (!target || *target <= 0) continue;
-        if (getLiveFishCount(fish.key) < *target) {
-            makeFish(fish.key, 1, zoneArea);
-            return true;
-        }
+        // The walk stops here either way; a kind that cannot be built spawned nothing.
+        if (getLiveFishCount(fish.key) < *target) return makeFish(fish.key, 1, zoneArea) > 0;
     }
     return false;
 }
 
-void GameManager::makeFish(const std::string& fishKey, int count, const ZoneArea& zoneArea) {
-    if (!zoneArea.isUsable()) return;
+int GameManager::makeFish(const std::string& fishKey, int count, const ZoneArea& zoneArea) {
+    if (!zoneArea.isUsable()) return 0;
     const engine::Vec2 leftTop = zoneArea.leftTop->position();
     const engine::Vec2 rightBottom = zoneArea.rightBottom->position();
     engine::Random& random = scene().random();
+    int spawned = 0;
     for (int i = 0; i < count; ++i) {
         const float x = random.range(leftTop.x, rightBottom.x);
         const float y = random.range(rightBottom.y, leftTop.y);
-        spawnFish(fishKey, x, y, zoneArea);
+        if (spawnFish(fishKey, x, y, zoneArea)) ++spawned;
     }
+    return spawned;
 }
 
 engine::GameObject* GameManager::spawnFish(const std::string& fishKey, float posX, float posY,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/game_object.hpp"
 #include "engine/json_fields.hpp"
@@ -10,16 +11,27 @@
 namespace engine {
 
 namespace detail {
+namespace {
+// A time wait ends `seconds` after the deadline of the wait the routine just woke from on
+// the same clock, so a repeating wait keeps its beat: frames overshoot deadlines, and
+// restarting from the frame would lose that overshoot on every turn. It never ends
+// before the frame it starts in, so a wait shorter than a frame builds no backlog.
+double deadline(const RoutineWait& wokeFrom, RoutineWait::Kind kind, double now, float seconds) {
+    const double from = wokeFrom.kind == kind ? wokeFrom.until : now;
+    return std::max(from + static_cast<double>(seconds), now);
+}
+}  // namespace
+
 void WaitAwaiter::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     const Clock& clock = p.scene->clock();
     p.wait.kind = kind;
     switch (kind) {
         case RoutineWait::Kind::GameTime:
-            p.wait.until = clock.time + seconds;
+            p.wait.until = deadline(p.wokeFrom, kind, clock.time, seconds);
             break;
         case RoutineWait::Kind::RealTime:
-            p.wait.until = clock.realTime + seconds;
+            p.wait.until = deadline(p.wokeFrom, kind, clock.realTime, seconds);
             break;
         case RoutineWait::Kind::NextFrame:
             p.wait.afterCount = clock.frameCount;
@@ -77,7 +89,7 @@ void Component::resume(Entry& entry) {
     const RoutineId outer = running_;
     running_ = id;
     const Routine::Handle h = entry.routine.handle();
-    h.promise().wait = {};
+    h.promise().wokeFrom = std::exchange(h.promise().wait, {});
     h.resume();
     running_ = outer;
     // `entry` may have moved if the routine started another one; find it again.

@@ -23,6 +23,9 @@ class Routine {
     struct promise_type {
         Scene* scene = nullptr;
         RoutineWait wait;
+        // The wait the routine last woke from, so that a following wait on the same clock
+        // counts on from its deadline rather than from the late frame that noticed it.
+        RoutineWait wokeFrom;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -70,7 +73,9 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-// Resumes after `seconds` of game time (stands still while paused).
+// Resumes after `seconds` of game time (stands still while paused). Straight after
+// another wait on the same clock it counts from that wait's deadline, so a loop of waits
+// keeps its beat whatever the frame rate.
 inline detail::WaitAwaiter waitSeconds(float seconds) {
     return {RoutineWait::Kind::GameTime, seconds};
 }

@@ -43,6 +43,11 @@ void EatableInGame::initEatable(std::string injectedType, bool resetParent) {
     rgbd = obj.get<engine::Rigidbody2D>();
     engine::GameObject* render = obj.find("render");
     sr = render ? render->get<engine::SpriteRenderer>() : obj.get<engine::SpriteRenderer>();
+    if (sr) {
+        // A drop the mouth once held would otherwise keep drawing over the squid.
+        if (!templateOrder) templateOrder = sr->sortingOrder;
+        sr->sortingOrder = *templateOrder;
+    }
     attachObj_.reset();
     isAttached_ = false;
     if (resetParent) obj.setParent(nullptr, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -115,6 +116,9 @@ class EatableInGame : public engine::Component {
 
     engine::Rigidbody2D* rgbd = nullptr;
     engine::SpriteRenderer* sr = nullptr;
+    // The order the template draws the sprite at, seen at the first initialisation; takers
+    // and the mouth raise it for one life only.
+    std::optional<int> templateOrder;
     engine::Ref<engine::GameObject> attachObj_;
     std::string type_;
     bool isStandby_ = false;

@@ -62,24 +62,34 @@ long long Zone::makeFishBeforeStart() {
     long long done = 0;
     while (done < count) {
         ++done;
-        if (makeFish(true)) {
+        const ZoneArea& area = zoneAreas[static_cast<std::size_t>(turn())];
+        const int stopBefore = area.lastIndex;
+        // A tick that spawned nothing yet moved the area's walk on (it stopped at a kind
+        // that could not be built) may spawn the next kind at the area's next turn.
+        if (makeFish(true) || area.lastIndex != stopBefore) {
             idleTicks = 0;
             continue;
         }
         if (++idleTicks < areas) continue;
-        // A whole round of areas found every kind at its target. No time passes during
-        // start-up, so every further forced tick would find the same: skip them (a quit
-        // years ago would otherwise stall the start), leaving the turn where they would.
+        // A whole round of areas spawned nothing and left every walk where it was. No time
+        // passes during start-up, so every further forced tick would do the same: skip
+        // them (a quit years ago would otherwise stall the start), leaving the turn where
+        // they would.
         idx = static_cast<int>((idx + (count - done)) % areas);
         break;
     }
     return done;
 }
 
+int Zone::turn() {
+    if (idx < 0 || idx >= static_cast<int>(zoneAreas.size())) idx = 0;
+    return idx;
+}
+
 bool Zone::makeFish(bool isForced) {
     if (zoneAreas.empty() || !gm) return false;
-    if (idx < 0 || idx >= static_cast<int>(zoneAreas.size())) idx = 0;
-    const int areaIndex = idx++;
+    const int areaIndex = turn();
+    ++idx;
     ZoneArea& area = zoneAreas[static_cast<std::size_t>(areaIndex)];
     if (!area.isUsable()) return false;
     const engine::Vec2 center = areaCenterOf(areaIndex);

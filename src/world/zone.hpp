@@ -39,7 +39,7 @@ class Zone : public core::SeaZone {
     // Catch-up spawning for the minutes since the last quit. Returns the forced ticks it
     // made: it stops early once further ticks could spawn nothing.
     long long makeFishBeforeStart();
-    // One tick: the next area's turn. True when the controller chose a kind for it.
+    // One tick: the next area's turn. True when a fish came out.
     bool makeFish(bool isForced);
 
     int getIndex() const { return index; }
@@ -50,6 +50,8 @@ class Zone : public core::SeaZone {
     engine::Routine spawnLoop();
     engine::Routine intervalLoop();
     engine::Vec2 areaCenterOf(int areaIndex);
+    // The area that takes the next turn, brought back into range first.
+    int turn();
 
     int index = 0;
     int idx = 0;

@@ -321,10 +321,14 @@ TEST_F(TentacleScene, OfTwoTipsOnOneFishTheFirstToTouchItTakesItAndTheOtherGoesB
     EXPECT_EQ(tip(0).getTargetEatableObj(), nullptr);
     EXPECT_EQ(sound->played, std::vector<std::string>{"leg_attach"});
     steps(1);
+    // The taker hangs with its catch, unless the squid's delivery pass came round in this
+    // very step and already sends it to the mouth.
     for (std::size_t i = 0; i < 2; ++i) {
+        if (tip(i).getIsMoveToMouth()) continue;
         EXPECT_FALSE(tip(i).getIsMove()) << i;
         EXPECT_FALSE(isKinematic(tip(i))) << i;
     }
+    EXPECT_FALSE(tip(1).getIsMoveToMouth()) << "the other tip has nothing to deliver";
     EXPECT_TRUE(tip(0).hasEatable());
     EXPECT_TRUE(tip(1).isCatchable());
 }

@@ -315,6 +315,27 @@ TEST_F(Physics, DynamicBodyDrivesItsObjectAndCodeTeleportsIt) {
     EXPECT_NEAR(ball.position().y, body.position().y, 1e-5f);
 }
 
+TEST_F(Physics, AForceActsForTheWholeFixedStepHoweverItIsSubstepped) {
+    for (const int substeps : {1, 2, 4}) {
+        Scene s;
+        s.physics().setSubsteps(substeps);
+        s.physics().setGravity({});
+        GameObject& ball = s.createObject("ball");
+        ball.add<CircleCollider2D>().setRadius(0.5f);
+        Rigidbody2D& body = ball.add<Rigidbody2D>();
+        body.setAngularDamping(0);
+        body.addForce({50, 0});
+        body.addTorque(2);
+        s.frame(kStep);
+        EXPECT_NEAR(body.velocity().x, 50 * kStep / body.mass(), 1e-4f) << substeps << " substeps";
+        const float spin = body.angularVelocity() * kDegToRad;
+        EXPECT_NEAR(spin, 2 * kStep / body.inertia(), 1e-3f) << substeps << " substeps";
+        s.frame(kStep);
+        EXPECT_NEAR(body.velocity().x, 50 * kStep / body.mass(), 1e-4f) << "and for that step only";
+        EXPECT_NEAR(body.angularVelocity() * kDegToRad, spin, 1e-3f);
+    }
+}
+
 TEST_F(Physics, DynamicChildKeepsItsOwnWorldPoseUnderAMovingDynamicParent) {
     GameObject& parent = circle("parent", {0, 0}, 0.5f);
     parent.add<Rigidbody2D>().setGravityScale(0);

@@ -10,6 +10,9 @@ using namespace engine;
 namespace {
 
 struct Ticker : Component {
+    int seconds = 0;
+    int realSeconds = 0;
+    int fast = 0;
     int gameTicks = 0;
     int realTicks = 0;
     int fixedSteps = 0;
@@ -18,6 +21,24 @@ struct Ticker : Component {
         for (;;) {
             co_await waitSeconds(0.5f);
             ++gameTicks;
+        }
+    }
+    Routine everySecond() {
+        for (;;) {
+            co_await waitSeconds(1.0f);
+            ++seconds;
+        }
+    }
+    Routine everyRealSecond() {
+        for (;;) {
+            co_await waitRealSeconds(1.0f);
+            ++realSeconds;
+        }
+    }
+    Routine faster(float interval) {
+        for (;;) {
+            co_await waitSeconds(interval);
+            ++fast;
         }
     }
     Routine realLoop() {
@@ -130,4 +151,39 @@ TEST(Routines, InvokeRepeatingWaitsItsDelayThenRepeats) {
     run(scene, 0.6f);  // 1.0, 1.25 and 1.5 (within a frame)
     EXPECT_GE(calls, 2);
     EXPECT_LE(calls, 3);
+}
+
+TEST(Routines, ARepeatingWaitKeepsItsBeatWhateverTheFrameRate) {
+    struct Case {
+        const char* what;
+        std::vector<float> frames;  // repeated in turn
+    };
+    const Case cases[] = {
+        {"60 fps", {1.0f / 60}},
+        {"45 fps", {1.0f / 45}},
+        {"0.03 s frames", {0.03f}},
+        {"a jittery frame rate", {0.012f, 0.041f, 0.019f, 0.033f, 0.027f, 0.05f, 0.016f}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        auto& t = scene.createObject("t").add<Ticker>();
+        t.startRoutine(t.everySecond());
+        t.startRoutine(t.everyRealSecond());
+        // Five minutes and a half frame, so the last beat is not a rounding matter.
+        for (std::size_t i = 0; scene.clock().time < 300.01; ++i)
+            scene.frame(c.frames[i % c.frames.size()]);
+        EXPECT_EQ(t.seconds, 300) << c.what << ": the overshoot of each wait is carried";
+        EXPECT_EQ(t.realSeconds, 300) << c.what << " on the real clock too";
+    }
+}
+
+TEST(Routines, AWaitShorterThanAFrameBuildsNoBacklog) {
+    Scene scene;
+    auto& t = scene.createObject("t").add<Ticker>();
+    t.startRoutine(t.faster(0.01f));
+    for (int i = 0; i < 10; ++i) scene.frame(0.1f);
+    EXPECT_EQ(t.fast, 10) << "once a frame at most";
+    // Faster frames keep the beat from now on and do not make up the slow second.
+    for (int i = 0; i < 100; ++i) scene.frame(0.001f);
+    EXPECT_NEAR(t.fast, 20, 1);
 }

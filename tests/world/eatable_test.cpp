@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "adapters/preferences.hpp"
 #include "core/store_keys.hpp"
@@ -8,6 +10,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "sea_scene.hpp"
 #include "world/coin_in_game.hpp"
+#include "world/fish_in_game.hpp"
 #include "world/gate_in_game.hpp"
 #include "world/gene_in_game.hpp"
 #include "world/meat_in_game.hpp"
@@ -34,7 +37,7 @@ json coinTemplate() {
     return json::parse(R"({
       "name": "coin", "tag": "coin", "layer": "fish",
       "components": [
-        {"type": "SpriteRenderer", "sprite": "Img/Demo/rock"},
+        {"type": "SpriteRenderer", "sprite": "Img/Demo/rock", "sortingOrder": 40},
         {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0.15,
          "linearDamping": 2, "angularDamping": 6},
         {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.25},
@@ -69,10 +72,34 @@ json gateTemplate(int followLevel) {
           {{"name", "block"}, {"components", {{{"type", "BoxCollider2D"}, {"size", {1, 4}}}}}}}}};
 }
 
+// A gem: a drop-like kind with a dynamic body that nothing in the sea makes yet.
+class TestGem : public EatableInGame {
+  public:
+    void init() { initEatable("gem", true); }
+    bool dmg(float) override { return true; }
+    float kill(int) override { return 0.0f; }
+};
+
+// A fish whose mouth is 0.5 ahead of its centre.
+json fishTemplate() {
+    return json::parse(R"({
+      "name": "fish", "tag": "fish", "layer": "fish",
+      "components": [
+        {"type": "SpriteRenderer", "sprite": "Img/Demo/fish_blue"},
+        {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
+        {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.3},
+        {"type": "FishInGame"}
+      ],
+      "children": [{"name": "mouth", "position": [-0.5, 0]}]})");
+}
+
 class EatableTest : public SeaScene {
   protected:
     void SetUp() override {
         SeaScene::SetUp();
+        scene->registry().add<TestGem>("TestGem");
+        resources->putTemplate("Test/gem", dropTemplate("gem", "TestGem"));
+        resources->putTemplate("Test/fish", fishTemplate());
         resources->putTemplate("Test/coin", coinTemplate());
         resources->putTemplate("Test/gene", dropTemplate("gene", "GeneInGame"));
         resources->putTemplate("Test/meat", dropTemplate("meat", "MeatInGame"));
@@ -164,13 +191,27 @@ TEST_F(EatableTest, ACoinShowsTheSpriteOfItsTypeKey) {
     }
 }
 
-TEST_F(EatableTest, DropsStopDeadOnTheFloorButAFishSwimsThrough) {
+TEST_F(EatableTest, DropsStopDeadOnTheFloorButAFishSwimsThroughAndAGemSinksOn) {
     floorAt({0, -3}, {20, 1});
     CoinInGame& coin = coinAt({-2, 0});
     auto& gene = *spawn("Test/gene", {0, 0}).get<GeneInGame>();
     gene.init(2, "sardine");
     auto& meat = *spawn("Test/meat", {2, 0}).get<MeatInGame>();
     meat.init({25.0f});
+    auto& gem = *spawn("Test/gem", {-4, 0}).get<TestGem>();
+    gem.init();
+    // A fish heading for a point below the floor.
+    engine::GameObject& corner = scene->createObject("corner");
+    corner.setPosition({4, -6});
+    world::ZoneArea below;
+    below.leftTop = &corner;
+    below.rightBottom = &corner;
+    core::Fish stat;
+    stat.key = "sardine";
+    stat.speed = 2;
+    stat.rotate_speed = 10;
+    auto& fish = *spawn("Test/fish", {4, 0}).get<world::FishInGame>();
+    fish.init(stat, below);
     run(8.0f);
     for (EatableInGame* drop :
          {static_cast<EatableInGame*>(&coin), static_cast<EatableInGame*>(&gene),
@@ -182,6 +223,60 @@ TEST_F(EatableTest, DropsStopDeadOnTheFloorButAFishSwimsThrough) {
         run(1.0f);
         EXPECT_EQ(drop->gameObject().position().y, landed) << drop->type() << " stays";
     }
+    EXPECT_LT(fish.gameObject().position().y, -5.0f) << "the fish swam through to its target";
+    EXPECT_LT(gem.gameObject().position().y, -3.5f) << "the gem sank through the floor";
+    EXPECT_FALSE(gem.body()->isKinematic());
+    EXPECT_LT(gem.body()->velocity().y, 0.0f) << "and sinks on";
+}
+
+TEST_F(EatableTest, EachDropIsFlungOnceInSomeDirectionAndSetSpinning) {
+    // Drops that neither sink nor slow, so one step shows the push whole.
+    json still = coinTemplate();
+    still["components"][1] = {{"type", "Rigidbody2D"},
+                              {"bodyType", "Dynamic"},
+                              {"gravityScale", 0},
+                              {"linearDamping", 0},
+                              {"angularDamping", 0}};
+    resources->putTemplate("Test/still_coin", still);
+    std::vector<CoinInGame*> coins;
+    for (int i = 0; i < 40; ++i) {
+        auto& coin = *spawn("Test/still_coin", {3.0f * static_cast<float>(i), 0}).get<CoinInGame>();
+        coin.init(1, "", "");
+        coins.push_back(&coin);
+    }
+    run(kStep);
+    float minForce = 1e9f, maxForce = 0, minTorque = 1e9f, maxTorque = 0;
+    bool left = false, right = false, up = false, down = false;
+    std::vector<engine::Vec2> after;
+    for (const CoinInGame* coin : coins) {
+        const engine::Rigidbody2D& body = *coin->body();
+        // A force for one step: velocity = force / mass * step.
+        const engine::Vec2 v = body.velocity();
+        const float force = v.length() * body.mass() / kStep;
+        const float torque = body.angularVelocity() * engine::kDegToRad * body.inertia();
+        minForce = std::min(minForce, force);
+        maxForce = std::max(maxForce, force);
+        minTorque = std::min(minTorque, torque);
+        maxTorque = std::max(maxTorque, torque);
+        left = left || v.x < 0;
+        right = right || v.x > 0;
+        up = up || v.y > 0;
+        down = down || v.y < 0;
+        after.push_back(v);
+    }
+    EXPECT_GE(minForce, 60.0f - 0.1f);
+    EXPECT_LE(maxForce, 75.0f + 0.1f);
+    EXPECT_LT(minForce, 62.0f) << "the force is drawn from 60 to 75";
+    EXPECT_GT(maxForce, 73.0f);
+    EXPECT_GE(minTorque, 1.0f - 1e-3f);
+    EXPECT_LE(maxTorque, 2.0f + 1e-3f);
+    EXPECT_LT(minTorque, 1.15f) << "the spin is drawn from 1 to 2";
+    EXPECT_GT(maxTorque, 1.85f);
+    EXPECT_TRUE(left && right && up && down) << "in every direction";
+    run(kStep);
+    for (std::size_t i = 0; i < coins.size(); ++i)
+        EXPECT_LT(engine::distance(coins[i]->body()->velocity(), after[i]), 1e-4f)
+            << "pushed for one step only";
 }
 
 TEST_F(EatableTest, DropsGiveTheirValueInOneBiteAndFadeBackToThePool) {
@@ -240,6 +335,34 @@ TEST_F(EatableTest, ANewLifeForgetsEverythingOfTheLastOne) {
     run(1.0f);
     EXPECT_FLOAT_EQ(coin.renderer()->color.a, 1.0f);
     EXPECT_TRUE(coin.gameObject().activeSelf()) << "the old fade-out does not end this life";
+}
+
+TEST_F(EatableTest, ADropOutOfThePoolDrawsAtItsTemplatesOrderNotTheMouths) {
+    auto& coin = *spawn("Test/coin", {0, 0}).get<CoinInGame>();
+    auto& gene = *spawn("Test/gene", {1, 0}).get<GeneInGame>();
+    auto& meat = *spawn("Test/meat", {2, 0}).get<MeatInGame>();
+    const auto initAll = [&] {
+        coin.init(5, "sardine", "");
+        gene.init(2, "sardine");
+        meat.init({25.0f});
+    };
+    initAll();
+    for (EatableInGame* drop :
+         {static_cast<EatableInGame*>(&coin), static_cast<EatableInGame*>(&gene),
+          static_cast<EatableInGame*>(&meat)}) {
+        EXPECT_EQ(drop->renderer()->sortingOrder, 40) << drop->type();
+        drop->setSrOrder(160);  // inside the mouth, over the squid's body
+        drop->deSpawn();
+    }
+    run(0.6f);
+    ASSERT_EQ(spawn("Test/coin", {0, 0}).get<CoinInGame>(), &coin) << "the same coin again";
+    ASSERT_EQ(spawn("Test/gene", {1, 0}).get<GeneInGame>(), &gene);
+    ASSERT_EQ(spawn("Test/meat", {2, 0}).get<MeatInGame>(), &meat);
+    initAll();
+    for (const EatableInGame* drop :
+         {static_cast<EatableInGame*>(&coin), static_cast<EatableInGame*>(&gene),
+          static_cast<EatableInGame*>(&meat)})
+        EXPECT_EQ(drop->renderer()->sortingOrder, 40) << drop->type() << " behind the squid again";
 }
 
 TEST_F(EatableTest, TheShrinkIntoTheMouthTakesHalfASecond) {

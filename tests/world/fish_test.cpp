@@ -176,6 +176,38 @@ TEST_F(FishTest, AFishTurnsTowardsItsTargetAndIsNeverUpsideDown) {
     }
 }
 
+TEST_F(FishTest, AFishEasesIntoItsNewHeadingTheShortWayRound) {
+    struct Case {
+        const char* what;
+        float startRotation;
+        float heading;  // the rotation that faces the target
+        float rotateSpeed;
+        int frames;
+        float rotation;  // after those frames
+    };
+    // Each frame closes rotate_speed x frame time of the gap that is left.
+    const Case cases[] = {
+        {"a tenth of the gap in a frame", 0, -90, 5, 1, -9.0f},
+        {"and a tenth of what is left", 0, -90, 5, 2, -17.1f},
+        {"two thirds of the way in ten frames", 0, -90, 5, 10, -58.619f},
+        {"faster at a higher rotate speed", 0, -90, 20, 3, -70.56f},
+        {"across the half turn, not back round", 170, -170, 5, 4, 176.878f},
+    };
+    for (const Case& c : cases) {
+        stat.rotate_speed = c.rotateSpeed;
+        // The art faces left, so the fish faces its target with its local x pointing away.
+        const float r = c.heading * engine::kDegToRad;
+        const engine::Vec2 target = engine::Vec2{std::cos(r), std::sin(r)} * -20.0f;
+        FishInGame& fish = fishAt({0, 0}, pointArea(target));
+        fish.gameObject().setRotation(c.startRotation);
+        for (int i = 0; i < c.frames; ++i) scene->frame(kStep);
+        const float rotation = fish.gameObject().rotation();
+        EXPECT_NEAR(std::remainder(rotation - c.rotation, 360.0f), 0.0f, 0.01f)
+            << c.what << ": " << rotation;
+        fish.deSpawn();
+    }
+}
+
 TEST_F(FishTest, ThreeBitesFinishAFishOfThreeHitPoints) {
     FishInGame& fish = fishAt({0, 0}, pointArea({0, 0}));
     EXPECT_FALSE(fish.dmg(1));

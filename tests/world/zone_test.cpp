@@ -50,7 +50,7 @@ class StandingSquid final : public core::SquidAvatar {
     float getSpeed() const override { return 0.0f; }
 };
 
-// In table order. Levels 1 and 2 of the real level table.
+// In table order. Levels 1 and 2 of the real level table. The eel has no template.
 constexpr const char* kFishTable = R"({"fish_list": [
   {"key": "plankton", "level": 1},
   {"key": "anchovy", "level": 1},
@@ -58,7 +58,8 @@ constexpr const char* kFishTable = R"({"fish_list": [
   {"key": "cod", "level": 2, "unlock_coin": 10},
   {"key": "pumpkin", "level": 1, "is_event_fish": true},
   {"key": "ghost", "level": 1, "is_event_fish": true},
-  {"key": "s_gold", "level": 2, "is_charged_fish": true, "count_coin": [2, 900], "unlock_coin": 50}
+  {"key": "s_gold", "level": 2, "is_charged_fish": true, "count_coin": [2, 900], "unlock_coin": 50},
+  {"key": "eel", "level": 1, "unlock_coin": 30}
 ]})";
 const std::vector<std::string> kKeys = {"plankton", "anchovy", "crab",  "cod",
                                         "pumpkin",  "ghost",   "s_gold"};
@@ -446,25 +447,29 @@ TEST_F(Zones, StartUpCatchesUpEveryZoneFromTheQuitTime) {
 
 TEST_F(Zones, AQuitYearsAgoStopsOnceTheSeaIsFullAndKeepsTheTurns) {
     using namespace std::chrono_literals;
-    setQuitTime(now - std::chrono::years{30});
     const nlohmann::json areas = {
         openArea(0), openArea(1), {{"leftTop", "lt2"}, {"rightBottom", "rb2"}, {"isGround", true}}};
     makeZone("zone0", areas, markersFor(3));
     start({{"plankton", 3}, {"anchovy", 1}, {"crab", 2}, {"s_gold", 0}});
     Zone& zone = *scene->find("ZoneList/zone0")->get<Zone>();
-    for (auto& [key, list] : gm->zoneFishList)
-        for (auto& fish : list) world::PoolManager::Despawn(*fish);
-
-    const long long owed = gm->getMakeFishCountFromQuitTime();
-    ASSERT_GT(owed, 3'000'000) << "thirty years at a quarter fish a minute";
-    const long long turn = zone.getNextAreaIndex();
-    const long long made = zone.makeFishBeforeStart();
-    // plankton 4, anchovy 2, s_gold 2 in the open areas, crab 3 in the ground area.
-    EXPECT_EQ(alive(), (std::map<std::string, int>{
-                           {"anchovy", 2}, {"crab", 3}, {"plankton", 4}, {"s_gold", 2}}));
-    EXPECT_LE(made, 11 + 2 * 3) << "a few rounds past the last spawn at most";
-    EXPECT_EQ(zone.getNextAreaIndex() % 3, static_cast<int>((turn + owed) % 3))
-        << "the next turn is the one every owed tick would have led to";
+    // Four more minutes owe one more tick: of three such absences, at least two leave a
+    // part round of skipped ticks that must still move the turn on.
+    for (const auto extra : {0min, 4min, 8min}) {
+        for (auto& [key, list] : gm->zoneFishList)
+            for (auto& fish : list) world::PoolManager::Despawn(*fish);
+        setQuitTime(now - std::chrono::years{30} - extra);
+        const long long owed = gm->getMakeFishCountFromQuitTime();
+        ASSERT_GT(owed, 3'000'000) << "thirty years at a quarter fish a minute";
+        const long long turn = zone.getNextAreaIndex();
+        const long long made = zone.makeFishBeforeStart();
+        // plankton 4, anchovy 2, s_gold 2 in the open areas, crab 3 in the ground area.
+        EXPECT_EQ(alive(), (std::map<std::string, int>{
+                               {"anchovy", 2}, {"crab", 3}, {"plankton", 4}, {"s_gold", 2}}));
+        EXPECT_LE(made, 11 + 2 * 3) << "a few rounds past the last spawn at most";
+        EXPECT_EQ(zone.getNextAreaIndex() % 3, static_cast<int>((turn + owed) % 3))
+            << "the next turn is the one every owed tick would have led to, " << owed << " owed, "
+            << made << " made";
+    }
 }
 
 TEST_F(Zones, ANormalTickLeavesAnAreaNearTheSquidAlone) {
@@ -532,4 +537,64 @@ TEST_F(Zones, TheSpawnLoopTicksOnGameTimeAtTheAdaptiveInterval) {
     gm->resumeGame();
     advance(3.5f);
     EXPECT_EQ(aliveTotal(), 4);
+}
+
+TEST_F(Zones, AKindWithoutATemplateSpawnsNothingAndTheCatchUpEndsAllTheSame) {
+    using namespace std::chrono_literals;
+    setQuitTime(now - std::chrono::years{30});
+    makeZone("zone0", {openArea(0), openArea(1)}, markersFor(2));
+    start({{"eel", 0}});
+    Zone& zone = *scene->find("ZoneList/zone0")->get<Zone>();
+    ZoneArea za = area(0, 0, 10, -6);
+    EXPECT_FALSE(gm->makeFishFromZone(za)) << "the walk stops at the eel, but nothing comes out";
+    EXPECT_EQ(za.lastIndex, 7);
+
+    struct Case {
+        const char* what;
+        std::map<std::string, int> book;
+        std::map<std::string, int> alive;  // after the catch-up
+    };
+    const Case cases[] = {
+        {"only the eel is wanted", {{"eel", 0}}, {}},
+        // The eel stops a walk in every area before the sea is full: the areas walk on.
+        {"the eel beside fish that do spawn", {{"eel", 0}, {"anchovy", 2}}, {{"anchovy", 3}}},
+    };
+    for (const Case& c : cases) {
+        for (auto& [key, list] : gm->zoneFishList)
+            for (auto& fish : list) world::PoolManager::Despawn(*fish);
+        gm->fishLevel.clear();
+        for (const auto& [key, level] : c.book) gm->fishLevel.add({key, level});
+        for (ZoneArea& a : zone.zoneAreas) a.lastIndex = 0;
+        const long long made = zone.makeFishBeforeStart();
+        EXPECT_EQ(alive(), c.alive) << c.what;
+        EXPECT_LE(made, 20) << c.what << ": a few rounds, not thirty years of ticks";
+    }
+}
+
+TEST_F(Zones, TheZoneLooksAtHowFullTheSeaIsEveryFiveSeconds) {
+    makeZone("zone0", {openArea(0)}, markersFor(1));
+    start({{"anchovy", 99}});
+    Zone& zone = *scene->find("ZoneList/zone0")->get<Zone>();
+    zone.loopInterval = gm->getZoneLoopInterval();
+    ASSERT_FLOAT_EQ(zone.loopInterval, 1.0f) << "an empty sea ticks at a quarter of 4 s";
+    double elapsed = 0.0;
+    const auto until = [&](double seconds) {
+        for (; elapsed < seconds - 1e-6; elapsed += 0.05) scene->frame(0.05f);
+    };
+    // The sea fills up at once, with 95 of the 100 anchovies it wants.
+    ZoneArea za = area(0, 0, 10, -6);
+    for (int i = 0; i < 95; ++i) gm->spawnFish("anchovy", 1, -1, za);
+    until(4.8);
+    EXPECT_FLOAT_EQ(zone.loopInterval, 1.0f) << "not looked yet";
+    EXPECT_EQ(aliveTotal(), 95 + 4) << "a fish a second";
+    until(5.2);
+    EXPECT_FLOAT_EQ(zone.loopInterval, 4.0f) << "a full sea ticks at the whole interval";
+    const int after = aliveTotal();
+    until(9.8);
+    EXPECT_LE(aliveTotal() - after, 2) << "a fish every four seconds";
+    for (auto& [key, list] : gm->zoneFishList)
+        for (auto& fish : list) world::PoolManager::Despawn(*fish);
+    EXPECT_FLOAT_EQ(zone.loopInterval, 4.0f);
+    until(10.2);
+    EXPECT_FLOAT_EQ(zone.loopInterval, 1.0f) << "the next look finds it empty";
 }

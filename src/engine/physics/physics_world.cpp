@@ -54,6 +54,8 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     Impl() : world(b2Vec2(0.0f, -9.81f)) {
         world.SetDestructionListener(this);
         world.SetContactFilter(this);
+        // Forces last the whole fixed step, not only its first substep; step() clears them.
+        world.SetAutoClearForces(false);
         b2BodyDef def;
         ground = world.CreateBody(&def);
     }
@@ -204,6 +206,7 @@ void PhysicsWorld::step(float seconds) {
         m.world.Step(substep, m.velocityIterations, m.positionIterations);
         inBox2d += StepClock::now() - begin;
     }
+    m.world.ClearForces();
     m.lastStepSeconds = std::chrono::duration<double>(inBox2d).count();
     m.totalStepSeconds += m.lastStepSeconds;
     writeBackBodies();
