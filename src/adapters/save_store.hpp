@@ -39,7 +39,8 @@ class SaveStore {
 
     explicit SaveStore(SaveSettings settings = {});
 
-    // Reads the file into memory. No file gives an empty store. A file that cannot be
+    // Reads the file into memory, and removes a temporary file left by a write that never
+    // finished. No file gives an empty store. A file that cannot be
     // decrypted or parsed is moved aside (damagedCopy()), logged, and the store opens
     // empty. Opening again rereads the file.
     OpenResult open();
@@ -56,7 +57,8 @@ class SaveStore {
     bool exists(std::string_view key) const;
     bool remove(std::string_view key);  // false: no such key
 
-    // Deletes the file and empties the memory copy.
+    // Deletes the file and empties the memory copy. The store is closed afterwards, so
+    // save() refuses until open() is called again.
     bool deleteFile();
 
     // Writes the memory copy to the file. Refused before open(), and after an open
@@ -73,6 +75,8 @@ class SaveStore {
     const Entries& entries() const { return entries_; }
 
   private:
+    void removeStaleTemporary() const;
+
     SaveSettings settings_;
     Entries entries_;
     bool open_ = false;

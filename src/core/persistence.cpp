@@ -59,10 +59,17 @@ bool GameManager::saveJsonToFile(const std::string& text) {
 
 void GameManager::loadSavedData() {
     saveStore_ = std::make_unique<adapters::SaveStore>();
-    if (saveStore_->open() == adapters::SaveStore::OpenResult::damaged)
-        engine::log().error(
-            "the save file was damaged; it is kept aside as {} and a new game starts",
-            saveStore_->damagedCopy() ? saveStore_->damagedCopy()->string() : "?");
+    if (saveStore_->open() == adapters::SaveStore::OpenResult::damaged) {
+        if (saveStore_->damagedCopy())
+            engine::log().error(
+                "the save file was damaged; it is kept aside as {} and a new game starts",
+                saveStore_->damagedCopy()->string());
+        else
+            engine::log().error(
+                "the save file {} cannot be read; it stays where it is, a new game starts "
+                "and this run saves nothing",
+                saveStore_->file().string());
+    }
     loadSquidGeneration();
     loadFishLevel();
     loadFishCount();
@@ -161,6 +168,9 @@ engine::Routine GameManager::saveInterval300Sec() {
 }
 
 void GameManager::saveQuitTime() {
+    // After a reset the store stays closed until the game reloads; the next start must
+    // then be a first start, without a quit time to catch up from.
+    if (!saveStore_ || !saveStore_->isOpen()) return;
     prefs().setString(kPrefQuitTime, formatStoredTime(scene().wallClock().now()));
 }
 
