@@ -143,6 +143,21 @@ bool SaveStore::remove(std::string_view key) {
     return true;
 }
 
+std::optional<std::string> SaveStore::keepEntryAside(std::string_view key) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return std::nullopt;
+    std::optional<std::string> same;
+    const std::string name = damagedKeyFor(key, [&](std::string_view candidate) {
+        const auto kept = entries_.find(candidate);
+        if (kept == entries_.end()) return false;
+        if (!same && kept->second == found->second) same = std::string(candidate);
+        return true;
+    });
+    if (same) return same;
+    entries_.insert_or_assign(name, found->second);
+    return name;
+}
+
 bool SaveStore::deleteFile() {
     entries_.clear();
     // Closed until the next open(): a save still due (an autosave or a quit before the

@@ -56,6 +56,11 @@ class SaveStore {
     std::int64_t loadLong(std::string_view key, std::int64_t fallback = 0) const;
     bool exists(std::string_view key) const;
     bool remove(std::string_view key);  // false: no such key
+    // Copies the value of `key`, which the game could not read as written, to the name that
+    // damagedKeyFor gives, where no later save overwrites it (the next save writes it to
+    // the file). A value kept there by an earlier start is not kept twice. Returns the name
+    // that holds it, or nothing when there is no such key.
+    std::optional<std::string> keepEntryAside(std::string_view key);
 
     // Deletes the file and empties the memory copy. The store is closed afterwards, so
     // save() refuses until open() is called again.
