@@ -206,18 +206,19 @@ void readMember(const nlohmann::json& object, const char* name, float& field, st
     const auto found = object.find(name);
     if (found == object.end() || found->is_null()) return;
     const std::optional<double> number = numberIn(*found);
-    const bool fits =
-        number && std::isfinite(*number) && std::fabs(*number) <= std::numeric_limits<float>::max();
-    if (!fits) {
+    if (!number || std::isnan(*number)) {
         note(problems, what,
              "member \"" + std::string(name) + "\" = " + found->dump() +
-                 " is not a number a float holds; keeping the default");
+                 " is not a number; keeping the default");
         return;
     }
+    // Beyond a float's range the value becomes infinite, as a stored number would; the
+    // progress check then decides what the game can play.
     field = static_cast<float>(*number);
-    if (!found->is_number())
+    if (!found->is_number() || !std::isfinite(field))
         note(problems, what,
-             "member \"" + std::string(name) + "\" = " + found->dump() + " read as a number");
+             "member \"" + std::string(name) + "\" = " + found->dump() + " read as " +
+                 std::to_string(field));
 }
 
 void readMember(const nlohmann::json& object, const char* name, bool& field, std::string_view what,

@@ -153,7 +153,8 @@ std::optional<nlohmann::json> parseObject(std::string_view text, std::string_vie
 
 // Reads one member into `field`. Absent or null keeps the field. An int or float may be
 // written as a number or as text of one; an int's fraction rounds halves to even and an
-// int beyond its range stops at the end of it. Any other type keeps the field. Whatever
+// int beyond its range stops at the end of it; a float beyond its range is infinite (the
+// progress check repairs it). Any other type keeps the field. Whatever
 // is not read as written goes to `problems` and the log, naming `what`.
 void readMember(const nlohmann::json& object, const char* name, int& field, std::string_view what,
                 Problems& problems);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -162,7 +163,9 @@ TEST(SquidGeneration, ReadsLenientlyAndSaysWhatWasNotReadAsWritten) {
         {R"({"current_level":2.5})", with([](auto& r) { r.current_level = 2; }), false},
         {R"({"current_level":3.0})", with([](auto& r) { r.current_level = 3; }), true},
         {R"({"last_x":"12.5"})", with([](auto& r) { r.last_x = 12.5f; }), false},
-        {R"({"last_x":1e39})", defaults, false},
+        {R"({"last_x":1e39})",
+         with([](auto& r) { r.last_x = std::numeric_limits<float>::infinity(); }), false},
+        {R"({"last_x":"nan"})", defaults, false},
         {R"({"current_exp":"heavy","last_x":true,"is_ending":1,"equip_pet_list":"cat"})", defaults,
          false},
         {R"({"equip_pet_list":["cat",3]})", defaults, false},
