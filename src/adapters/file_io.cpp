@@ -1,14 +1,13 @@
 #include "adapters/file_io.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/log.hpp"
@@ -51,15 +50,33 @@ std::string timestampNow() {
 }  // namespace
 
 FileRead readWholeFile(const fs::path& file) {
-    std::error_code error;
-    if (!fs::exists(file, error)) {
-        return {error ? FileRead::Status::failed : FileRead::Status::missing, {}};
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return {FileRead::Status::missing, {}, {}};
+        return {FileRead::Status::failed, {}, std::strerror(errno)};
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {FileRead::Status::failed, {}};
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return {FileRead::Status::failed, {}};
-    return {FileRead::Status::ok, std::move(bytes)};
+    FileRead read{FileRead::Status::ok, {}, {}};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        read = {FileRead::Status::failed, {}, std::strerror(errno)};
+    } else if (!S_ISREG(info.st_mode)) {
+        read = {FileRead::Status::failed, {}, "not a regular file"};
+    } else {
+        read.bytes.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got == 0) break;
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                read = {FileRead::Status::failed, {}, std::strerror(errno)};
+                break;
+            }
+            read.bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    return read;
 }
 
 fs::path temporaryFileFor(const fs::path& file) {
@@ -71,21 +88,24 @@ fs::path temporaryFileFor(const fs::path& file) {
 bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
     const fs::path temp = temporaryFileFor(file);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // errno is read first: the log call may itself change it.
     if (fd < 0) {
-        engine::log().error("cannot write {}: {}", temp.string(), std::strerror(errno));
+        const int openErrno = errno;
+        engine::log().error("cannot write {}: {}", temp.string(), std::strerror(openErrno));
         return false;
     }
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        engine::log().error("cannot write {}: {}", temp.string(), std::strerror(writeErrno));
         ::unlink(temp.c_str());
+        engine::log().error("cannot write {}: {}", temp.string(), std::strerror(writeErrno));
         return false;
     }
     if (::rename(temp.c_str(), file.c_str()) != 0) {
-        engine::log().error("cannot replace {}: {}", file.string(), std::strerror(errno));
+        const int renameErrno = errno;
         ::unlink(temp.c_str());
+        engine::log().error("cannot replace {}: {}", file.string(), std::strerror(renameErrno));
         return false;
     }
     syncFolder(file.parent_path());

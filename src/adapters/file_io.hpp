@@ -11,9 +11,11 @@ struct FileRead {
     enum class Status { ok, missing, failed };
     Status status = Status::missing;
     std::string bytes;
+    std::string problem;  // for people, when failed: e.g. "not a regular file"
 };
 
-// The whole file as bytes; `missing` only when there is no such file.
+// The whole file as bytes; `missing` only when there is no such file. Anything else that
+// is not a readable regular file (a folder, a device, no permission) is `failed`.
 FileRead readWholeFile(const std::filesystem::path& file);
 
 // Writes a temporary file beside `file`, flushes it to the disk and renames it over

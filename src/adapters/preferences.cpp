@@ -20,7 +20,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
     if (file_.empty()) file_ = dataFile(kPreferencesFileName);
     const FileRead read = readWholeFile(file_);
     if (read.status == FileRead::Status::missing) return;
-    std::string problem = "cannot read";
+    std::string problem = "cannot read (" + read.problem + ")";
     if (read.status == FileRead::Status::ok) {
         if (std::optional<Entries> entries =
                 readEntries(read.bytes, kPreferencesFormat, &problem)) {

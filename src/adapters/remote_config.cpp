@@ -1,6 +1,7 @@
 #include "adapters/remote_config.hpp"
 
 #include <charconv>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "adapters/file_io.hpp"
@@ -15,6 +16,13 @@ using nlohmann::json;
 namespace {
 
 std::optional<std::int64_t> integerValue(const json& value) {
+    // Beyond the 64-bit range an unsigned value would wrap into another number.
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
     if (value.is_number_integer()) return value.get<std::int64_t>();
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
     if (value.is_string()) {
@@ -41,7 +49,15 @@ std::optional<std::map<std::string, std::int64_t, std::less<>>> parseValues(std:
 
 int RemoteAnswer::getInt(std::string_view key, int fallback) const {
     const auto found = values.find(key);
-    return found == values.end() ? fallback : static_cast<int>(found->second);
+    if (found == values.end()) return fallback;
+    // Cutting the high bits off would turn 4294967297 into 1, a switch turned on.
+    if (found->second < std::numeric_limits<int>::min() ||
+        found->second > std::numeric_limits<int>::max()) {
+        engine::log().warn("remote config: \"{}\" = {} is out of range; using {}", key,
+                           found->second, fallback);
+        return fallback;
+    }
+    return static_cast<int>(found->second);
 }
 
 RemoteConfig::RemoteConfig(RemoteConfigSettings settings)

@@ -23,6 +23,7 @@ struct RemoteAnswer {
     ConfigOrigin origin = ConfigOrigin::defaults;
     std::map<std::string, std::int64_t, std::less<>> values;
 
+    // `fallback` when the key is absent or its value does not fit an int.
     int getInt(std::string_view key, int fallback = 0) const;
 };
 

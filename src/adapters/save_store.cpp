@@ -13,7 +13,8 @@ SaveFileText readSaveFile(const fs::path& file, std::string_view password) {
     using Status = SaveFileText::Status;
     const FileRead read = readWholeFile(file);
     if (read.status == FileRead::Status::missing) return {Status::missing, {}, "no such file"};
-    if (read.status == FileRead::Status::failed) return {Status::unreadable, {}, "cannot read"};
+    if (read.status == FileRead::Status::failed)
+        return {Status::unreadable, {}, "cannot read (" + read.problem + ")"};
     std::optional<std::string> text = envelope::open(read.bytes, password);
     if (!text) return {Status::undecryptable, {}, "cannot decrypt (wrong password or damaged)"};
     std::string problem;
@@ -42,11 +43,25 @@ SaveStore::SaveStore(SaveSettings settings) : settings_(std::move(settings)) {
     if (settings_.file.empty()) settings_.file = dataFile(kSaveFileName);
 }
 
+// A temporary file left by a write that never reached its rename (a kill, a full disk)
+// holds nothing the save file lacks, and with a large save it is megabytes.
+void SaveStore::removeStaleTemporary() const {
+    const fs::path temp = temporaryFileFor(settings_.file);
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(temp, error))) return;
+    if (fs::remove(temp, error)) {
+        engine::log().info("save store: removed the unfinished write {}", temp.string());
+    } else if (error) {
+        engine::log().warn("save store: cannot remove {}: {}", temp.string(), error.message());
+    }
+}
+
 SaveStore::OpenResult SaveStore::open() {
     using Status = SaveFileText::Status;
     entries_.clear();
     open_ = true;
     writable_ = true;
+    removeStaleTemporary();
     const SaveFileText read = readSaveFile(settings_.file, settings_.password);
     switch (read.status) {
         case Status::missing:
@@ -128,8 +143,27 @@ bool SaveStore::remove(std::string_view key) {
     return true;
 }
 
+std::optional<std::string> SaveStore::keepEntryAside(std::string_view key) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return std::nullopt;
+    std::optional<std::string> same;
+    const std::string name = damagedKeyFor(key, [&](std::string_view candidate) {
+        const auto kept = entries_.find(candidate);
+        if (kept == entries_.end()) return false;
+        if (!same && kept->second == found->second) same = std::string(candidate);
+        return true;
+    });
+    if (same) return same;
+    entries_.insert_or_assign(name, found->second);
+    return name;
+}
+
 bool SaveStore::deleteFile() {
     entries_.clear();
+    // Closed until the next open(): a save still due (an autosave or a quit before the
+    // game reloads) must not write the deleted progress back.
+    open_ = false;
+    writable_ = false;
     std::error_code error;
     fs::remove(settings_.file, error);
     if (error) {

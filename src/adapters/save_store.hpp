@@ -39,7 +39,8 @@ class SaveStore {
 
     explicit SaveStore(SaveSettings settings = {});
 
-    // Reads the file into memory. No file gives an empty store. A file that cannot be
+    // Reads the file into memory, and removes a temporary file left by a write that never
+    // finished. No file gives an empty store. A file that cannot be
     // decrypted or parsed is moved aside (damagedCopy()), logged, and the store opens
     // empty. Opening again rereads the file.
     OpenResult open();
@@ -55,8 +56,14 @@ class SaveStore {
     std::int64_t loadLong(std::string_view key, std::int64_t fallback = 0) const;
     bool exists(std::string_view key) const;
     bool remove(std::string_view key);  // false: no such key
+    // Copies the value of `key`, which the game could not read as written, to the name that
+    // damagedKeyFor gives, where no later save overwrites it (the next save writes it to
+    // the file). A value kept there by an earlier start is not kept twice. Returns the name
+    // that holds it, or nothing when there is no such key.
+    std::optional<std::string> keepEntryAside(std::string_view key);
 
-    // Deletes the file and empties the memory copy.
+    // Deletes the file and empties the memory copy. The store is closed afterwards, so
+    // save() refuses until open() is called again.
     bool deleteFile();
 
     // Writes the memory copy to the file. Refused before open(), and after an open
@@ -73,6 +80,8 @@ class SaveStore {
     const Entries& entries() const { return entries_; }
 
   private:
+    void removeStaleTemporary() const;
+
     SaveSettings settings_;
     Entries entries_;
     bool open_ = false;

@@ -1,5 +1,7 @@
 #include "adapters/typed_entries.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -32,22 +34,63 @@ std::optional<std::int64_t> integerOf(const json& value) {
     return std::nullopt;
 }
 
-std::optional<EntryValue> valueOf(const json& entry) {
+// Whole numbers written as text ("7") or with a fraction (7.0, 7.5, halves to even) are
+// still that number; nothing when it is not a number or lies outside [lowest, highest].
+std::optional<std::int64_t> wholeNumberOf(const json& value, std::int64_t lowest,
+                                          std::int64_t highest) {
+    if (const std::optional<std::int64_t> integer = integerOf(value)) {
+        if (*integer < lowest || *integer > highest) return std::nullopt;
+        return integer;
+    }
+    double number = 0.0;
+    if (value.is_number_float()) {
+        number = value.get<double>();
+    } else if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(number)) return std::nullopt;
+    const double rounded = std::nearbyint(number);  // the default mode: halves to even
+    if (rounded < static_cast<double>(lowest) || rounded > static_cast<double>(highest))
+        return std::nullopt;
+    return static_cast<std::int64_t>(rounded);
+}
+
+struct ReadValue {
+    EntryValue value;
+    bool asWritten = true;  // false: read through a conversion, the stored form differs
+};
+
+std::optional<ReadValue> valueOf(const json& entry) {
     if (!entry.is_object()) return std::nullopt;
     const auto type = entry.find("type");
     const auto value = entry.find("value");
     if (type == entry.end() || value == entry.end() || !type->is_string()) return std::nullopt;
     const std::string& name = type->get_ref<const std::string&>();
-    if (name == "string" && value->is_string()) return value->get<std::string>();
-    if (name == "float" && value->is_number()) return value->get<float>();
-    const std::optional<std::int64_t> integer = integerOf(*value);
-    if (!integer) return std::nullopt;
-    if (name == "long") return *integer;
-    if (name == "int" && *integer >= std::numeric_limits<std::int32_t>::min() &&
-        *integer <= std::numeric_limits<std::int32_t>::max()) {
-        return static_cast<std::int32_t>(*integer);
+    if (name == "string") {
+        if (value->is_string()) return ReadValue{value->get<std::string>()};
+        // A record stored as a JSON value instead of its text is still the record.
+        if (value->is_structured()) return ReadValue{value->dump(), false};
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (name == "float") {
+        if (!value->is_number()) return std::nullopt;
+        return ReadValue{value->get<float>()};
+    }
+    using Limits32 = std::numeric_limits<std::int32_t>;
+    using Limits64 = std::numeric_limits<std::int64_t>;
+    const bool isInt = name == "int";
+    if (!isInt && name != "long") return std::nullopt;
+    const bool exact = integerOf(*value).has_value();
+    const std::optional<std::int64_t> whole =
+        isInt ? wholeNumberOf(*value, Limits32::min(), Limits32::max())
+              : wholeNumberOf(*value, Limits64::min(), Limits64::max());
+    if (!whole) return std::nullopt;
+    if (isInt) return ReadValue{static_cast<std::int32_t>(*whole), exact};
+    return ReadValue{*whole, exact};
 }
 
 std::optional<Entries> refuse(std::string* problem, std::string why) {
@@ -88,15 +131,42 @@ std::optional<Entries> readEntries(std::string_view text, std::string_view forma
     if (stored == document.end() || !stored->is_object()) return refuse(problem, "no entries");
 
     Entries entries;
+    // An entry that cannot be read as written keeps its stored JSON under a name of its own,
+    // so the next save writes it back instead of dropping it.
+    const auto keepAside = [&](const std::string& key, const json& entry) {
+        const std::string aside = damagedKeyFor(key, [&](std::string_view name) {
+            return entries.contains(name) || stored->contains(std::string(name));
+        });
+        entries.insert_or_assign(aside, entry.dump(-1, ' ', false, json::error_handler_t::replace));
+        return aside;
+    };
     for (const auto& [key, entry] : stored->items()) {
-        if (std::optional<EntryValue> value = valueOf(entry)) {
-            entries.emplace(key, std::move(*value));
+        std::optional<ReadValue> read = valueOf(entry);
+        if (read && read->asWritten) {
+            entries.emplace(key, std::move(read->value));
+            continue;
+        }
+        const std::string aside = keepAside(key, entry);
+        if (read) {
+            entries.emplace(key, std::move(read->value));
+            engine::log().warn(
+                "{}: entry \"{}\" is not stored as its type; read it anyway, the "
+                "stored form is kept as \"{}\"",
+                format, key, aside);
         } else {
-            engine::log().warn("{}: skipping entry \"{}\" of unknown type or bad value", format,
-                               key);
+            engine::log().warn(
+                "{}: entry \"{}\" is of unknown type or bad value; it is kept as \"{}\"", format,
+                key, aside);
         }
     }
     return entries;
+}
+
+std::string damagedKeyFor(std::string_view key,
+                          const std::function<bool(std::string_view)>& taken) {
+    std::string name = std::string(key) + "_damaged";
+    for (int n = 2; taken(name); ++n) name = std::string(key) + "_damaged_" + std::to_string(n);
+    return name;
 }
 
 bool isValidUtf8(std::string_view text) {

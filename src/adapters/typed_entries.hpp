@@ -30,7 +30,10 @@ using Entries = std::map<std::string, EntryValue, std::less<>>;
 //   }
 //
 // Keys and strings are UTF-8. An entry whose type this build does not know, or whose
-// value does not fit its type, is skipped with a log line rather than costing the rest.
+// value does not fit its type, costs only itself: its stored JSON is kept, as a string,
+// under "<key>_damaged" (damagedKeyFor) and logged. A value that is readable through a
+// conversion (an int written as "7" or 7.0, a record stored as a JSON object instead of
+// its text) is read, and its stored form is kept aside the same way.
 inline constexpr int kEntriesVersion = 1;
 
 std::string writeEntries(const Entries& entries, std::string_view format);
@@ -38,6 +41,11 @@ std::string writeEntries(const Entries& entries, std::string_view format);
 // Nothing when the text is not such a document; `problem` then says why.
 std::optional<Entries> readEntries(std::string_view text, std::string_view format,
                                    std::string* problem = nullptr);
+
+// The name under which a stored value of `key` that could not be read as written is kept:
+// "<key>_damaged", or "<key>_damaged_2", "_3", ... when that is `taken`. Nothing else ever
+// writes those names, so a value kept there outlives every later save.
+std::string damagedKeyFor(std::string_view key, const std::function<bool(std::string_view)>& taken);
 
 // JSON can carry only UTF-8 text, so stores refuse anything else at the door.
 bool isValidUtf8(std::string_view text);

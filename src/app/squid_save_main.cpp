@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();
     app.footer(
-        "Exit codes: 0 done, 2 no such file, 3 wrong password or damaged file, 4 standard "
-        "input is not a save document, 5 the file cannot be written.");
+        "Exit codes: 0 done, 2 no such file or not a readable file, 3 wrong password or damaged "
+        "file, 4 standard input is not a save document, 5 the file cannot be written.");
     // No default shown in --help: the password is never printed.
     std::string password{adapters::kDefaultSavePassword};
     app.add_option("--password", password, "Password of the save file (default: the game's)");

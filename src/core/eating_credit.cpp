@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/game_manager.hpp"
+#include "core/saturating.hpp"
 
 namespace core {
 
@@ -29,7 +30,7 @@ void GameManager::countEatFish(const std::string& key) {
         fishCount.add({key, 0});
         entry = fishCount.find(key);
     }
-    entry->count += 1;
+    entry->count = addSaturating(entry->count, 1);
     if (um) um->refreshFishBookItems();
 }
 

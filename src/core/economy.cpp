@@ -2,6 +2,7 @@
 
 #include "adapters/preferences.hpp"
 #include "core/game_manager.hpp"
+#include "core/saturating.hpp"
 #include "core/store_keys.hpp"
 #include "engine/rounding.hpp"
 
@@ -31,12 +32,13 @@ void GameManager::getCoin(int coin, bool showTuto) {
 
 void GameManager::addCoinValue(int coin) {
     if (coin <= 0) return;
-    squidGeneration.current_coin += coin;
+    squidGeneration.current_coin = addSaturating(squidGeneration.current_coin, coin);
     um->refreshTopCoin();
 }
 
 void GameManager::useCoin(int coin) {
-    if (squidGeneration.current_coin < coin) return;
+    // A negative price would be a gain in disguise.
+    if (coin < 0 || squidGeneration.current_coin < coin) return;
     squidGeneration.current_coin -= coin;
     um->refreshTopCoin();
     um->soundUseCoin();
@@ -47,7 +49,7 @@ void GameManager::getGene(float gene, bool showTuto) {
     const int n = engine::roundToInt(gene);
     // Not capped: the gain that fills the bar may pass the target.
     if (n > 0 && !isGeneFull()) {
-        squidGeneration.current_gene += n;
+        squidGeneration.current_gene = addSaturating(squidGeneration.current_gene, n);
         showGene(n);
     }
     um->refreshTopGene();

@@ -96,6 +96,7 @@ void GameManager::load(const nlohmann::json& f, engine::TemplateContext& context
     loadingObjPath = field(f, "loadingObj", loadingObjPath);
     turtlePath = field(f, "turtleInGame", turtlePath);
     floatCanvasObjPath = field(f, "floatCanvasObj", floatCanvasObjPath);
+    worldObjPath = field(f, "worldObj", worldObjPath);
     if (const auto it = f.find("startPoint"); it != f.end() && it->is_array()) {
         startPoint.clear();
         for (const auto& p : *it)

@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/buff.hpp"
 #include "core/collaborators.hpp"
 #include "core/game_data.hpp"
+#include "core/progress_check.hpp"
 #include "core/progress_tables.hpp"
 #include "core/squid_generation.hpp"
 #include "engine/component.hpp"
@@ -81,6 +83,8 @@ class GameManager final : public engine::Component {
     std::string zoneListObjPath = "ZoneList";
     std::string loadingObjPath = "layeredUI/loading";
     std::string turtlePath = "Turtle";
+    // The sea's rock, floor and decor: a saved position outside their box is not played.
+    std::string worldObjPath = "World";
 
     void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
     void awake() override;
@@ -280,6 +284,12 @@ class GameManager final : public engine::Component {
     void loadFishLevel();
     void loadFishCount();
     void loadChargedList();
+    // The text stored under `key`; nothing when absent. A value of another type is kept
+    // aside (SaveStore::keepEntryAside) and reads as nothing.
+    std::optional<std::string> loadSavedText(std::string_view key);
+    // Keeps the stored value of `key` aside when reading it met `problems`, and logs it.
+    void keepAsideIfDamaged(std::string_view key, const std::vector<std::string>& problems);
+    std::optional<WorldArea> worldArea() const;
     void saveSquidGeneration();
     void saveFishLevel();
     void saveFishCount();

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "adapters/paths.hpp"
 #include "adapters/preferences.hpp"
@@ -59,25 +61,71 @@ bool GameManager::saveJsonToFile(const std::string& text) {
 
 void GameManager::loadSavedData() {
     saveStore_ = std::make_unique<adapters::SaveStore>();
-    if (saveStore_->open() == adapters::SaveStore::OpenResult::damaged)
-        engine::log().error(
-            "the save file was damaged; it is kept aside as {} and a new game starts",
-            saveStore_->damagedCopy() ? saveStore_->damagedCopy()->string() : "?");
+    if (saveStore_->open() == adapters::SaveStore::OpenResult::damaged) {
+        if (saveStore_->damagedCopy())
+            engine::log().error(
+                "the save file was damaged; it is kept aside as {} and a new game starts",
+                saveStore_->damagedCopy()->string());
+        else
+            engine::log().error(
+                "the save file {} cannot be read; it stays where it is, a new game starts "
+                "and this run saves nothing",
+                saveStore_->file().string());
+    }
     loadSquidGeneration();
     loadFishLevel();
     loadFishCount();
     loadChargedList();
 }
 
+std::optional<std::string> GameManager::loadSavedText(std::string_view key) {
+    if (!saveStore_ || !saveStore_->exists(key)) return std::nullopt;
+    if (auto text = saveStore_->loadString(key)) return text;
+    keepAsideIfDamaged(key, {"stored as another type than text"});
+    return std::nullopt;
+}
+
+void GameManager::keepAsideIfDamaged(std::string_view key,
+                                     const std::vector<std::string>& problems) {
+    if (problems.empty() || !saveStore_) return;
+    const std::optional<std::string> kept = saveStore_->keepEntryAside(key);
+    std::string said = problems.front();
+    if (problems.size() > 1) said += " (and " + std::to_string(problems.size() - 1) + " more)";
+    if (kept)
+        engine::log().error("save key \"{}\": {}; the stored value is kept as \"{}\"", key, said,
+                            *kept);
+}
+
+std::optional<WorldArea> GameManager::worldArea() const {
+    const engine::GameObject* world = scene().find(worldObjPath);
+    if (!world) return std::nullopt;
+    WorldArea area{world->position(), world->position()};
+    const auto grow = [&](const engine::GameObject& object, const auto& self) -> void {
+        const engine::Vec2 p = object.position();
+        area.min = {std::min(area.min.x, p.x), std::min(area.min.y, p.y)};
+        area.max = {std::max(area.max.x, p.x), std::max(area.max.y, p.y)};
+        for (const auto& child : object.children()) self(*child, self);
+    };
+    grow(*world, grow);
+    return area;
+}
+
 void GameManager::loadSquidGeneration() {
-    const auto text = enLoadString(std::string(kSaveSquidGeneration));
+    const std::string key(kSaveSquidGeneration);
+    const auto text = loadSavedText(key);
     if (!hasText(text)) {
         engine::log().info("first start: a new squid hatches");
         isFirstSquid = true;
         squidGeneration = SquidGeneration{};
         return;
     }
-    if (auto record = SquidGeneration::fromJson(*text)) {
+    std::vector<std::string> problems;
+    if (auto record = SquidGeneration::fromJson(*text, &problems)) {
+        // A record the tables cannot play would fail the same way on every start.
+        for (std::string& change : makePlayable(*record, gameData, worldArea())) {
+            engine::log().warn("squid_generation: {}", change);
+            problems.push_back(std::move(change));
+        }
         squidGeneration = std::move(*record);
         engine::log().info("progress loaded: generation {}, level {}",
                            squidGeneration.current_generation, squidGeneration.current_level);
@@ -85,16 +133,35 @@ void GameManager::loadSquidGeneration() {
         // Unreadable progress: start over but keep the text, so nothing is overwritten
         // before someone can look at it.
         engine::log().error("the saved progress record cannot be read; a new squid starts");
-        enSaveString("squid_generation_damaged", *text);
         isFirstSquid = true;
         squidGeneration = SquidGeneration{};
     }
+    keepAsideIfDamaged(key, problems);
 }
 
+namespace {
+
+// Book levels and eaten counts below zero mean nothing the game could have written.
+template <class Entry>
+void noNegative(Entry& entry, int Entry::*field, const char* name,
+                std::vector<std::string>& problems) {
+    if (entry.*field >= 0) return;
+    problems.push_back(entry.key + ": " + name + " " + std::to_string(entry.*field) + " is now 0");
+    entry.*field = 0;
+}
+
+}  // namespace
+
 void GameManager::loadFishLevel() {
-    if (const auto text = enLoadString(std::string(kSaveFishLevel)); hasText(text))
-        if (auto saved = fishLevelTableFromJson(*text))
-            for (const FishLevel& f : *saved) fishLevel.add(f);
+    const std::string key(kSaveFishLevel);
+    std::vector<std::string> problems;
+    if (const auto text = loadSavedText(key); hasText(text))
+        if (auto saved = fishLevelTableFromJson(*text, &problems))
+            for (FishLevel f : *saved) {
+                noNegative(f, &FishLevel::level, "level", problems);
+                fishLevel.add(std::move(f));
+            }
+    keepAsideIfDamaged(key, problems);
     // Free first-level fish are unlocked at every start, so fish added to the table
     // later are unlocked too.
     for (const Fish& fish : gameData.fishInfoList()) {
@@ -106,15 +173,24 @@ void GameManager::loadFishLevel() {
 }
 
 void GameManager::loadFishCount() {
-    if (const auto text = enLoadString(std::string(kSaveFishCount)); hasText(text))
-        if (auto saved = fishCountTableFromJson(*text))
-            for (const FishCount& f : *saved) fishCount.add(f);
+    const std::string key(kSaveFishCount);
+    std::vector<std::string> problems;
+    if (const auto text = loadSavedText(key); hasText(text))
+        if (auto saved = fishCountTableFromJson(*text, &problems))
+            for (FishCount f : *saved) {
+                noNegative(f, &FishCount::count, "count", problems);
+                fishCount.add(std::move(f));
+            }
+    keepAsideIfDamaged(key, problems);
 }
 
 void GameManager::loadChargedList() {
-    if (const auto text = enLoadString(std::string(kSaveChargedList)); hasText(text))
-        if (auto saved = chargedTableFromJson(*text))
+    const std::string key(kSaveChargedList);
+    std::vector<std::string> problems;
+    if (const auto text = loadSavedText(key); hasText(text))
+        if (auto saved = chargedTableFromJson(*text, &problems))
             for (const Charged& c : *saved) chargedList.add(c);
+    keepAsideIfDamaged(key, problems);
 }
 
 // ---- Saving ----
@@ -161,6 +237,9 @@ engine::Routine GameManager::saveInterval300Sec() {
 }
 
 void GameManager::saveQuitTime() {
+    // After a reset the store stays closed until the game reloads; the next start must
+    // then be a first start, without a quit time to catch up from.
+    if (!saveStore_ || !saveStore_->isOpen()) return;
     prefs().setString(kPrefQuitTime, formatStoredTime(scene().wallClock().now()));
 }
 

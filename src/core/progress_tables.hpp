@@ -115,12 +115,19 @@ std::string toJson(const FishCountTable& table);
 std::string toJson(const ChargedTable& table);
 
 // Reading follows the progress record's leniency: absent members keep their defaults, a
-// member of the wrong type keeps its default, unknown members are ignored, an entry without
-// a key is skipped. Of two entries with the same key the later one wins but stays in the
-// first one's position, as if added in turn. Text that is not a JSON object gives nothing.
-std::optional<FishLevelTable> fishLevelTableFromJson(std::string_view text);
-std::optional<FishCountTable> fishCountTableFromJson(std::string_view text);
-std::optional<ChargedTable> chargedTableFromJson(std::string_view text);
+// number written as text or with a fraction is still that number (halves to even, clamped
+// to the field's range), a member of another wrong type keeps its default, unknown members
+// are ignored, an entry without a key is skipped. Of two entries with the same key the later
+// one wins but stays in the first one's position, as if added in turn. A text cut short
+// gives the entries that were complete before the cut. Text with nothing readable gives
+// nothing. Whatever was not read exactly as written is added to `problems`, so the caller
+// can keep the stored text aside.
+std::optional<FishLevelTable> fishLevelTableFromJson(std::string_view text,
+                                                     std::vector<std::string>* problems = nullptr);
+std::optional<FishCountTable> fishCountTableFromJson(std::string_view text,
+                                                     std::vector<std::string>* problems = nullptr);
+std::optional<ChargedTable> chargedTableFromJson(std::string_view text,
+                                                 std::vector<std::string>* problems = nullptr);
 
 // The JSON handling shared by the stored progress forms.
 namespace stored_json {
@@ -134,19 +141,31 @@ using Writer = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::str
 // replacement characters.
 std::string dump(const Writer& value);
 
-// The object in `text`, or nothing (logged, naming `what`) when it is not a JSON object.
-std::optional<nlohmann::json> parseObject(std::string_view text, std::string_view what);
+// What reading one stored text met that it could not take as written, one line each.
+using Problems = std::vector<std::string>;
 
-// Reads one member into `field`. Absent or null keeps the field; a wrong type keeps it too,
-// and is logged naming `what`.
-void readMember(const nlohmann::json& object, const char* name, int& field, std::string_view what);
-void readMember(const nlohmann::json& object, const char* name, float& field,
-                std::string_view what);
-void readMember(const nlohmann::json& object, const char* name, bool& field, std::string_view what);
+// The object in `text`. A text cut short or broken part-way gives the members and list
+// entries that were complete before the break (a number right at the cut is dropped too,
+// as it may have lost digits), and says so in `problems`. Nothing when not even one member
+// was complete, or the text is not an object; logged, naming `what`.
+std::optional<nlohmann::json> parseObject(std::string_view text, std::string_view what,
+                                          Problems& problems);
+
+// Reads one member into `field`. Absent or null keeps the field. An int or float may be
+// written as a number or as text of one; an int's fraction rounds halves to even and an
+// int beyond its range stops at the end of it; a float beyond its range is infinite (the
+// progress check repairs it). Any other type keeps the field. Whatever
+// is not read as written goes to `problems` and the log, naming `what`.
+void readMember(const nlohmann::json& object, const char* name, int& field, std::string_view what,
+                Problems& problems);
+void readMember(const nlohmann::json& object, const char* name, float& field, std::string_view what,
+                Problems& problems);
+void readMember(const nlohmann::json& object, const char* name, bool& field, std::string_view what,
+                Problems& problems);
 void readMember(const nlohmann::json& object, const char* name, std::string& field,
-                std::string_view what);
+                std::string_view what, Problems& problems);
 void readMember(const nlohmann::json& object, const char* name, std::vector<std::string>& field,
-                std::string_view what);
+                std::string_view what, Problems& problems);
 
 }  // namespace stored_json
 

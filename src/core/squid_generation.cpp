@@ -60,13 +60,18 @@ std::string SquidGeneration::toJson() const {
     return stored_json::dump(object);
 }
 
-std::optional<SquidGeneration> SquidGeneration::fromJson(std::string_view text) {
-    const auto object = stored_json::parseObject(text, kStoredName);
-    if (!object) return std::nullopt;
-    SquidGeneration record;
-    forEachField(record, [&](const char* name, auto& field) {
-        stored_json::readMember(*object, name, field, kStoredName);
-    });
+std::optional<SquidGeneration> SquidGeneration::fromJson(std::string_view text,
+                                                         std::vector<std::string>* problems) {
+    stored_json::Problems found;
+    const auto object = stored_json::parseObject(text, kStoredName, found);
+    std::optional<SquidGeneration> record;
+    if (object) {
+        record.emplace();
+        forEachField(*record, [&](const char* name, auto& field) {
+            stored_json::readMember(*object, name, field, kStoredName, found);
+        });
+    }
+    if (problems) problems->insert(problems->end(), found.begin(), found.end());
     return record;
 }
 

@@ -40,9 +40,13 @@ struct SquidGeneration {
 
     // One compact JSON object, members in field order.
     std::string toJson() const;
-    // Absent members keep the defaults, unknown members are ignored, a member of the wrong
-    // type keeps its default (and is logged). Text that is not a JSON object gives nothing.
-    static std::optional<SquidGeneration> fromJson(std::string_view text);
+    // Reads as the tables of progress_tables.hpp do: absent members keep the defaults,
+    // unknown members are ignored, a number written as text or with a fraction is still the
+    // number, a member of another wrong type keeps its default, a text cut short gives the
+    // members complete before the cut. Text with nothing readable gives nothing. What was
+    // not read exactly as written is added to `problems`.
+    static std::optional<SquidGeneration> fromJson(std::string_view text,
+                                                   std::vector<std::string>* problems = nullptr);
 
     bool operator==(const SquidGeneration&) const = default;
 };

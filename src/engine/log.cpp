@@ -1,6 +1,11 @@
 #include "engine/log.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -115,8 +120,19 @@ void initLog(const std::filesystem::path& dataFolder, bool toConsole) {
     std::filesystem::create_directories(dataFolder, folderError);
     spdlog::sink_ptr file;
     try {
+        // The log names save folders and players' progress: only the owner reads it, like
+        // the save and the preferences. Created 0600 before spdlog opens it, and tightened
+        // after, for a file left by an earlier build.
+        spdlog::file_event_handlers owner;
+        owner.before_open = [](const spdlog::filename_t& name) {
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        };
+        owner.after_open = [](const spdlog::filename_t&, std::FILE* opened) {
+            ::fchmod(::fileno(opened), 0600);
+        };
         file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            path.string(), kMaxLogFileBytes, kRotatedFiles);
+            path.string(), kMaxLogFileBytes, kRotatedFiles, false, owner);
         file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
     } catch (const std::exception& e) {
         problem = folderError ? folderError.message() : e.what();

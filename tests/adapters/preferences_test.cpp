@@ -55,6 +55,18 @@ TEST(PreferencesTest, ADamagedFileGivesDefaultsAndIsKeptAside) {
     EXPECT_EQ(Preferences(file).getInt("config_bgm", 1), 0);
 }
 
+TEST(PreferencesTest, AFolderInPlaceOfTheFileGivesDefaultsAndIsNeverWritten) {
+    const TempFolder folder;
+    const auto file = folder / "preferences.json";
+    std::filesystem::create_directory(file);
+
+    Preferences preferences(file);
+    EXPECT_EQ(preferences.getInt("config_bgm", 1), 1);
+    EXPECT_FALSE(preferences.damagedCopy().has_value());
+    EXPECT_FALSE(preferences.setInt("config_bgm", 0));
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
 TEST(PreferencesTest, AFailedWriteChangesNothing) {
     const TempFolder folder;
     const auto file = folder / "preferences.json";

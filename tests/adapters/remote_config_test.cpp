@@ -81,6 +81,30 @@ TEST_F(RemoteConfigTest, AFailedAnswerDoesNotReplaceTheCache) {
     }
 }
 
+// A switch is on only when the service says 1, never because a large number was cut
+// down to one.
+TEST_F(RemoteConfigTest, IntegersAreReadWholeAndOutOfRangeGivesTheFallback) {
+    TinyHttpServer server;
+    server.answer(200, R"({"a": 4294967297, "b": "4294967297", "c": -4294967295,)"
+                       R"( "d": 18446744073709551615, "e": 2147483647, "f": "-2147483648",)"
+                       R"( "g": 9223372036854775807, "h": 1})");
+    RemoteConfig config(settings(server.url()));
+    const std::optional<RemoteAnswer> answer = fetchAndWait(config);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_EQ(answer->origin, ConfigOrigin::remote);
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{"a", 0}, Case{"b", 0}, Case{"c", 0}, Case{"d", 0}, Case{"e", 2147483647},
+          Case{"f", -2147483647 - 1}, Case{"g", 0}, Case{"h", 1}}) {
+        EXPECT_EQ(answer->getInt(c.key, 0), c.expected) << c.key;
+    }
+    EXPECT_EQ(answer->values.count("d"), 0u) << "no 64-bit integer holds it";
+    EXPECT_EQ(answer->values.at("a"), 4294967297);
+}
+
 TEST_F(RemoteConfigTest, DefaultsWhenNothingIsConfiguredOrNothingIsKnown) {
     RemoteConfig unconfigured(settings(""));
     int delivered = 0;

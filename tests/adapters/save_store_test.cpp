@@ -211,6 +211,25 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Something that is not a regular file where the save should be is a refusal like an
+// unreadable file: the store opens empty, logs it, and never saves over it.
+TEST_F(SaveStoreTest, AFolderInPlaceOfTheFileOpensEmptyAndIsNeverWritten) {
+    const testing::LogCapture log;
+    std::filesystem::create_directory(settings().file);
+    writeBytes(settings().file / "inside", "kept");
+
+    SaveStore store(settings());
+    EXPECT_EQ(store.open(), SaveStore::OpenResult::damaged);
+    EXPECT_TRUE(store.entries().empty());
+    store.putInt("attendance_day", 1);
+    EXPECT_FALSE(store.save());
+    EXPECT_TRUE(std::filesystem::is_directory(settings().file));
+    EXPECT_EQ(readBytes(settings().file / "inside"), "kept");
+    EXPECT_NE(log.text().find("not a regular file"), std::string::npos) << log.text();
+    EXPECT_EQ(readSaveFile(settings().file, kDefaultSavePassword).status,
+              SaveFileText::Status::unreadable);
+}
+
 TEST_F(SaveStoreTest, AnInterruptedWriteLeavesTheOldFileReadable) {
     writeSample();
     const std::string before = readBytes(settings().file);
@@ -280,6 +299,14 @@ TEST_F(SaveStoreTest, DeleteFileRemovesTheFileAndTheMemoryCopy) {
     EXPECT_TRUE(store.entries().empty());
     SaveStore reopened(settings());
     EXPECT_EQ(reopened.open(), SaveStore::OpenResult::fresh);
+
+    // Until it is opened again nothing can put the deleted entries back.
+    store.putString("squid_generation", R"({"current_level":7})");
+    EXPECT_FALSE(store.save());
+    EXPECT_FALSE(std::filesystem::exists(settings().file));
+    EXPECT_EQ(store.open(), SaveStore::OpenResult::fresh);
+    store.putInt("attendance_day", 1);
+    EXPECT_TRUE(store.save());
 }
 
 TEST_F(SaveStoreTest, TextThatIsNotUtf8IsRefused) {

@@ -20,20 +20,40 @@ TEST(TypedEntriesTest, EveryTypeRoundTripsAtItsLimits) {
     EXPECT_EQ(readEntries(writeEntries(entries, "squid-save"), "squid-save"), entries);
 }
 
-// What a build reads of a document. Damage to the frame refuses the whole text; a single
-// entry this build cannot understand costs only that entry.
-TEST(TypedEntriesTest, ReadsWhatItCanAndRefusesWhatIsNotADocument) {
+// What a build reads of a document. Damage to the frame refuses the whole text; an entry
+// this build cannot read as written costs nothing: it is read if a plain conversion gives
+// its value, and its stored form is kept aside as text under "<key>_damaged".
+TEST(TypedEntriesTest, ReadsWhatItCanKeepsTheRestAsideAndRefusesWhatIsNotADocument) {
     struct Case {
         const char* text;
-        std::optional<std::size_t> entries;  // nothing: refused
+        std::optional<Entries> entries;  // nothing: refused
     };
+    const std::string record = R"({"current_coin":1422,"current_level":4})";
     const Case cases[] = {
-        {R"({"format":"squid-save","version":1,"entries":{}})", 0},
+        {R"({"format":"squid-save","version":1,"entries":{}})", Entries{}},
         {R"({"format":"squid-save","version":1,"entries":{"a":{"type":"int","value":1},)"
          R"("b":{"type":"colour","value":"red"},"c":{"type":"int","value":4294967296},)"
          R"("d":{"type":"int","value":"1"},"e":{"type":"long","value":18446744073709551615},)"
-         R"("f":{"type":"float","value":1},"g":7}})",
-         2},
+         R"("f":{"type":"float","value":1},"g":7,"h":{"type":"long","value":7.5}}})",
+         Entries{{"a", 1},
+                 {"b_damaged", R"({"type":"colour","value":"red"})"},
+                 {"c_damaged", R"({"type":"int","value":4294967296})"},
+                 {"d", 1},
+                 {"d_damaged", R"({"type":"int","value":"1"})"},
+                 {"e_damaged", R"({"type":"long","value":18446744073709551615})"},
+                 {"f", 1.0f},
+                 {"g_damaged", "7"},
+                 {"h", std::int64_t{8}},
+                 {"h_damaged", R"({"type":"long","value":7.5})"}}},
+        // A record stored as an object instead of its text is the record; a name already
+        // taken moves the kept copy on to the next one.
+        {R"({"format":"squid-save","version":1,"entries":{"squid_generation":{"type":"string",)"
+         R"("value":{"current_coin":1422,"current_level":4}},)"
+         R"("squid_generation_damaged":{"type":"string","value":"older"}}})",
+         Entries{{"squid_generation", record},
+                 {"squid_generation_damaged", "older"},
+                 {"squid_generation_damaged_2",
+                  R"({"type":"string","value":{"current_coin":1422,"current_level":4}})"}}},
         {R"({"format":"squid-preferences","version":1,"entries":{}})", std::nullopt},
         {R"({"format":"squid-save","version":2,"entries":{}})", std::nullopt},
         {R"({"format":"squid-save","entries":{}})", std::nullopt},
@@ -43,11 +63,7 @@ TEST(TypedEntriesTest, ReadsWhatItCanAndRefusesWhatIsNotADocument) {
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<Entries> read = readEntries(c.text, "squid-save");
-        EXPECT_EQ(read.has_value(), c.entries.has_value()) << c.text;
-        if (read && c.entries) {
-            EXPECT_EQ(read->size(), *c.entries) << c.text;
-        }
+        EXPECT_EQ(readEntries(c.text, "squid-save"), c.entries) << c.text;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
@@ -269,6 +271,43 @@ TEST_F(Growth, UseCoinSpendsOnlyWhatThereIs) {
     EXPECT_EQ(gm->getCurrentCoin(), 0);
     EXPECT_EQ(ui->topCoin, 1);
     EXPECT_EQ(ui->useCoinSounds, 1);
+}
+
+// Coins and eaten counts stop at the top of their range rather than wrapping negative,
+// and a negative price never turns spending into a gain.
+TEST_F(Growth, CoinsAndEatenCountsSaturateAndANegativePriceChangesNothing) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    struct Case {
+        int before, gain, after;
+    };
+    gm->buff.coin_multi_const = 0.0f;
+    for (const Case& c :
+         {Case{kMost - 5, 10, kMost}, Case{kMost, 1, kMost}, Case{kMost, kMost, kMost},
+          Case{kMost - 10, 10, kMost}, Case{0, kMost, kMost}}) {
+        progress().current_coin = c.before;
+        gm->getCoin(c.gain, false);
+        EXPECT_EQ(progress().current_coin, c.after) << c.before << " + " << c.gain;
+        progress().current_coin = c.before;
+        gm->addCoinValue(c.gain);
+        EXPECT_EQ(progress().current_coin, c.after) << c.before << " + " << c.gain;
+    }
+    gm->buff.coin_multi_const = 0.5f;
+    progress().current_coin = kMost - 1;
+    gm->getCoin(kMost / 2 + 10, false);
+    EXPECT_EQ(progress().current_coin, kMost);
+
+    progress().current_coin = 40;
+    const int sounds = ui->useCoinSounds;
+    for (const int price : {-1, -100, std::numeric_limits<int>::min()}) {
+        gm->useCoin(price);
+        EXPECT_EQ(gm->getCurrentCoin(), 40) << price;
+    }
+    EXPECT_EQ(ui->useCoinSounds, sounds);
+
+    gm->fishCount.add({"plankton", kMost - 1});
+    gm->countEatFish("plankton");
+    gm->countEatFish("plankton");
+    EXPECT_EQ(gm->fishCount.find("plankton")->count, kMost);
 }
 
 TEST_F(Growth, GetGeneRoundsAndOnlyTheGainThatFillsTheBarMayPassIt) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -123,7 +124,7 @@ TEST(SquidGeneration, FieldsByNameAndOnlyIntegersAreSettable) {
     }
 }
 
-TEST(SquidGeneration, ReadsLeniently) {
+TEST(SquidGeneration, ReadsLenientlyAndSaysWhatWasNotReadAsWritten) {
     const SquidGeneration defaults;
     const auto with = [&](auto change) {
         SquidGeneration r = defaults;
@@ -133,34 +134,64 @@ TEST(SquidGeneration, ReadsLeniently) {
     struct Case {
         const char* text;
         std::optional<SquidGeneration> expected;
+        bool exact;  // read as written, no problem to report
     };
     const Case cases[] = {
-        {"{}", defaults},
-        {R"({"current_level":7})", with([](auto& r) { r.current_level = 7; })},
+        {"{}", defaults, true},
+        {R"({"current_level":7})", with([](auto& r) { r.current_level = 7; }), true},
         {R"({"current_coin":9,"current_level":7})", with([](auto& r) {
              r.current_coin = 9;
              r.current_level = 7;
-         })},
+         }),
+         true},
         {R"({"current_level":7,"unknown":3,"nested":{"current_coin":5}})",
-         with([](auto& r) { r.current_level = 7; })},
-        // A wrong member keeps its default and does not stop the members after it.
-        {R"({"current_level":"7","current_coin":40})", with([](auto& r) { r.current_coin = 40; })},
-        {R"({"current_exp":"heavy","last_x":true,"is_ending":1,"equip_pet_list":"cat"})", defaults},
-        {R"({"equip_pet_list":["cat",3]})", defaults},
-        {R"({"current_level":2.5})", defaults},
-        {R"({"current_level":3.0})", with([](auto& r) { r.current_level = 3; })},
-        {R"({"current_coin":4294967296})", defaults},
-        {R"({"current_level":null,"last_y":null})", defaults},
-        {R"({"current_exp":5})", with([](auto& r) { r.current_exp = 5.0f; })},
-        {R"({"current_level":)", std::nullopt},
-        {"", std::nullopt},
-        {"not json", std::nullopt},
-        {"[1,2]", std::nullopt},
-        {"null", std::nullopt},
-        {"\"squid\"", std::nullopt},
+         with([](auto& r) { r.current_level = 7; }), true},
+        // A number written as text or with a fraction is still the number; the rest of the
+        // record reads on.
+        {R"({"current_level":"7","current_coin":40})", with([](auto& r) {
+             r.current_level = 7;
+             r.current_coin = 40;
+         }),
+         false},
+        {R"({"current_coin":1422.5})", with([](auto& r) { r.current_coin = 1422; }), false},
+        {R"({"current_coin":"1422"})", with([](auto& r) { r.current_coin = 1422; }), false},
+        {R"({"current_coin":1e12})", with([](auto& r) { r.current_coin = 2147483647; }), false},
+        {R"({"current_coin":4294967296})", with([](auto& r) { r.current_coin = 2147483647; }),
+         false},
+        {R"({"current_coin":-1e12})", with([](auto& r) { r.current_coin = -2147483647 - 1; }),
+         false},
+        {R"({"current_level":2.5})", with([](auto& r) { r.current_level = 2; }), false},
+        {R"({"current_level":3.0})", with([](auto& r) { r.current_level = 3; }), true},
+        {R"({"last_x":"12.5"})", with([](auto& r) { r.last_x = 12.5f; }), false},
+        {R"({"last_x":1e39})",
+         with([](auto& r) { r.last_x = std::numeric_limits<float>::infinity(); }), false},
+        {R"({"last_x":"nan"})", defaults, false},
+        {R"({"current_exp":"heavy","last_x":true,"is_ending":1,"equip_pet_list":"cat"})", defaults,
+         false},
+        {R"({"equip_pet_list":["cat",3]})", defaults, false},
+        {R"({"current_level":null,"last_y":null})", defaults, true},
+        {R"({"current_exp":5})", with([](auto& r) { r.current_exp = 5.0f; }), true},
+        // Cut short: the members complete before the cut, but not a number at the cut,
+        // which may have lost digits.
+        {R"({"current_level":4,"current_coin":14)", with([](auto& r) { r.current_level = 4; }),
+         false},
+        {R"({"current_level":4,"current_coin":1422,"equip_pet_list":["cat","do)", with([](auto& r) {
+             r.current_level = 4;
+             r.current_coin = 1422;
+             r.equip_pet_list = {"cat"};
+         }),
+         false},
+        {R"({"current_level":)", std::nullopt, false},
+        {"", std::nullopt, false},
+        {"not json", std::nullopt, false},
+        {"[1,2]", std::nullopt, false},
+        {"null", std::nullopt, false},
+        {"\"squid\"", std::nullopt, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SquidGeneration::fromJson(c.text), c.expected) << c.text;
+        std::vector<std::string> problems;
+        EXPECT_EQ(SquidGeneration::fromJson(c.text, &problems), c.expected) << c.text;
+        EXPECT_EQ(problems.empty(), c.exact) << c.text;
     }
 }
 
@@ -227,24 +258,34 @@ TEST(ProgressTables, ReadLeniently) {
     struct Case {
         const char* text;
         std::optional<FishLevelTable> expected;
+        bool exact;  // read as written, no problem to report
     };
     const Case cases[] = {
-        {"{}", levels({})},
-        {R"({"fish_level_list":"tuna"})", levels({})},
-        {R"({"fish_level_list":null,"other":1})", levels({})},
+        {"{}", levels({}), true},
+        {R"({"fish_level_list":"tuna"})", levels({}), false},
+        {R"({"fish_level_list":null,"other":1})", levels({}), true},
         {R"({"fish_level_list":[{"key":"tuna"},{"level":4},{"key":"","level":1},)"
          R"({"key":7,"level":1},5,[],{"key":"cod","level":"x","extra":true}]})",
-         levels({{"tuna", 0}, {"cod", 0}})},
+         levels({{"tuna", 0}, {"cod", 0}}), false},
         // The later entry of a repeated key wins, in the first one's position.
         {R"({"fish_level_list":[{"key":"tuna","level":1},{"key":"cod","level":2},)"
          R"({"key":"tuna","level":5}]})",
-         levels({{"tuna", 5}, {"cod", 2}})},
-        {R"({"fish_level_list":[{"key":"tuna","level":1})", std::nullopt},
-        {"", std::nullopt},
-        {R"(["fish_level_list"])", std::nullopt},
+         levels({{"tuna", 5}, {"cod", 2}}), true},
+        // Cut short: the entries complete before the cut.
+        {R"({"fish_level_list":[{"key":"plankton","level":9},{"key":"shrimp","level":5},)"
+         R"({"key":"sardine","level":3)",
+         levels({{"plankton", 9}, {"shrimp", 5}}), false},
+        {R"({"fish_level_list":[{"key":"tuna","level":1})", levels({{"tuna", 1}}), false},
+        {R"({"fish_level_list":[{"key":"tun)", levels({}), false},
+        {R"({"fish_level_list":[{"key":"tuna","level":"4"}]})", levels({{"tuna", 4}}), false},
+        {R"({"fish_level_lis)", std::nullopt, false},
+        {"", std::nullopt, false},
+        {R"(["fish_level_list"])", std::nullopt, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fishLevelTableFromJson(c.text), c.expected) << c.text;
+        std::vector<std::string> problems;
+        EXPECT_EQ(fishLevelTableFromJson(c.text, &problems), c.expected) << c.text;
+        EXPECT_EQ(problems.empty(), c.exact) << c.text;
     }
 
     // The other two forms read their own list member only.

@@ -191,6 +191,34 @@ TEST_F(Game, AResetStartsLikeAFirstStart) {
     EXPECT_FALSE(fs::exists(saveFile())) << "the reset erased the save file";
 }
 
+// The host serves a quit (or the frame's autosave) before the reload that a reset asks
+// for; neither may write the erased progress back.
+TEST_F(Game, NothingWritesTheOldProgressBetweenAResetAndTheReload) {
+    for (const bool quitAtOnce : {false, true}) {
+        GameManager& gm = start();
+        gm.getSquidGen().current_level = 5;
+        gm.getSquidGen().current_coin = 1422;
+        gm.saveData();
+        ASSERT_TRUE(fs::exists(saveFile()));
+        gm.resetGame();
+        if (quitAtOnce) {
+            quitAndForget();
+        } else {
+            gm.saveData();
+            host->background();
+            host.reset();
+        }
+        EXPECT_FALSE(fs::exists(saveFile())) << "quit at once: " << quitAtOnce;
+        adapters::Preferences prefs(saveDir / "preferences.json");
+        EXPECT_FALSE(prefs.hasKey(core::kPrefQuitTime)) << "quit at once: " << quitAtOnce;
+        GameManager& again = start();
+        EXPECT_TRUE(again.isFirstSquid);
+        EXPECT_EQ(again.getSquidGen(), core::SquidGeneration{});
+        host.reset();
+        fs::remove_all(saveDir);
+    }
+}
+
 TEST_F(Game, AnUnreadableProgressRecordStartsANewSquidAndIsKeptAside) {
     fs::create_directories(saveDir);
     {
