@@ -1,5 +1,6 @@
 #include "avatar/squid_in_game.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/scene.hpp"
+#include "engine/time.hpp"
 #include "engine/ui/joystick.hpp"
 #include "world/eatable_in_game.hpp"
 #include "world/pool_manager.hpp"
@@ -211,19 +213,30 @@ void SquidInGame::setBoostEffectScale() {
 }
 
 // The legs sink so that they hang; the body floats just enough to carry them, so a squid
-// left alone stays where it is.
+// left alone stays where it is. Only the links of the legs count, whatever they do right
+// now: a tip in flight hangs again when it is done, and a catch in a tip or in the mouth
+// is carried by code, so it never pulls on the squid.
+// The physics damps each body's velocity after adding its gravity, by 1 / (1 + h x
+// damping) for a (sub)step of h; the legs are damped more than the body, so each pull is
+// weighed as the step leaves it, or the squid would creep upwards.
 void SquidInGame::balanceBuoyancy() {
-    float legWeight = 0.0f;
-    const auto add = [&legWeight](const GameObject& obj, const auto& self) -> void {
+    const float h =
+        engine::Clock::kFixedStep / static_cast<float>(std::max(1, scene().physics().substeps()));
+    const auto damped = [h](const engine::Rigidbody2D& rb) {
+        return 1.0f / (1.0f + h * rb.linearDamping());
+    };
+    float legPull = 0.0f;
+    const auto add = [&](const GameObject& obj, const auto& self) -> void {
         for (const auto& child : obj.children()) {
-            if (!child->activeSelf()) continue;
-            if (const auto* leg = child->get<engine::Rigidbody2D>())
-                legWeight += leg->mass() * leg->gravityScale();
+            if (!child->activeSelf() || child->get<world::EatableInGame>()) continue;
+            if (const auto* link = child->get<engine::Rigidbody2D>())
+                legPull += link->mass() * link->gravityScale() * damped(*link);
             self(*child, self);
         }
     };
-    add(gameObject(), add);
-    rgbd2d->setGravityScale(-legWeight / rgbd2d->mass());
+    for (const GameObject* legs : {shortLegsObj.get(), longLegsObj.get()})
+        if (legs) add(*legs, add);
+    rgbd2d->setGravityScale(-legPull / (rgbd2d->mass() * damped(*rgbd2d)));
 }
 
 Vec2 SquidInGame::mouthPosition() const {

@@ -142,6 +142,54 @@ TEST_F(SquidScene, OnlyATierOneSquidIsHeldUnderTheSurface) {
     }
 }
 
+TEST_F(SquidScene, ASquidNobodySteersHangsWhereItIsWhateverItHeldAtTheLastRefresh) {
+    enum class Held { Nothing, CatchInATip, CatchInTheMouth, ATipInFlight };
+    struct Case {
+        const char* what;
+        int tier;
+        Held held;
+    };
+    for (const Case& c : {Case{"nothing", 1, Held::Nothing}, Case{"nothing", 3, Held::Nothing},
+                          Case{"a catch in a tip", 1, Held::CatchInATip},
+                          Case{"a catch in a tip", 3, Held::CatchInATip},
+                          Case{"a catch in the mouth", 2, Held::CatchInTheMouth},
+                          Case{"a tip in flight", 1, Held::ATipInFlight},
+                          Case{"a tip in flight", 3, Held::ATipInFlight}}) {
+        SCOPED_TRACE(testing::Message() << c.what << ", tier " << c.tier);
+        gm->getSquidGen().current_tier = c.tier;
+        SquidInGame& s = respawn();
+        placeSquid({0.0f, -30.0f});
+        avatar::TentacleEnd& tip = *s.getTentacleList()[0]->getTentacleEnd();
+        GameObject* caught = nullptr;
+        if (c.held == Held::CatchInATip || c.held == Held::CatchInTheMouth) {
+            // Held things are carried by code, as an attach leaves them.
+            GameObject* holder =
+                c.held == Held::CatchInATip ? &tip.gameObject() : &s.getMouth()->gameObject();
+            caught = &scene->createObject("catch", holder);
+            auto& body = caught->add<engine::Rigidbody2D>();
+            body.setBodyType(engine::BodyType::Kinematic);
+            body.setMass(2.0f);
+            body.setGravityScale(1.0f);
+            caught->add<Food>().setUp("fish");
+        }
+        GameObject& gate = scene->createObject("gate");
+        gate.setTag("gate");
+        gate.add<world::GateInGame>().followLevel = 99;
+        if (c.held == Held::ATipInFlight) tip.setTarget(gate, "gate", {}, 3.0f);
+        // A tier change while the squid holds on to something.
+        s.refresh();
+        if (caught) caught->destroy();
+        s.releaseAll();
+        gate.destroy();
+        seconds(1.0f);
+        const Vec2 from = squidPosition();
+        seconds(20.0f);
+        // The physics damps the legs more than the body: balanced on weight alone, it
+        // crept up some 5 cm in that time.
+        EXPECT_LT(engine::distance(squidPosition(), from), 0.01f);
+    }
+}
+
 TEST_F(SquidScene, ASpeedMultiplierOnlyEverSpeedsUp) {
     struct Case {
         float multiplier;
