@@ -204,6 +204,15 @@ GameObject* SquidInGame::getTargetObj() const {
     return target && target->activeInHierarchy() ? target : nullptr;
 }
 
+// The pool hands the same object out again, anywhere; a target seen given back is let go
+// for good, or auto-move would chase it there and an item target would block the scans.
+void SquidInGame::forgetLostTarget() {
+    if (targetObj && !getTargetObj()) {
+        targetObj.reset();
+        isTargetCmd = false;
+    }
+}
+
 void SquidInGame::setBoostEffectScale() {
     GameObject* aura = boostEffect.get();
     if (!aura || !squidGeneration) return;
@@ -253,6 +262,7 @@ Vec2 SquidInGame::joystickDirection() const {
 void SquidInGame::fixedUpdate() {
     if (!isInit) return;
     previousSwimTarget = std::exchange(swimTarget, std::nullopt);
+    forgetLostTarget();
     move();
 }
 

@@ -96,6 +96,7 @@ class SquidInGame final : public core::SquidAvatar {
     void initLongLegs();
     void setBoostEffectScale();
     void balanceBuoyancy();
+    void forgetLostTarget();
     engine::Vec2 joystickDirection() const;
     void move();
     void autoMove();

@@ -349,6 +349,39 @@ TEST_F(SquidScene, AnItemTargetIsKeptUntilThePlayerSteers) {
     EXPECT_EQ(squid().getTargetObj(), &near.gameObject()) << "the next scan chooses again";
 }
 
+TEST_F(SquidScene, ATargetThePoolTookBackIsForgottenEvenWhenItComesBackElsewhere) {
+    struct Case {
+        const char* tag;
+        bool nearItemLater;  // an item shows up near the squid after the target came back
+    };
+    gm->getSquidGen().left_ads_buff_time = 100.0f;
+    for (const Case& c : {Case{"fish", false}, Case{"coin", true}}) {
+        SCOPED_TRACE(c.tag);
+        respawn();
+        placeSquid({0.0f, -30.0f});
+        Food& target = food(c.tag, mouthPosition() + Vec2{0.0f, -3.0f});
+        seconds(0.6f);
+        ASSERT_EQ(squid().getTargetObj(), &target.gameObject());
+        // The pool takes it back, and hands it out again far away.
+        target.gameObject().setActive(false);
+        steps(1);
+        target.gameObject().setPosition(squidPosition() + Vec2{40.0f, 0.0f});
+        target.gameObject().setActive(true);
+        Food* near = nullptr;
+        // Beyond the tentacles' reach, so that only auto-move goes for it.
+        if (c.nearItemLater) near = &food("coin", mouthPosition() + Vec2{-6.0f, 0.0f});
+        const Vec2 from = squidPosition();
+        seconds(1.0f);
+        EXPECT_EQ(squid().getTargetObj(), near ? &near->gameObject() : nullptr);
+        EXPECT_EQ(squid().getIsTargetCmd(), near != nullptr);
+        if (!near) {
+            EXPECT_LT(squidPosition().x - from.x, 0.05f) << "nothing to chase";
+        }
+        target.gameObject().destroy();
+        if (near) near->gameObject().destroy();
+    }
+}
+
 // Carrying to the mouth.
 
 TEST_F(SquidScene, LoadedTentaclesTakeTurnsAtTheMouthOneAtATime) {
