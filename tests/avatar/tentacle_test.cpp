@@ -134,6 +134,23 @@ class TentacleScene : public avatar_test::SquidScene {
         return worst;
     }
 
+    // The longest of the tentacles from root to tip, along their units, as a multiple of
+    // the length they hang at.
+    double worstStretch() const {
+        double worst = 0.0;
+        for (const auto& t : squid().getTentacleList()) {
+            const auto& units = t->gameObject().children();
+            if (units.size() < 2) continue;
+            double along = 0.0;
+            for (std::size_t k = 1; k < units.size(); ++k)
+                along += engine::distance(units[k - 1]->position(), units[k]->position());
+            const double hanging =
+                static_cast<double>(units.size() - 1) * std::fabs(Tentacle::LENGTH_EACH_POINT);
+            worst = std::max(worst, along / hanging);
+        }
+        return worst;
+    }
+
     SoundLog* sound = nullptr;
 };
 
@@ -294,6 +311,33 @@ TEST_F(TentacleScene, AGateTheSquidCannotPullYetIsPressedFor151StepsThenLetGo) {
     squid().releaseAll();
     EXPECT_FALSE(tip(0).getIsMove());
     EXPECT_TRUE(tip(0).isCatchable());
+}
+
+TEST_F(TentacleScene, ATipPressingOnALockedGateLetsGoRatherThanStretchAsTheSquidSwimsOff) {
+    for (int tier : {1, 3, 5}) {
+        SCOPED_TRACE(testing::Message() << "tier " << tier);
+        gm->getSquidGen().current_tier = tier;
+        respawn();
+        placeSquid();
+        world::GateInGame& g = gate(99, root(0) + Vec2{-0.6f * tentacle(0).getRange(), -0.5f});
+        tip(0).setTarget(g.gameObject(), "gate", {}, tentacle(0).getRange());
+        for (int i = 0; i < 100 && tip(0).getGateCounter() == 0; ++i) steps(1);
+        ASSERT_GT(tip(0).getGateCounter(), 0) << "the tip reached the gate";
+        // Off the other way, well within the time the press lasts.
+        scene->input().keyboardAxes = {1.0f, 0.0f};
+        double stretched = 0.0;
+        for (int i = 0; i < 100; ++i) {
+            steps(1);
+            stretched = std::max(stretched, worstStretch());
+        }
+        scene->input().keyboardAxes = {};
+        EXPECT_LT(stretched, 1.3);
+        EXPECT_LT(worstGap(), 0.3);
+        EXPECT_FALSE(tip(0).getIsMove()) << "the gate got away, as a fish would";
+        EXPECT_FALSE(isKinematic(tip(0)));
+        RecordProperty("gate_stretch_tier" + std::to_string(tier), std::to_string(stretched));
+        g.gameObject().destroy();
+    }
 }
 
 TEST_F(TentacleScene, AGateTheSquidHasReachedIsTakenLikeAnyOtherEatable) {
