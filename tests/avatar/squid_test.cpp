@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adapters/paths.hpp"
+#include "avatar/body.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/register_avatar.hpp"
 #include "avatar/short_leg.hpp"
@@ -22,6 +23,8 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/scene.hpp"
 #include "world/eatable_in_game.hpp"
 #include "world/gate_in_game.hpp"
@@ -187,6 +190,37 @@ TEST_F(SquidScene, ASquidNobodySteersHangsWhereItIsWhateverItHeldAtTheLastRefres
         // The physics damps the legs more than the body: balanced on weight alone, it
         // crept up some 5 cm in that time.
         EXPECT_LT(engine::distance(squidPosition(), from), 0.01f);
+    }
+}
+
+TEST_F(SquidScene, TheSquidStopsWhereTheEdgeOfItsBodyMeetsRock) {
+    const int wall = engine::Layers::index("wall");
+    engine::Layers::setCollision(engine::Layers::find("leg"), wall, false);
+    struct Case {
+        int tier;
+        Vec2 axes;  // towards the rock
+    };
+    for (const Case& c : {Case{1, {-1.0f, 0.0f}}, Case{1, {0.0f, -1.0f}}, Case{3, {0.0f, -1.0f}},
+                          Case{5, {-1.0f, 0.0f}}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "tier " << c.tier << " axes " << c.axes.x << ", " << c.axes.y);
+        gm->getSquidGen().current_tier = c.tier;
+        SquidInGame& s = respawn();
+        placeSquid({0.0f, -30.0f});
+        // A block of rock whose face lies 4 units ahead.
+        GameObject& rock = scene->createObject("rock");
+        rock.setLayer(wall);
+        rock.setPosition(squidPosition() + c.axes * 9.0f);
+        rock.add<engine::BoxCollider2D>().setSize({10.0f, 10.0f});
+        const Vec2 face = squidPosition() + c.axes * 4.0f;
+        scene->input().keyboardAxes = c.axes;
+        seconds(3.0f);
+        scene->input().keyboardAxes = {};
+        const auto& sprite = *s.bodyObj->get<avatar::Body>()->getBodySr()->sprite();
+        const float edge = std::max(sprite.size().x, sprite.size().y) * 0.5f;
+        const float gap = dot(face - squidPosition(), c.axes);
+        EXPECT_NEAR(gap, edge, 0.05f) << "held off by the body's radius, not sunk in";
+        rock.destroy();
     }
 }
 
