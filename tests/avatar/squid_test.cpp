@@ -490,6 +490,24 @@ TEST_F(SquidScene, ReleaseAllFreesOnlyTipsPressingOnAGateTheSquidCannotPullYet) 
 
 // The boost aura.
 
+TEST_F(SquidScene, TheAuraGrowsWithTheTier) {
+    struct Case {
+        int tier;
+        float scale;
+    };
+    GameObject& aura = *squid().boostEffect;
+    for (const Case& c : {Case{1, 1.0f}, Case{2, 1.0f}, Case{3, 1.5f}, Case{4, 1.5f}, Case{5, 2.0f},
+                          Case{0, 0.5f}, Case{6, 2.0f}}) {
+        SCOPED_TRACE(testing::Message() << "tier " << c.tier);
+        gm->getSquidGen().current_tier = c.tier;
+        squid().refresh();
+        EXPECT_FLOAT_EQ(aura.localScale().x, c.scale);
+        EXPECT_FLOAT_EQ(aura.localScale().y, c.scale);
+    }
+    gm->getSquidGen().current_tier = 4;
+    EXPECT_FLOAT_EQ(respawn().boostEffect->localScale().x, 1.5f) << "a new squid starts sized";
+}
+
 TEST_F(SquidScene, TheAuraShowsWhileBoostTimeIsLeft) {
     struct Case {
         float left;

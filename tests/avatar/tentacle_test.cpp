@@ -264,6 +264,41 @@ TEST_F(TentacleScene, ALegLooksForFoodOnlyWithinItsRangeOfItsRoot) {
     }
 }
 
+TEST_F(TentacleScene, EachLegFirstSearchesAfterItsOwnRandomWhileOfHalfASecondToTwo) {
+    gm->getSquidGen().current_mutant_long_leg = 2;
+    std::vector<float> firstFlights;
+    for (int hatch = 0; hatch < 6; ++hatch) {
+        SquidInGame& s = respawn();
+        const std::size_t legs = s.getTentacleList().size();
+        ASSERT_EQ(legs, 4u);
+        // Something within reach of every leg, and free to take, from the start.
+        std::vector<GameObject*> fish;
+        for (std::size_t i = 0; i < legs; ++i) {
+            Food& f = food("fish", root(i) + Vec2{0.0f, -1.0f});
+            f.standbyDelay = 0.0f;
+            f.setUp("fish");
+            fish.push_back(&f.gameObject());
+        }
+        std::vector<float> flown(legs, -1.0f);
+        for (int step = 1; step <= 150; ++step) {
+            steps(1);
+            for (std::size_t i = 0; i < legs; ++i)
+                if (flown[i] < 0.0f && (tip(i).getIsMove() || tip(i).hasEatable()))
+                    flown[i] = static_cast<float>(step) * kStep;
+        }
+        for (float t : flown) {
+            ASSERT_GT(t, 0.0f) << "every leg searched within 3 s";
+            firstFlights.push_back(t);
+        }
+        for (GameObject* f : fish) f->destroy();
+    }
+    const auto [earliest, latest] = std::ranges::minmax(firstFlights);
+    EXPECT_GE(earliest, 0.5f - 1e-4f);
+    EXPECT_LE(latest, 2.0f + kStep + 1e-4f);
+    EXPECT_GT(latest - earliest, 0.75f) << "spread over the while, not in step";
+    RecordProperty("first_searches", testing::PrintToString(firstFlights));
+}
+
 TEST_F(TentacleScene, AFishThatSwimsOutOfReachEndsTheChase) {
     struct Case {
         float beyondRange;  // where the fish goes, past the leg's range from its root
