@@ -264,6 +264,27 @@ void SquidInGame::fixedUpdate() {
     previousSwimTarget = std::exchange(swimTarget, std::nullopt);
     forgetLostTarget();
     move();
+    keepDepth();
+}
+
+// Left alone, a squid hovers where it came to rest. Its buoyancy carries the legs only
+// while they hang: a tip flying to a catch or bringing it to the mouth lifts them, and
+// they sink back slowly through the water, so every catch would lift the squid a little
+// and an idle one would end up at the surface.
+void SquidInGame::keepDepth() {
+    const float y = gameObject().position().y;
+    if (swimTarget || gameObject().poseChangedByCode()) {
+        sinceSwim = 0.0f;
+        restDepth.reset();
+        return;
+    }
+    if (sinceSwim < kCoastSeconds) {
+        sinceSwim += scene().clock().deltaTime;
+        return;
+    }
+    if (!restDepth) restDepth = y;
+    const Vec2 v = rgbd2d->velocity();
+    rgbd2d->setVelocity({v.x, (*restDepth - y) * kDepthHoldRate});
 }
 
 void SquidInGame::move() {

@@ -441,6 +441,34 @@ TEST_F(TentacleScene, ALegSearchesFliesTakesAndCarriesItsCatchToTheMouth) {
 
 // The physics of the chain.
 
+TEST_F(TentacleScene, ASquidNobodySteersKeepsItsDepthThroughTheCatchesOfItsLegs) {
+    for (int tier : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << "tier " << tier);
+        gm->getSquidGen().current_tier = tier;
+        respawn();
+        placeSquid();
+        seconds(SquidInGame::kCoastSeconds);
+        const float depth = squid().gameObject().position().y;
+        float furthest = 0.0f;
+        // Catches above and beside the squid: the legs swing up to them, then sink back.
+        for (const Vec2 at : {Vec2{0.0f, 1.0f}, Vec2{-1.0f, 0.5f}, Vec2{1.0f, 0.8f}}) {
+            Food& f = food("fish", root(0) + at * (0.8f * tentacle(0).getRange()));
+            f.standbyDelay = 0.0f;
+            f.setUp("fish");
+            for (int i = 0; i < 400; ++i) {
+                steps(1);
+                furthest = std::max(furthest, std::fabs(squid().gameObject().position().y - depth));
+            }
+            EXPECT_NE(f.gameObject().parent(), nullptr) << "taken";
+            f.gameObject().destroy();
+        }
+        EXPECT_LT(std::fabs(squid().gameObject().position().y - depth), 0.05f)
+            << "back at its depth";
+        EXPECT_LT(furthest, 0.5f);
+        RecordProperty("furthest_tier" + std::to_string(tier), std::to_string(furthest));
+    }
+}
+
 TEST_F(TentacleScene, LegsHangStillFromASquidLeftAlone) {
     for (int tier = 1; tier <= 5; ++tier) {
         SCOPED_TRACE(testing::Message() << "tier " << tier);
