@@ -187,9 +187,9 @@ TEST_F(SquidScene, ASquidNobodySteersHangsWhereItIsWhateverItHeldAtTheLastRefres
         seconds(1.0f);
         const Vec2 from = squidPosition();
         seconds(20.0f);
-        // The physics damps the legs more than the body: balanced on weight alone, it
-        // crept up some 5 cm in that time.
-        EXPECT_LT(engine::distance(squidPosition(), from), 0.01f);
+        // Hovering makes up a change of depth; a buoyancy that counts what the squid
+        // held would still hold it a couple of centimetres off where it rests.
+        EXPECT_LT(engine::distance(squidPosition(), from), 0.002f);
     }
 }
 
