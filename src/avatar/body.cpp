@@ -1,11 +1,13 @@
 #include "avatar/body.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/game_manager.hpp"
 #include "engine/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/physics/collider2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 
@@ -47,15 +49,29 @@ void Body::showFrame(int frame) {
 }
 
 // The circle covers the sprite's box, centred on the box whatever the pivot (for a pivot
-// at the bottom centre: radius max(w, h) / 2, offset (0, h / 2)).
+// at the bottom centre: radius max(w, h) / 2, offset (0, h / 2)). It is the circle of the
+// rigid body the body moves with, so the squid is stopped where the edge of its body meets
+// rock; a circle on an object of its own would only follow the body through the rock.
 void Body::fitCollider() {
     if (!bodySr) return;
     const auto& sprite = bodySr->sprite();
-    auto* collider = gameObject().get<engine::CircleCollider2D>();
+    const engine::GameObject* owner = bodyRigidbodyObject();
+    auto* collider = owner ? owner->get<engine::CircleCollider2D>() : nullptr;
     if (!sprite || !collider) return;
     const engine::Vec2 size = sprite->size();
-    collider->setRadius(std::max(size.x, size.y) * 0.5f);
-    collider->setOffset({size.x * (0.5f - sprite->pivot.x), size.y * (0.5f - sprite->pivot.y)});
+    const engine::Vec2 centre{size.x * (0.5f - sprite->pivot.x), size.y * (0.5f - sprite->pivot.y)};
+    const auto largest = [](engine::Vec2 scale) {
+        return std::max(std::fabs(scale.x), std::fabs(scale.y));
+    };
+    const float ownerScale = largest(owner->lossyScale());
+    const float scale = ownerScale > 0.0f ? largest(gameObject().lossyScale()) / ownerScale : 1.0f;
+    collider->setRadius(std::max(size.x, size.y) * 0.5f * scale);
+    collider->setOffset(owner->inverseTransformPoint(gameObject().transformPoint(centre)));
+}
+
+const engine::GameObject* Body::bodyRigidbodyObject() const {
+    const auto* rb = gameObject().getInParent<engine::Rigidbody2D>();
+    return rb ? &rb->gameObject() : &gameObject();
 }
 
 }  // namespace avatar

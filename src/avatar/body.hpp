@@ -10,15 +10,17 @@ class GameManager;
 }
 
 namespace engine {
+class GameObject;
 class SpriteRenderer;
 struct Sprite;
 }  // namespace engine
 
 namespace avatar {
 
-// The squid's body: the sprite of its tier, a circle collider fitted to it, and a flap
-// between the tier's two frames "Img/Squid/squid{tier}_1" and "_2", one change a second.
-// The frames are looked up at each tier change, so the flap itself costs nothing.
+// The squid's body: the sprite of its tier, the circle collider of the squid's rigid body
+// fitted to it, and a flap between the tier's two frames "Img/Squid/squid{tier}_1" and
+// "_2", one change a second. The frames are looked up at each tier change, so the flap
+// itself costs nothing.
 class Body : public engine::Component {
   public:
     static constexpr float kFlapInterval = 1.0f;
@@ -37,6 +39,8 @@ class Body : public engine::Component {
     engine::Routine anim();
     void showFrame(int frame);
     void fitCollider();
+    // The object of the rigid body the body moves with (its own when it has none).
+    const engine::GameObject* bodyRigidbodyObject() const;
 
     engine::SpriteRenderer* bodySr = nullptr;
     core::GameManager* gm = nullptr;

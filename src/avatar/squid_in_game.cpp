@@ -1,5 +1,6 @@
 #include "avatar/squid_in_game.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/scene.hpp"
+#include "engine/time.hpp"
 #include "engine/ui/joystick.hpp"
 #include "world/eatable_in_game.hpp"
 #include "world/pool_manager.hpp"
@@ -202,6 +204,15 @@ GameObject* SquidInGame::getTargetObj() const {
     return target && target->activeInHierarchy() ? target : nullptr;
 }
 
+// The pool hands the same object out again, anywhere; a target seen given back is let go
+// for good, or auto-move would chase it there and an item target would block the scans.
+void SquidInGame::forgetLostTarget() {
+    if (targetObj && !getTargetObj()) {
+        targetObj.reset();
+        isTargetCmd = false;
+    }
+}
+
 void SquidInGame::setBoostEffectScale() {
     GameObject* aura = boostEffect.get();
     if (!aura || !squidGeneration) return;
@@ -211,19 +222,30 @@ void SquidInGame::setBoostEffectScale() {
 }
 
 // The legs sink so that they hang; the body floats just enough to carry them, so a squid
-// left alone stays where it is.
+// left alone stays where it is. Only the links of the legs count, whatever they do right
+// now: a tip in flight hangs again when it is done, and a catch in a tip or in the mouth
+// is carried by code, so it never pulls on the squid.
+// The physics damps each body's velocity after adding its gravity, by 1 / (1 + h x
+// damping) for a (sub)step of h; the legs are damped more than the body, so each pull is
+// weighed as the step leaves it, or the squid would creep upwards.
 void SquidInGame::balanceBuoyancy() {
-    float legWeight = 0.0f;
-    const auto add = [&legWeight](const GameObject& obj, const auto& self) -> void {
+    const float h =
+        engine::Clock::kFixedStep / static_cast<float>(std::max(1, scene().physics().substeps()));
+    const auto damped = [h](const engine::Rigidbody2D& rb) {
+        return 1.0f / (1.0f + h * rb.linearDamping());
+    };
+    float legPull = 0.0f;
+    const auto add = [&](const GameObject& obj, const auto& self) -> void {
         for (const auto& child : obj.children()) {
-            if (!child->activeSelf()) continue;
-            if (const auto* leg = child->get<engine::Rigidbody2D>())
-                legWeight += leg->mass() * leg->gravityScale();
+            if (!child->activeSelf() || child->get<world::EatableInGame>()) continue;
+            if (const auto* link = child->get<engine::Rigidbody2D>())
+                legPull += link->mass() * link->gravityScale() * damped(*link);
             self(*child, self);
         }
     };
-    add(gameObject(), add);
-    rgbd2d->setGravityScale(-legWeight / rgbd2d->mass());
+    for (const GameObject* legs : {shortLegsObj.get(), longLegsObj.get()})
+        if (legs) add(*legs, add);
+    rgbd2d->setGravityScale(-legPull / (rgbd2d->mass() * damped(*rgbd2d)));
 }
 
 Vec2 SquidInGame::mouthPosition() const {
@@ -240,7 +262,29 @@ Vec2 SquidInGame::joystickDirection() const {
 void SquidInGame::fixedUpdate() {
     if (!isInit) return;
     previousSwimTarget = std::exchange(swimTarget, std::nullopt);
+    forgetLostTarget();
     move();
+    keepDepth();
+}
+
+// Left alone, a squid hovers where it came to rest. Its buoyancy carries the legs only
+// while they hang: a tip flying to a catch or bringing it to the mouth lifts them, and
+// they sink back slowly through the water, so every catch would lift the squid a little
+// and an idle one would end up at the surface.
+void SquidInGame::keepDepth() {
+    const float y = gameObject().position().y;
+    if (swimTarget || gameObject().poseChangedByCode()) {
+        sinceSwim = 0.0f;
+        restDepth.reset();
+        return;
+    }
+    if (sinceSwim < kCoastSeconds) {
+        sinceSwim += scene().clock().deltaTime;
+        return;
+    }
+    if (!restDepth) restDepth = y;
+    const Vec2 v = rgbd2d->velocity();
+    rgbd2d->setVelocity({v.x, (*restDepth - y) * kDepthHoldRate});
 }
 
 void SquidInGame::move() {

@@ -53,6 +53,10 @@ class SquidInGame final : public core::SquidAvatar {
     static constexpr float kTargetScanInterval = 0.5f;
     static constexpr float kDeliveryInterval = 0.2f;
     static constexpr float kBoostCheckInterval = 0.5f;
+    // A squid nobody steers coasts this long, in seconds, then keeps the depth it is at,
+    // making up a change of depth at this rate (a fraction a second).
+    static constexpr float kCoastSeconds = 1.0f;
+    static constexpr float kDepthHoldRate = 4.0f;
 
     engine::Ref<engine::GameObject> bodyObj;
     engine::Ref<engine::GameObject> shortLegsObj;
@@ -96,6 +100,8 @@ class SquidInGame final : public core::SquidAvatar {
     void initLongLegs();
     void setBoostEffectScale();
     void balanceBuoyancy();
+    void forgetLostTarget();
+    void keepDepth();
     engine::Vec2 joystickDirection() const;
     void move();
     void autoMove();
@@ -143,6 +149,10 @@ class SquidInGame final : public core::SquidAvatar {
     // when the squid did not swim.
     std::optional<engine::Vec2> swimTarget;
     std::optional<engine::Vec2> previousSwimTarget;
+    // Game time since the squid last swam or was placed, and the depth it keeps once it
+    // has coasted to rest.
+    float sinceSwim = 0.0f;
+    std::optional<float> restDepth;
 };
 
 }  // namespace avatar

@@ -81,13 +81,22 @@ void TentacleEnd::moveToTarget() {
     const engine::Vec2 t = target->position();
     rgbd2d->movePosition(engine::moveTowards(p, t, moveSpeed * scene().clock().deltaTime));
     const float d = engine::distance(p, t);
-    if (isLockedGate()) {
+    const bool lockedGate = isLockedGate();
+    // A target the leg no longer reaches from its root has got away, a gate the squid
+    // swims off from as much as a fish: holding on would stretch the chain.
+    if (engine::distance(t, tentacle->gameObject().position()) > range + kGiveUpMargin) {
+        if (lockedGate)
+            releaseGateGrab();
+        else
+            stopMove();
+        return;
+    }
+    if (lockedGate) {
         // The tip holds on to the gate for a while, then lets go and may try again later.
         if (d < kReachDistance && ++gateCounter > kGatePressSteps) releaseGateGrab();
         return;
     }
-    const float r = engine::distance(t, tentacle->gameObject().position());
-    if (d < kReachDistance || r > range + kGiveUpMargin) stopMove();
+    if (d < kReachDistance) stopMove();
 }
 
 void TentacleEnd::onTrigger(engine::Collider2D& other) {

@@ -12,7 +12,10 @@
 #include "avatar/short_leg.hpp"
 #include "avatar/sprite_swap.hpp"
 #include "engine/format.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/line_renderer.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene.hpp"
@@ -74,6 +77,27 @@ TEST_F(BodyTest, ATierUpBetweenTwoTicksShowsTheNewTiersFrameOneAtOnceAndItsNextF
     EXPECT_EQ(shown(), frame(2, 1).get()) << "at once";
     EXPECT_TRUE(runUntil([&] { return shown() == frame(2, 2).get(); }, Body::kFlapInterval + kStep))
         << "the new tier's second frame at the next tick";
+}
+
+TEST_F(BodyTest, TheSquidsCircleCoversTheBodySpriteOfEachTierWhereverTheBodySits) {
+    auto* circle = squidInGame->gameObject().get<engine::CircleCollider2D>();
+    ASSERT_NE(circle, nullptr);
+    ASSERT_NE(squidInGame->gameObject().get<engine::Rigidbody2D>(), nullptr)
+        << "the circle moves with the squid's own body";
+    EXPECT_FALSE(circle->isTrigger()) << "rock stops it";
+    // Off the squid's centre and turned with it: the circle follows the body.
+    squidInGame->gameObject().setRotation(90.0f);
+    body().gameObject().setLocalPosition({0.3f, -0.2f});
+    for (int tier = 1; tier <= 5; ++tier) {
+        SCOPED_TRACE(testing::Message() << "tier " << tier);
+        setTier(tier);
+        const engine::Vec2 size = frame(tier, 1)->size();
+        ASSERT_GT(size.y, size.x) << "the bodies are taller than wide";
+        EXPECT_NEAR(circle->radius(), size.y * 0.5f, 1e-4f);
+        EXPECT_NEAR(circle->offset().x, 0.3f, 1e-4f);
+        EXPECT_NEAR(circle->offset().y, -0.2f, 1e-4f);
+    }
+    EXPECT_GT(circle->radius(), 1.0f) << "the last tier's body is the biggest";
 }
 
 TEST_F(BodyTest, ATierUpLengthensEveryShortLegAndALowerTierChangesNothing) {

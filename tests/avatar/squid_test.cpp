@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adapters/paths.hpp"
+#include "avatar/body.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/register_avatar.hpp"
 #include "avatar/short_leg.hpp"
@@ -22,6 +23,8 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/scene.hpp"
 #include "world/eatable_in_game.hpp"
 #include "world/gate_in_game.hpp"
@@ -139,6 +142,85 @@ TEST_F(SquidScene, OnlyATierOneSquidIsHeldUnderTheSurface) {
         } else {
             EXPECT_GT(squidPosition().y, 0.5f * 0.8f * speed);
         }
+    }
+}
+
+TEST_F(SquidScene, ASquidNobodySteersHangsWhereItIsWhateverItHeldAtTheLastRefresh) {
+    enum class Held { Nothing, CatchInATip, CatchInTheMouth, ATipInFlight };
+    struct Case {
+        const char* what;
+        int tier;
+        Held held;
+    };
+    for (const Case& c : {Case{"nothing", 1, Held::Nothing}, Case{"nothing", 3, Held::Nothing},
+                          Case{"a catch in a tip", 1, Held::CatchInATip},
+                          Case{"a catch in a tip", 3, Held::CatchInATip},
+                          Case{"a catch in the mouth", 2, Held::CatchInTheMouth},
+                          Case{"a tip in flight", 1, Held::ATipInFlight},
+                          Case{"a tip in flight", 3, Held::ATipInFlight}}) {
+        SCOPED_TRACE(testing::Message() << c.what << ", tier " << c.tier);
+        gm->getSquidGen().current_tier = c.tier;
+        SquidInGame& s = respawn();
+        placeSquid({0.0f, -30.0f});
+        avatar::TentacleEnd& tip = *s.getTentacleList()[0]->getTentacleEnd();
+        GameObject* caught = nullptr;
+        if (c.held == Held::CatchInATip || c.held == Held::CatchInTheMouth) {
+            // Held things are carried by code, as an attach leaves them.
+            GameObject* holder =
+                c.held == Held::CatchInATip ? &tip.gameObject() : &s.getMouth()->gameObject();
+            caught = &scene->createObject("catch", holder);
+            auto& body = caught->add<engine::Rigidbody2D>();
+            body.setBodyType(engine::BodyType::Kinematic);
+            body.setMass(2.0f);
+            body.setGravityScale(1.0f);
+            caught->add<Food>().setUp("fish");
+        }
+        GameObject& gate = scene->createObject("gate");
+        gate.setTag("gate");
+        gate.add<world::GateInGame>().followLevel = 99;
+        if (c.held == Held::ATipInFlight) tip.setTarget(gate, "gate", {}, 3.0f);
+        // A tier change while the squid holds on to something.
+        s.refresh();
+        if (caught) caught->destroy();
+        s.releaseAll();
+        gate.destroy();
+        seconds(1.0f);
+        const Vec2 from = squidPosition();
+        seconds(20.0f);
+        // Hovering makes up a change of depth; a buoyancy that counts what the squid
+        // held would still hold it a couple of centimetres off where it rests.
+        EXPECT_LT(engine::distance(squidPosition(), from), 0.002f);
+    }
+}
+
+TEST_F(SquidScene, TheSquidStopsWhereTheEdgeOfItsBodyMeetsRock) {
+    const int wall = engine::Layers::index("wall");
+    engine::Layers::setCollision(engine::Layers::find("leg"), wall, false);
+    struct Case {
+        int tier;
+        Vec2 axes;  // towards the rock
+    };
+    for (const Case& c : {Case{1, {-1.0f, 0.0f}}, Case{1, {0.0f, -1.0f}}, Case{3, {0.0f, -1.0f}},
+                          Case{5, {-1.0f, 0.0f}}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "tier " << c.tier << " axes " << c.axes.x << ", " << c.axes.y);
+        gm->getSquidGen().current_tier = c.tier;
+        SquidInGame& s = respawn();
+        placeSquid({0.0f, -30.0f});
+        // A block of rock whose face lies 4 units ahead.
+        GameObject& rock = scene->createObject("rock");
+        rock.setLayer(wall);
+        rock.setPosition(squidPosition() + c.axes * 9.0f);
+        rock.add<engine::BoxCollider2D>().setSize({10.0f, 10.0f});
+        const Vec2 face = squidPosition() + c.axes * 4.0f;
+        scene->input().keyboardAxes = c.axes;
+        seconds(3.0f);
+        scene->input().keyboardAxes = {};
+        const auto& sprite = *s.bodyObj->get<avatar::Body>()->getBodySr()->sprite();
+        const float edge = std::max(sprite.size().x, sprite.size().y) * 0.5f;
+        const float gap = dot(face - squidPosition(), c.axes);
+        EXPECT_NEAR(gap, edge, 0.05f) << "held off by the body's radius, not sunk in";
+        rock.destroy();
     }
 }
 
@@ -301,6 +383,39 @@ TEST_F(SquidScene, AnItemTargetIsKeptUntilThePlayerSteers) {
     EXPECT_EQ(squid().getTargetObj(), &near.gameObject()) << "the next scan chooses again";
 }
 
+TEST_F(SquidScene, ATargetThePoolTookBackIsForgottenEvenWhenItComesBackElsewhere) {
+    struct Case {
+        const char* tag;
+        bool nearItemLater;  // an item shows up near the squid after the target came back
+    };
+    gm->getSquidGen().left_ads_buff_time = 100.0f;
+    for (const Case& c : {Case{"fish", false}, Case{"coin", true}}) {
+        SCOPED_TRACE(c.tag);
+        respawn();
+        placeSquid({0.0f, -30.0f});
+        Food& target = food(c.tag, mouthPosition() + Vec2{0.0f, -3.0f});
+        seconds(0.6f);
+        ASSERT_EQ(squid().getTargetObj(), &target.gameObject());
+        // The pool takes it back, and hands it out again far away.
+        target.gameObject().setActive(false);
+        steps(1);
+        target.gameObject().setPosition(squidPosition() + Vec2{40.0f, 0.0f});
+        target.gameObject().setActive(true);
+        Food* near = nullptr;
+        // Beyond the tentacles' reach, so that only auto-move goes for it.
+        if (c.nearItemLater) near = &food("coin", mouthPosition() + Vec2{-6.0f, 0.0f});
+        const Vec2 from = squidPosition();
+        seconds(1.0f);
+        EXPECT_EQ(squid().getTargetObj(), near ? &near->gameObject() : nullptr);
+        EXPECT_EQ(squid().getIsTargetCmd(), near != nullptr);
+        if (!near) {
+            EXPECT_LT(squidPosition().x - from.x, 0.05f) << "nothing to chase";
+        }
+        target.gameObject().destroy();
+        if (near) near->gameObject().destroy();
+    }
+}
+
 // Carrying to the mouth.
 
 TEST_F(SquidScene, LoadedTentaclesTakeTurnsAtTheMouthOneAtATime) {
@@ -374,6 +489,24 @@ TEST_F(SquidScene, ReleaseAllFreesOnlyTipsPressingOnAGateTheSquidCannotPullYet) 
 }
 
 // The boost aura.
+
+TEST_F(SquidScene, TheAuraGrowsWithTheTier) {
+    struct Case {
+        int tier;
+        float scale;
+    };
+    GameObject& aura = *squid().boostEffect;
+    for (const Case& c : {Case{1, 1.0f}, Case{2, 1.0f}, Case{3, 1.5f}, Case{4, 1.5f}, Case{5, 2.0f},
+                          Case{0, 0.5f}, Case{6, 2.0f}}) {
+        SCOPED_TRACE(testing::Message() << "tier " << c.tier);
+        gm->getSquidGen().current_tier = c.tier;
+        squid().refresh();
+        EXPECT_FLOAT_EQ(aura.localScale().x, c.scale);
+        EXPECT_FLOAT_EQ(aura.localScale().y, c.scale);
+    }
+    gm->getSquidGen().current_tier = 4;
+    EXPECT_FLOAT_EQ(respawn().boostEffect->localScale().x, 1.5f) << "a new squid starts sized";
+}
 
 TEST_F(SquidScene, TheAuraShowsWhileBoostTimeIsLeft) {
     struct Case {

@@ -134,6 +134,23 @@ class TentacleScene : public avatar_test::SquidScene {
         return worst;
     }
 
+    // The longest of the tentacles from root to tip, along their units, as a multiple of
+    // the length they hang at.
+    double worstStretch() const {
+        double worst = 0.0;
+        for (const auto& t : squid().getTentacleList()) {
+            const auto& units = t->gameObject().children();
+            if (units.size() < 2) continue;
+            double along = 0.0;
+            for (std::size_t k = 1; k < units.size(); ++k)
+                along += engine::distance(units[k - 1]->position(), units[k]->position());
+            const double hanging =
+                static_cast<double>(units.size() - 1) * std::fabs(Tentacle::LENGTH_EACH_POINT);
+            worst = std::max(worst, along / hanging);
+        }
+        return worst;
+    }
+
     SoundLog* sound = nullptr;
 };
 
@@ -247,6 +264,41 @@ TEST_F(TentacleScene, ALegLooksForFoodOnlyWithinItsRangeOfItsRoot) {
     }
 }
 
+TEST_F(TentacleScene, EachLegFirstSearchesAfterItsOwnRandomWhileOfHalfASecondToTwo) {
+    gm->getSquidGen().current_mutant_long_leg = 2;
+    std::vector<float> firstFlights;
+    for (int hatch = 0; hatch < 6; ++hatch) {
+        SquidInGame& s = respawn();
+        const std::size_t legs = s.getTentacleList().size();
+        ASSERT_EQ(legs, 4u);
+        // Something within reach of every leg, and free to take, from the start.
+        std::vector<GameObject*> fish;
+        for (std::size_t i = 0; i < legs; ++i) {
+            Food& f = food("fish", root(i) + Vec2{0.0f, -1.0f});
+            f.standbyDelay = 0.0f;
+            f.setUp("fish");
+            fish.push_back(&f.gameObject());
+        }
+        std::vector<float> flown(legs, -1.0f);
+        for (int step = 1; step <= 150; ++step) {
+            steps(1);
+            for (std::size_t i = 0; i < legs; ++i)
+                if (flown[i] < 0.0f && (tip(i).getIsMove() || tip(i).hasEatable()))
+                    flown[i] = static_cast<float>(step) * kStep;
+        }
+        for (float t : flown) {
+            ASSERT_GT(t, 0.0f) << "every leg searched within 3 s";
+            firstFlights.push_back(t);
+        }
+        for (GameObject* f : fish) f->destroy();
+    }
+    const auto [earliest, latest] = std::ranges::minmax(firstFlights);
+    EXPECT_GE(earliest, 0.5f - 1e-4f);
+    EXPECT_LE(latest, 2.0f + kStep + 1e-4f);
+    EXPECT_GT(latest - earliest, 0.75f) << "spread over the while, not in step";
+    RecordProperty("first_searches", testing::PrintToString(firstFlights));
+}
+
 TEST_F(TentacleScene, AFishThatSwimsOutOfReachEndsTheChase) {
     struct Case {
         float beyondRange;  // where the fish goes, past the leg's range from its root
@@ -294,6 +346,33 @@ TEST_F(TentacleScene, AGateTheSquidCannotPullYetIsPressedFor151StepsThenLetGo) {
     squid().releaseAll();
     EXPECT_FALSE(tip(0).getIsMove());
     EXPECT_TRUE(tip(0).isCatchable());
+}
+
+TEST_F(TentacleScene, ATipPressingOnALockedGateLetsGoRatherThanStretchAsTheSquidSwimsOff) {
+    for (int tier : {1, 3, 5}) {
+        SCOPED_TRACE(testing::Message() << "tier " << tier);
+        gm->getSquidGen().current_tier = tier;
+        respawn();
+        placeSquid();
+        world::GateInGame& g = gate(99, root(0) + Vec2{-0.6f * tentacle(0).getRange(), -0.5f});
+        tip(0).setTarget(g.gameObject(), "gate", {}, tentacle(0).getRange());
+        for (int i = 0; i < 100 && tip(0).getGateCounter() == 0; ++i) steps(1);
+        ASSERT_GT(tip(0).getGateCounter(), 0) << "the tip reached the gate";
+        // Off the other way, well within the time the press lasts.
+        scene->input().keyboardAxes = {1.0f, 0.0f};
+        double stretched = 0.0;
+        for (int i = 0; i < 100; ++i) {
+            steps(1);
+            stretched = std::max(stretched, worstStretch());
+        }
+        scene->input().keyboardAxes = {};
+        EXPECT_LT(stretched, 1.3);
+        EXPECT_LT(worstGap(), 0.3);
+        EXPECT_FALSE(tip(0).getIsMove()) << "the gate got away, as a fish would";
+        EXPECT_FALSE(isKinematic(tip(0)));
+        RecordProperty("gate_stretch_tier" + std::to_string(tier), std::to_string(stretched));
+        g.gameObject().destroy();
+    }
 }
 
 TEST_F(TentacleScene, AGateTheSquidHasReachedIsTakenLikeAnyOtherEatable) {
@@ -365,6 +444,34 @@ TEST_F(TentacleScene, ALegSearchesFliesTakesAndCarriesItsCatchToTheMouth) {
 }
 
 // The physics of the chain.
+
+TEST_F(TentacleScene, ASquidNobodySteersKeepsItsDepthThroughTheCatchesOfItsLegs) {
+    for (int tier : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << "tier " << tier);
+        gm->getSquidGen().current_tier = tier;
+        respawn();
+        placeSquid();
+        seconds(SquidInGame::kCoastSeconds);
+        const float depth = squid().gameObject().position().y;
+        float furthest = 0.0f;
+        // Catches above and beside the squid: the legs swing up to them, then sink back.
+        for (const Vec2 at : {Vec2{0.0f, 1.0f}, Vec2{-1.0f, 0.5f}, Vec2{1.0f, 0.8f}}) {
+            Food& f = food("fish", root(0) + at * (0.8f * tentacle(0).getRange()));
+            f.standbyDelay = 0.0f;
+            f.setUp("fish");
+            for (int i = 0; i < 400; ++i) {
+                steps(1);
+                furthest = std::max(furthest, std::fabs(squid().gameObject().position().y - depth));
+            }
+            EXPECT_NE(f.gameObject().parent(), nullptr) << "taken";
+            f.gameObject().destroy();
+        }
+        EXPECT_LT(std::fabs(squid().gameObject().position().y - depth), 0.05f)
+            << "back at its depth";
+        EXPECT_LT(furthest, 0.5f);
+        RecordProperty("furthest_tier" + std::to_string(tier), std::to_string(furthest));
+    }
+}
 
 TEST_F(TentacleScene, LegsHangStillFromASquidLeftAlone) {
     for (int tier = 1; tier <= 5; ++tier) {
