@@ -211,6 +211,9 @@ class GameManager final : public engine::Component {
     // its target. True when the walk stopped at a kind (spawned unless its template is
     // missing); false when it went full circle, leaving the area as it was.
     bool makeFishFromZone(ZoneArea& zoneArea);
+    // The squid can swim into the area: no gate closes it off or that gate is broken
+    // (gates stay broken across generations).
+    bool isAreaReachable(const ZoneArea& zoneArea);
     // `count` fish of the kind at random points of the area.
     void makeFish(const std::string& fishKey, int count, const ZoneArea& zoneArea);
     // One fish from the pool at the point, handed its record and area, listed as alive.

@@ -46,7 +46,7 @@ int GameManager::getLiveFishCount(const std::string& fishKey) const {
 bool GameManager::makeFishFromZone(ZoneArea& zoneArea) {
     const std::vector<Fish>& fishes = gameData.fishInfoList().records();
     const int n = static_cast<int>(fishes.size());
-    if (n == 0 || zoneArea.inactive) return false;
+    if (n == 0 || zoneArea.inactive || !isAreaReachable(zoneArea)) return false;
     for (int candidate = 0; candidate < n; ++candidate) {
         // Stored at once, so the area's next walk starts after the kind this one stops at.
         zoneArea.lastIndex =
@@ -65,6 +65,11 @@ bool GameManager::makeFishFromZone(ZoneArea& zoneArea) {
         }
     }
     return false;
+}
+
+bool GameManager::isAreaReachable(const ZoneArea& zoneArea) {
+    return zoneArea.gateLevel <= 0 ||
+           prefs().getInt(prefIsGateBreakKey(zoneArea.gateLevel), kPrefIsGateBreakDefault) > 0;
 }
 
 void GameManager::makeFish(const std::string& fishKey, int count, const ZoneArea& zoneArea) {

@@ -6,7 +6,11 @@ each floor lower than the last, so the squid explores farther and deeper as it g
 Rock ridges part the basins; the only way through a ridge is a window at the floor of the
 shallower basin, held shut by a gate until the squid reaches the gate's level. Each basin
 is a zone whose open-water and ground areas take fish of a band of levels (bigger fish in
-deeper basins); the squid starts in the basin of its level.
+deeper basins); the squid starts in the basin of its level. The bands overlap, but an
+area behind a gate spawns nothing until that gate is broken ("gateLevel"), so a
+kind's fish, counted over the whole sea, never hide where the squid cannot go. Beyond the
+shallows every few areas take the free first-level fish instead of the basin's band, so
+that a player who has unlocked nothing else still finds food in every basin it can reach.
 
 Only the world part of the scene is written: the root objects "World" (sky, surface, rock,
 floor, decor, gates), "ZoneList" (the zones and their area markers) and "PoolManager", the
@@ -66,6 +70,8 @@ GROUND_WIDTH = 12.0  # ...and ground strips about this long
 SURFACE_GAP = 1.0    # open water starts this far below the surface
 GROUND_BAND = (0.3, 1.0)  # ground strips: this far above the floor
 DECOR_PER_UNIT = 0.32
+FREE_LEVELS = (1, 1)  # the free fish: plankton in open water, shrimp on the ground
+FREE_EVERY = 3        # beyond the shallows, every third area of each kind takes them
 
 SAND = "#c29d5b"
 ROCK = "#6d5c4b"
@@ -168,7 +174,7 @@ def interleave(opens, grounds):
 def zone(index, basin):
     """The zone object of a basin: its areas and their corner markers."""
     left, right, floor = basin["left"], basin["right"], basin["floor"]
-    lo, hi = basin["levels"]
+    gate = BASINS[index - 1]["gate"] if index > 0 else None
     start = start_point(basin)
     opens, grounds = [], []
     x_lo, x_hi = left + 0.5, right - 0.5
@@ -182,9 +188,15 @@ def zone(index, basin):
     for (x0, x1) in split(left + 1.0, right - 1.0, GROUND_WIDTH):
         grounds.append(((x0, floor + GROUND_BAND[1]), (x1, floor + GROUND_BAND[0]), True, False))
     areas, markers = [], []
+    turns = {False: 0, True: 0}
     for i, (lt, rb, ground, near) in enumerate(interleave(opens, grounds)):
+        free = gate is not None and turns[ground] % FREE_EVERY == 1
+        turns[ground] += 1
+        lo, hi = FREE_LEVELS if free else basin["levels"]
         areas.append({"leftTop": f"a{i}_lt", "rightBottom": f"a{i}_rb", "isGround": ground,
                       "minFishLevel": lo, "maxFishLevel": hi})
+        if gate is not None:
+            areas[-1]["gateLevel"] = gate
         if near:
             areas[-1]["ignoreDistance"] = True
         markers.append({"name": f"a{i}_lt", "position": [r2(lt[0]), r2(lt[1])]})
