@@ -2,6 +2,7 @@
 
 #include "support/temp_dir.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,9 @@
 #include "core/game_manager.hpp"
 #include "core/store_keys.hpp"
 #include "engine/game_object.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/scene.hpp"
 #include "world/gate_in_game.hpp"
 #include "world/zone.hpp"
@@ -239,4 +243,128 @@ TEST_F(Sea, ACrabUnlockedAtLevelTwoLivesInTheShallows) {
     }
     EXPECT_GT(seen, 200);
     EXPECT_EQ(home, seen) << "seconds the crab spent beyond the shallows: " << seen - home;
+}
+
+namespace {
+
+// Every renderer in the tree below `obj`, with the object it sits on.
+void renderersBelow(
+    const engine::GameObject& obj,
+    std::vector<std::pair<const engine::GameObject*, const engine::Renderer*>>& out) {
+    for (const engine::Renderer* r : obj.getAll<engine::Renderer>()) out.emplace_back(&obj, r);
+    for (const auto& child : obj.children()) renderersBelow(*child, out);
+}
+
+// Where a renderer paints: a map box is a straight horizontal line as thick as the box,
+// whose paint is tighter than the conservative bounds the renderer gives for culling.
+std::optional<engine::WorldBounds> painted(const engine::Renderer& r) {
+    const auto* line = dynamic_cast<const engine::LineRenderer*>(&r);
+    if (!line || !line->useWorldSpace || line->positionCount() < 2) return r.worldBounds();
+    engine::WorldBounds b{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    const float half = 0.5f * std::max(line->startWidth, line->endWidth);
+    for (const engine::Vec2 p : line->points()) {
+        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y - half)};
+        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y + half)};
+    }
+    return b;
+}
+
+}  // namespace
+
+// What the player sees at the world's edges: rock ends at the surface and reaches far past
+// the side walls under a sky as wide; the sand of each basin runs unbroken from wall to
+// wall with its sand line on the floor; and it is drawn over the squid's legs and the
+// bubbles that dip into it, under the squid's body.
+TEST_F(Sea, RockEndsAtTheSurfaceAndTheSandRunsUnbrokenOverWhatSinksIntoIt) {
+    GameManager& gm = start(day);
+    host->advance(5.0f);               // some bubbles rise
+    constexpr float kSurface = 0.06f;  // the surface line's crest
+    std::vector<std::pair<const engine::GameObject*, const engine::Renderer*>> rock;
+    renderersBelow(*host->scene().find("World/Rock"), rock);
+    ASSERT_FALSE(rock.empty());
+    engine::WorldBounds rockSpan{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (const auto& [obj, r] : rock) {
+        const auto b = painted(*r);
+        ASSERT_TRUE(b) << obj->name();
+        EXPECT_LE(b->max.y, kSurface) << obj->name() << " rises out of the water";
+        rockSpan.min.x = std::min(rockSpan.min.x, b->min.x);
+        rockSpan.max.x = std::max(rockSpan.max.x, b->max.x);
+    }
+    const auto all = zones();
+    const float westWater = bounds(*all.front()).first.x, eastWater = bounds(*all.back()).second.x;
+    EXPECT_LT(rockSpan.min.x, westWater - 20) << "rock beyond the west wall";
+    EXPECT_GT(rockSpan.max.x, eastWater + 20) << "rock beyond the east wall";
+    const auto sky = painted(*host->scene().find("World/Sky")->get<engine::Renderer>());
+    ASSERT_TRUE(sky);
+    EXPECT_LE(sky->min.x, rockSpan.min.x);
+    EXPECT_GE(sky->max.x, rockSpan.max.x);
+    EXPECT_LE(sky->min.y, kSurface) << "sky from the surface up";
+
+    const engine::GameObject* floor = host->scene().find("World/Floor");
+    int sandOrder = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const engine::GameObject* bed = host->scene().find("World/Rock/bed" + std::to_string(i));
+        ASSERT_NE(bed, nullptr);
+        const auto sand = painted(*bed->get<engine::Renderer>());
+        std::vector<engine::WorldBounds> tiles;
+        for (const auto& child : floor->children())
+            if (child->name().starts_with("floor" + std::to_string(i) + "_"))
+                if (const auto* r = child->get<engine::Renderer>()) {
+                    tiles.push_back(*r->worldBounds());
+                    sandOrder = r->sortingOrder;
+                }
+        ASSERT_FALSE(tiles.empty()) << "basin " << i;
+        std::sort(tiles.begin(), tiles.end(),
+                  [](const auto& a, const auto& b) { return a.min.x < b.min.x; });
+        EXPECT_LE(tiles.front().min.x, sand->min.x + 0.01f) << "basin " << i;
+        EXPECT_GE(tiles.back().max.x, sand->max.x - 0.01f) << "basin " << i;
+        for (std::size_t t = 1; t < tiles.size(); ++t)
+            EXPECT_LT(tiles[t].min.x, tiles[t - 1].max.x) << "a seam in basin " << i;
+        for (const auto& tile : tiles) {
+            // The strip's sand line wanders a fifth of its height below its top edge.
+            const float sandLine = tile.max.y - 0.22f * (tile.max.y - tile.min.y);
+            EXPECT_NEAR(sandLine, sand->max.y, 0.12f) << "basin " << i;
+        }
+        EXPECT_GE(bed->get<engine::Renderer>()->sortingOrder, sandOrder - 1);
+    }
+
+    std::vector<std::pair<const engine::GameObject*, const engine::Renderer*>> squid;
+    renderersBelow(gm.getSquidInGame()->gameObject(), squid);
+    int below = 0;
+    for (const auto& [obj, r] : squid) {
+        if (obj->name() == "body" || obj->name() == "mouth") {
+            EXPECT_GT(r->sortingOrder, sandOrder) << obj->name() << " stays in front of the sand";
+        } else if (dynamic_cast<const engine::LineRenderer*>(r) ||
+                   obj->name().find("end") != std::string::npos) {
+            ++below;
+            EXPECT_LT(r->sortingOrder, sandOrder) << obj->name() << " dips into the sand";
+        }
+    }
+    EXPECT_GT(below, 8) << "legs and tentacles found";
+    std::vector<std::pair<const engine::GameObject*, const engine::Renderer*>> everything;
+    for (const auto& root : host->scene().roots()) renderersBelow(*root, everything);
+    int bubbles = 0;
+    for (const auto& [obj, r] : everything) {
+        if (!obj->name().starts_with("bg_bubble") || !obj->activeInHierarchy()) continue;
+        ++bubbles;
+        EXPECT_LT(r->sortingOrder, sandOrder);
+    }
+    EXPECT_GT(bubbles, 0);
+}
+
+// The padlock on each gate shows the level that opens it.
+TEST_F(Sea, EachGatesPadlockShowsItsLevel) {
+    GameManager& gm = start(day);
+    int gates = 0;
+    for (const auto& child : host->scene().find("World/Gates")->children()) {
+        const auto* gate = child->get<world::GateInGame>();
+        const engine::GameObject* mark = child->find("block/mark");
+        ASSERT_TRUE(gate && mark) << child->name();
+        const auto badge =
+            gm.resourceSpriteLoad("Img/Mark/mark_gate_" + std::to_string(gate->followLevel));
+        ASSERT_NE(badge, nullptr) << "no padlock art for level " << gate->followLevel;
+        EXPECT_EQ(mark->get<engine::SpriteRenderer>()->sprite(), badge) << child->name();
+        ++gates;
+    }
+    EXPECT_EQ(gates, 4);
 }
