@@ -216,6 +216,9 @@ class GameManager final : public engine::Component {
     // the area as it was, or stopped at a kind that could not be spawned (its template is
     // missing), leaving the area's next walk to start after that kind.
     bool makeFishFromZone(ZoneArea& zoneArea);
+    // The squid can swim into the area: no gate closes it off or that gate is broken
+    // (gates stay broken across generations).
+    bool isAreaReachable(const ZoneArea& zoneArea);
     // `count` fish of the kind at random points of the area; how many came out.
     int makeFish(const std::string& fishKey, int count, const ZoneArea& zoneArea);
     // One fish from the pool at the point, handed its record and area, listed as alive.

@@ -20,6 +20,10 @@ struct ZoneArea {
     // them so that bigger fish live in deeper waters.
     int minFishLevel = 0;
     int maxFishLevel = 0;
+    // The level of the gate that closes this area's basin off, 0 for none. Until that gate
+    // is broken the area spawns nothing: a fish behind it could not be eaten, yet it would
+    // count towards its kind's number in the whole sea and leave the open water empty.
+    int gateLevel = 0;
 
     // Both corner markers are set.
     bool isUsable() const { return leftTop && rightBottom; }

@@ -46,7 +46,7 @@ int GameManager::getLiveFishCount(const std::string& fishKey) const {
 bool GameManager::makeFishFromZone(ZoneArea& zoneArea) {
     const std::vector<Fish>& fishes = gameData.fishInfoList().records();
     const int n = static_cast<int>(fishes.size());
-    if (n == 0 || zoneArea.inactive) return false;
+    if (n == 0 || zoneArea.inactive || !isAreaReachable(zoneArea)) return false;
     for (int candidate = 0; candidate < n; ++candidate) {
         // Stored at once, so the area's next walk starts after the kind this one stops at.
         zoneArea.lastIndex =
@@ -63,6 +63,11 @@ bool GameManager::makeFishFromZone(ZoneArea& zoneArea) {
         if (getLiveFishCount(fish.key) < *target) return makeFish(fish.key, 1, zoneArea) > 0;
     }
     return false;
+}
+
+bool GameManager::isAreaReachable(const ZoneArea& zoneArea) {
+    return zoneArea.gateLevel <= 0 ||
+           prefs().getInt(prefIsGateBreakKey(zoneArea.gateLevel), kPrefIsGateBreakDefault) > 0;
 }
 
 int GameManager::makeFish(const std::string& fishKey, int count, const ZoneArea& zoneArea) {

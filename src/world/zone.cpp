@@ -25,6 +25,7 @@ void Zone::load(const nlohmann::json& fields, engine::TemplateContext& context) 
         area.lastIndex = field(a, "lastIndex", area.lastIndex);
         area.minFishLevel = field(a, "minFishLevel", area.minFishLevel);
         area.maxFishLevel = field(a, "maxFishLevel", area.maxFishLevel);
+        area.gateLevel = field(a, "gateLevel", area.gateLevel);
         zoneAreas.push_back(area);
         // The markers are objects of the same tree, which exist only once it is built.
         const std::size_t n = zoneAreas.size() - 1;

@@ -21,7 +21,8 @@ namespace world {
 // Template fields: zoneAreas, an array of areas:
 //   { "leftTop": "a0/lt", "rightBottom": "a0/rb",   paths below the zone's object
 //     "isGround": false, "inactive": false, "ignoreDistance": false, "lastIndex": 0,
-//     "minFishLevel": 0, "maxFishLevel": 0 }           0: that end is open
+//     "minFishLevel": 0, "maxFishLevel": 0,            0: that end is open
+//     "gateLevel": 0 }                                  the gate before its basin, 0: none
 class Zone : public core::SeaZone {
   public:
     // A normal tick leaves an area alone whose centre is nearer than this to the squid,

@@ -598,3 +598,32 @@ TEST_F(Zones, TheZoneLooksAtHowFullTheSeaIsEveryFiveSeconds) {
     until(10.2);
     EXPECT_FLOAT_EQ(zone.loopInterval, 1.0f) << "the next look finds it empty";
 }
+
+TEST_F(Zones, AnAreaBehindAGateSpawnsOnlyOnceTheGateIsBroken) {
+    struct Case {
+        const char* what;
+        int squidLevel;
+        bool gateBroken;
+        bool spawns;
+    };
+    const Case cases[] = {
+        {"a squid below the gate's level finds it shut", 2, false, false},
+        {"a squid that could break it has yet to do so", 3, false, false},
+        {"once broken the basin fills", 3, true, true},
+        {"a gate broken by an earlier squid stays open", 1, true, true},
+    };
+    start({{"anchovy", 0}});
+    for (const Case& c : cases) {
+        gm->getSquidGen().current_level = c.squidLevel;
+        gm->prefs().setInt(core::prefIsGateBreakKey(3), c.gateBroken ? 1 : 0);
+        ZoneArea behind = area(0, 0, 10, -6);
+        behind.gateLevel = 3;
+        EXPECT_EQ(gm->makeFishFromZone(behind), c.spawns) << c.what;
+        EXPECT_EQ(aliveTotal(), c.spawns ? 1 : 0) << c.what;
+        for (auto& [key, list] : gm->zoneFishList)
+            for (auto& fish : list) world::PoolManager::Despawn(*fish);
+    }
+    ZoneArea elsewhere = area(0, 0, 10, -6);
+    elsewhere.gateLevel = 5;
+    EXPECT_FALSE(gm->makeFishFromZone(elsewhere)) << "each area waits for its own gate";
+}

@@ -6,7 +6,11 @@ each floor lower than the last, so the squid explores farther and deeper as it g
 Rock ridges part the basins; the only way through a ridge is a window at the floor of the
 shallower basin, held shut by a gate until the squid reaches the gate's level. Each basin
 is a zone whose open-water and ground areas take fish of a band of levels (bigger fish in
-deeper basins); the squid starts in the basin of its level.
+deeper basins); the squid starts in the basin of its level. The bands overlap, but an
+area behind a gate spawns nothing until that gate is broken ("gateLevel"), so a
+kind's fish, counted over the whole sea, never hide where the squid cannot go. Beyond the
+shallows every few areas take the free first-level fish instead of the basin's band, so
+that a player who has unlocked nothing else still finds food in every basin it can reach.
 
 Only the world part of the scene is written: the root objects "World" (sky, surface, rock,
 floor, decor, gates), "ZoneList" (the zones and their area markers) and "PoolManager", the
@@ -56,8 +60,10 @@ BASINS = [
          gate=None, decor={"weed": 0, "coral": 2, "rock": 7}, tint=0.55),
 ]
 RIDGE = 2.0          # thickness of ridges and side walls
+SURFACE_Y = 0.0      # rock is drawn up to the surface and no higher
 CEILING = 3.0        # a squid may breach the surface this far, no farther
 SKY_TOP = 16.0
+OUTSIDE = 40.0       # rock and sky reach this far beyond the side walls, for any window shape
 BOTTOM_MARGIN = 14.0  # rock below the deepest floor, enough for the widest camera
 AREA_WIDTH = 11.0    # open-water areas lie about this far apart...
 AREA_HEIGHT = 9.0
@@ -66,12 +72,18 @@ GROUND_WIDTH = 12.0  # ...and ground strips about this long
 SURFACE_GAP = 1.0    # open water starts this far below the surface
 GROUND_BAND = (0.3, 1.0)  # ground strips: this far above the floor
 DECOR_PER_UNIT = 0.32
+TILE_OVERLAP = 0.03  # floor tiles reach this far into their neighbours
+FREE_LEVELS = (1, 1)  # the free fish: plankton in open water, shrimp on the ground
+FREE_EVERY = 3        # beyond the shallows, every third area of each kind takes them
 
-SAND = "#c29d5b"
 ROCK = "#6d5c4b"
 SKY = "#cdebf7"
 SURFACE = "#eef9ff"
-ORDER = {"sky": -95, "rock": -60, "boulder": -56, "floor": -50, "decor": -45, "surface": 5}
+# The sand is drawn over what sinks into it: the squid's legs and tentacles (60 to 65) and
+# the background bubbles; the squid's body (70) stays in front, and decor, fish and drops
+# stand behind its edge, their feet hidden where they dip below it.
+ORDER = {"sky": -95, "rock": -60, "boulder": -56, "decor": -45, "surface": 5, "sand": 66,
+         "floor": 67}
 DECOR_ART = {kind: [f"{kind}_{i}" for i in range(3)] for kind in ("weed", "coral", "rock")}
 
 
@@ -85,6 +97,14 @@ def hexcolor(color, factor):
     """`color` ("#rrggbb") darkened by `factor`."""
     c = [int(color[i:i + 2], 16) for i in (1, 3, 5)]
     return "#" + "".join(f"{max(0, min(255, round(x * factor))):02x}" for x in c)
+
+
+def sand_color():
+    """The colour at the bottom of the floor strip, so the sand under it continues it."""
+    stops = re.findall(r'stop-color="(#[0-9a-fA-F]{6})"', (ENV_ART / "floor.svg").read_text(encoding="utf-8"))
+    if not stops:
+        raise SystemExit(f"{ENV_ART / 'floor.svg'}: no gradient to take the sand colour from")
+    return stops[-1]
 
 
 def art_size(name):
@@ -144,6 +164,16 @@ def make_gate(template, level, x, y):
             break
     else:
         raise SystemExit(f"{GATE}: the gate template has no GateInGame")
+    # The padlock says which level opens the gate.
+    badge = ROOT / "data" / "Img" / "Mark" / f"mark_gate_{level}.svg"
+    if not badge.exists():
+        raise SystemExit(f"{badge.relative_to(ROOT)} is missing: run tools/art/sea_art.py")
+    for block in gate.get("children", []):
+        for mark in block.get("children", []):
+            if mark.get("name") == "mark":
+                for comp in mark.get("components", []):
+                    if comp.get("type") == "SpriteRenderer":
+                        comp["sprite"] = f"Img/Mark/mark_gate_{level}"
     return gate
 
 
@@ -168,7 +198,7 @@ def interleave(opens, grounds):
 def zone(index, basin):
     """The zone object of a basin: its areas and their corner markers."""
     left, right, floor = basin["left"], basin["right"], basin["floor"]
-    lo, hi = basin["levels"]
+    gate = BASINS[index - 1]["gate"] if index > 0 else None
     start = start_point(basin)
     opens, grounds = [], []
     x_lo, x_hi = left + 0.5, right - 0.5
@@ -182,9 +212,15 @@ def zone(index, basin):
     for (x0, x1) in split(left + 1.0, right - 1.0, GROUND_WIDTH):
         grounds.append(((x0, floor + GROUND_BAND[1]), (x1, floor + GROUND_BAND[0]), True, False))
     areas, markers = [], []
+    turns = {False: 0, True: 0}
     for i, (lt, rb, ground, near) in enumerate(interleave(opens, grounds)):
+        free = gate is not None and turns[ground] % FREE_EVERY == 1
+        turns[ground] += 1
+        lo, hi = FREE_LEVELS if free else basin["levels"]
         areas.append({"leftTop": f"a{i}_lt", "rightBottom": f"a{i}_rb", "isGround": ground,
                       "minFishLevel": lo, "maxFishLevel": hi})
+        if gate is not None:
+            areas[-1]["gateLevel"] = gate
         if near:
             areas[-1]["ignoreDistance"] = True
         markers.append({"name": f"a{i}_lt", "position": [r2(lt[0]), r2(lt[1])]})
@@ -214,7 +250,7 @@ def decor(basin, rng, x0, x1):
 
 def boulders(name, rng, faces, y0, y1, tint):
     """Overlapping boulders along the vertical rock faces at x in `faces`, from y0 up to
-    y1, so a wall reads as rock rather than a flat board."""
+    y1 (none reaches above it), so a wall reads as rock rather than a flat board."""
     out = []
     color = hexcolor("#ffffff", tint * 0.75)
     for face in faces:
@@ -223,6 +259,11 @@ def boulders(name, rng, faces, y0, y1, tint):
             art = rng.choice(DECOR_ART["rock"])
             w, h = art_size(art)
             s = rng.uniform(0.8, 1.1)
+            if y + h * s > y1:
+                # The last one shrinks to end at the top; a sliver is left out.
+                s = (y1 - y) / h
+                if s < 0.4:
+                    break
             x = face + rng.uniform(-0.25, 0.25)
             out.append(sprite(f"{name}_{len(out)}", f"Img/Env/{art}", x, y + h * s / 2,
                               ORDER["boulder"], (s, s), color, flip=rng.random() < 0.5))
@@ -234,11 +275,15 @@ def floor_tiles(basin, index, x0, x1):
     w, h = art_size("floor")
     n = max(1, math.ceil((x1 - x0) / w))
     sx = (x1 - x0) / (n * w)
+    # Each tile a little wider than its share, so neighbours overlap and no seam of water
+    # shows between them however the screen rounds their edges.
+    overlap = (sx * w + 2 * TILE_OVERLAP) / w
     color = hexcolor("#ffffff", basin["tint"]) if basin["tint"] < 1 else None
-    # The tile's sand line lies about a quarter of its height below its top edge.
-    y = basin["floor"] + h / 2 - 0.27 * h
+    # The tile's sand line lies about a quarter of its height below its top edge; it is
+    # put on the floor, where drops come to rest and decor stands.
+    y = basin["floor"] + 0.27 * h - h / 2
     return [sprite(f"floor{index}_{i}", "Img/Env/floor", x0 + (i + 0.5) * w * sx, y,
-                   ORDER["floor"], (sx, 1), color) for i in range(n)]
+                   ORDER["floor"], (overlap, 1), color) for i in range(n)]
 
 
 def world(gate_template):
@@ -249,24 +294,31 @@ def world(gate_template):
     rng = random.Random(7)
 
     rock, floors, tiles, props, gates = [], [], [], [], []
-    # Side walls and the lid over the surface.
-    rock.append(box("wall_west", west, bottom, BASINS[0]["left"], CEILING, ROCK))
-    rock.append(box("wall_east", BASINS[-1]["right"], bottom, east, CEILING, ROCK))
+    sand_base = sand_color()
+    # Side walls, drawn far out and up to the surface. The air above rock is closed too
+    # (unseen), so that a squid breaching the surface cannot hop over a ridge or a wall.
+    rock.append(box("wall_west", west - OUTSIDE, bottom, BASINS[0]["left"], SURFACE_Y, ROCK))
+    rock.append(box("wall_east", BASINS[-1]["right"], bottom, east + OUTSIDE, SURFACE_Y, ROCK))
+    rock.append(box("wall_west_air", west, SURFACE_Y, BASINS[0]["left"], CEILING))
+    rock.append(box("wall_east_air", BASINS[-1]["right"], SURFACE_Y, east, CEILING))
     rock.append(box("ceiling", west, CEILING, east, CEILING + RIDGE))
-    rock += boulders("west_boulder", rng, [BASINS[0]["left"]], BASINS[0]["floor"], CEILING, 1.0)
-    rock += boulders("east_boulder", rng, [BASINS[-1]["right"]], BASINS[-1]["floor"], CEILING,
+    rock += boulders("west_boulder", rng, [BASINS[0]["left"]], BASINS[0]["floor"], SURFACE_Y, 1.0)
+    rock += boulders("east_boulder", rng, [BASINS[-1]["right"]], BASINS[-1]["floor"], SURFACE_Y,
                      BASINS[-1]["tint"])
     for i, b in enumerate(BASINS):
-        sand = hexcolor(SAND, b["tint"])
-        rock.append(box(f"bed{i}", b["left"], bottom, b["right"], b["floor"], sand))
+        sand = hexcolor(sand_base, b["tint"])
+        rock.append(box(f"bed{i}", b["left"], bottom, b["right"], b["floor"], sand,
+                        order=ORDER["sand"]))
         ridge = None
         if i + 1 < len(BASINS):
             ridge = (b["right"], BASINS[i + 1]["left"])
             gx = (ridge[0] + ridge[1]) / 2
             low, high = b["floor"], b["floor"] + window
-            rock.append(box(f"ridge{i}_low", ridge[0], bottom, ridge[1], low, sand))
-            rock.append(box(f"ridge{i}_high", ridge[0], high, ridge[1], CEILING, ROCK))
-            rock += boulders(f"ridge{i}_boulder", rng, ridge, high, CEILING, b["tint"])
+            rock.append(box(f"ridge{i}_low", ridge[0], bottom, ridge[1], low, sand,
+                            order=ORDER["sand"]))
+            rock.append(box(f"ridge{i}_high", ridge[0], high, ridge[1], SURFACE_Y, ROCK))
+            rock.append(box(f"ridge{i}_air", ridge[0], SURFACE_Y, ridge[1], CEILING))
+            rock += boulders(f"ridge{i}_boulder", rng, ridge, high, SURFACE_Y, b["tint"])
             gates.append(make_gate(gate_template, b["gate"], gx, (low + high) / 2))
         # Drops come to rest on the sand, also in the window of the ridge.
         x1 = ridge[1] if ridge else b["right"]
@@ -275,10 +327,12 @@ def world(gate_template):
         tiles += floor_tiles(b, i, b["left"], x1)
         props += decor(b, rng, b["left"] + 0.5, b["right"] - 0.5)
 
-    surface = [[r2(x), r2(0.05 * math.sin(x * 0.9))] for x in range(int(west), int(east) + 1)]
+    surface = [[r2(x), r2(SURFACE_Y + 0.05 * math.sin(x * 0.9))]
+               for x in range(int(west), int(east) + 1)]
     return {"name": "World", "children": [
         {"name": "Sky", "components": [{"type": "LineRenderer",
-                                        "points": [[west, SKY_TOP / 2], [east, SKY_TOP / 2]],
+                                        "points": [[west - OUTSIDE, SKY_TOP / 2],
+                                                   [east + OUTSIDE, SKY_TOP / 2]],
                                         "startWidth": SKY_TOP, "endWidth": SKY_TOP,
                                         "color": SKY, "sortingOrder": ORDER["sky"]}]},
         {"name": "Surface", "components": [{"type": "LineRenderer", "points": surface,

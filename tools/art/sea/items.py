@@ -253,6 +253,61 @@ def mark_gate():
     return d
 
 
+# Stroke digits in a unit box (x right, y down), for the level on a gate's padlock: the
+# game's SVG renderer draws no text. Each digit is a list of ("line" | "curve", points)
+# and ("ring", cx, cy, rx, ry) strokes.
+DIGITS = {
+    "0": [("ring", 0.5, 0.5, 0.5, 0.5)],
+    "1": [("line", [(0.2, 0.22), (0.6, 0.0), (0.6, 1.0)])],
+    "2": [("curve", [(0.02, 0.24), (0.5, 0.0), (0.98, 0.26), (0.6, 0.62), (0.0, 1.0)]),
+          ("line", [(0.0, 1.0), (1.0, 1.0)])],
+    "3": [("curve", [(0.05, 0.12), (0.5, 0.0), (0.95, 0.24), (0.45, 0.47)]),
+          ("curve", [(0.45, 0.47), (1.0, 0.72), (0.5, 1.0), (0.0, 0.88)])],
+    "4": [("line", [(0.75, 1.0), (0.75, 0.0), (0.0, 0.68), (1.0, 0.68)])],
+    "5": [("line", [(0.95, 0.0), (0.1, 0.0), (0.05, 0.45)]),
+          ("curve", [(0.05, 0.45), (0.55, 0.37), (1.0, 0.68), (0.55, 1.0), (0.0, 0.9)])],
+    "6": [("curve", [(0.9, 0.04), (0.4, 0.1), (0.05, 0.62), (0.5, 1.0), (0.95, 0.72), (0.5, 0.45),
+                     (0.05, 0.62)])],
+    "7": [("line", [(0.0, 0.0), (1.0, 0.0), (0.35, 1.0)])],
+    "8": [("ring", 0.5, 0.25, 0.4, 0.25), ("ring", 0.5, 0.73, 0.5, 0.27)],
+    "9": [("ring", 0.5, 0.3, 0.45, 0.3),
+          ("curve", [(0.95, 0.3), (0.9, 0.7), (0.45, 1.0), (0.05, 0.92)])],
+}
+
+
+def _digits(d, text, cx, cy, h, **style):
+    """`text` in stroke digits `h` tall, centred on (cx, cy)."""
+    w, gap = h * 0.58, h * 0.22
+    x = cx - (len(text) * w + (len(text) - 1) * gap) / 2
+    for ch in text:
+        def at(px, py, x=x):
+            return (x + px * w, cy - h / 2 + py * h)
+        for stroke in DIGITS[ch]:
+            if stroke[0] == "ring":
+                _, rx_c, ry_c, rx, ry = stroke
+                d.ellipse(*at(rx_c, ry_c), rx * w, ry * h, fill="none", **style)
+            else:
+                getattr(d, stroke[0])([at(px, py) for px, py in stroke[1]], **style)
+        x += w + gap
+
+
+def mark_gate_level(level):
+    """The padlock of a gate that opens at `level`, the level written on its body, large
+    enough to read from across the basin."""
+    d = Drawing()
+    shackle = [(-13, -4), (-13, -16), (0, -27), (13, -16), (13, -4)]
+    d.curve(shackle, stroke=INK, stroke_width=11)
+    d.curve(shackle, stroke="#c5cfdc", stroke_width=6)
+    d.poly([(-22, -6), (22, -6), (22, 26), (-22, 26)], fill="#ffd23f", stroke=INK, stroke_width=3.5)
+    d.line([(-18, -2), (18, -2)], stroke="#fff1b0", stroke_width=3)
+    _digits(d, str(level), 0, 11, 22, stroke=INK, stroke_width=5)
+    return d
+
+
+# Gates may open at any level up to the last.
+GATE_LEVELS = range(2, 11)
+
+
 def mark_special():
     d = _badge("#ffcc33", "#ff8a1f")
     d.poly(geom.star_points(0, 0.8, 10, 4.2, 5), fill="#ffffff", stroke="#8a5a00", stroke_width=2)
@@ -305,4 +360,5 @@ def eatables():
 
 
 def marks():
-    return [("mark_gate", mark_gate()), ("mark_special", mark_special()), ("mark_stun", mark_stun())]
+    out = [("mark_gate", mark_gate()), ("mark_special", mark_special()), ("mark_stun", mark_stun())]
+    return out + [(f"mark_gate_{level}", mark_gate_level(level)) for level in GATE_LEVELS]
