@@ -80,7 +80,7 @@ void SquidInGame::load(const nlohmann::json& fields, engine::TemplateContext& co
     for (const auto& [key, ref] : links) {
         const std::string path = engine::field(fields, key, std::string());
         if (path.empty()) continue;
-        context.later([&context, ref, path] { *ref = context.find(path); });
+        context.later([&context, target = ref, path] { *target = context.find(path); });
     }
 }
 

@@ -35,8 +35,11 @@ void forEachField(Record& r, Visit&& visit) {
 
 std::optional<SquidGeneration::FieldValue> SquidGeneration::getField(std::string_view name) const {
     std::optional<FieldValue> result;
+    // Built in place: assigning a temporary variant holding a list makes GCC 12 warn
+    // that the temporary's list may be read uninitialised.
     forEachField(*this, [&](std::string_view fieldName, const auto& value) {
-        if (!result && fieldName == name) result = FieldValue(value);
+        using Field = std::remove_cvref_t<decltype(value)>;
+        if (!result && fieldName == name) result.emplace(std::in_place_type<Field>, value);
     });
     return result;
 }
