@@ -51,7 +51,7 @@ g.update(last_x=x, last_y=y, current_level=level,
          current_tier=1 if level < 3 else 2 if level < 5 else 3 if level < 7 else 4 if level < 9 else 5)
 gen["value"] = json.dumps(g)
 print(json.dumps(doc))' "$x" "$y" "$level" | "$SAVE_TOOL" import "$dir/encSaveData.es3"
-    "$SQUID" --headless --seconds 3 --save-dir "$dir" --screenshot "$OUT/$name.png" >/dev/null 2>&1
+    "$SQUID" --headless --seconds 3.5 --save-dir "$dir" --screenshot "$OUT/$name.png" >/dev/null 2>&1
     rm -rf "$dir"
     echo "$OUT/$name.png  (squid at $x, $y, level $level)"
 done <"$OUT/shots.txt"
