@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+// GCC 12 warns, wrongly, inside <regex> when it is built with the sanitizers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 
