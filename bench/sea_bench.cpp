@@ -251,8 +251,27 @@ core::FishLevelTable fullBook() {
     return book;
 }
 
-// A save made before the game starts: the squid, the book, and a quit long ago, so the
-// zones' catch-up fills the sea to its targets in the first frame.
+// The levels that open the sea's gates, from the scene's gate objects.
+std::vector<int> gateLevels() {
+    std::vector<int> levels;
+    std::ifstream in(dataDir() / "Scene" / "game.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    if (scene.is_discarded()) return levels;
+    // Walks the whole tree: gates are wherever the sea map puts them.
+    auto walk = [&levels](const nlohmann::json& object, auto& self) -> void {
+        for (const auto& component : object.value("components", nlohmann::json::array()))
+            if (component.value("type", std::string()) == "GateInGame")
+                levels.push_back(component.value("followLevel", 0));
+        for (const auto& child : object.value("children", nlohmann::json::array()))
+            self(child, self);
+    };
+    for (const auto& object : scene.value("objects", nlohmann::json::array())) walk(object, walk);
+    return levels;
+}
+
+// A save made before the game starts: the squid, the book, every gate broken (so every
+// basin keeps its fish), and a quit long ago, so the zones' catch-up fills the sea to its
+// targets in the first frame.
 void writeSave(const fs::path& folder, const SquidSetup& setup, engine::WallClock::TimePoint quit) {
     adapters::setDataFolder(folder);
     core::SquidGeneration squid;
@@ -270,6 +289,7 @@ void writeSave(const fs::path& folder, const SquidSetup& setup, engine::WallCloc
     store.save();
     adapters::Preferences prefs(adapters::dataFile(adapters::kPreferencesFileName));
     prefs.setString(core::kPrefQuitTime, core::formatStoredTime(quit));
+    for (const int level : gateLevels()) prefs.setInt(core::prefIsGateBreakKey(level), 1);
 }
 
 fs::path uniqueTempDir() {
