@@ -18,11 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-app::HostOptions demoOptions(const std::string& saveName) {
+app::HostOptions demoOptions(const fs::path& saveDir) {
     app::HostOptions o;
     o.headless = true;
     o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
-    o.saveDir = test_support::uniqueTempDir("squid-e2e-" + saveName);
+    o.saveDir = saveDir;
     o.seed = 7;
     o.sceneName = "demo";
     return o;
@@ -51,7 +51,7 @@ TEST(Host, AWindowSeedsFromTheClockAndHeadlessRunsRepeat) {
         std::optional<std::uint64_t> seed;
     };
     auto draw = [](Launch launch) {
-        app::HostOptions o = demoOptions("seed");
+        app::HostOptions o = demoOptions(test_support::uniqueTempDir("squid-e2e-seed"));
         o.headless = launch.headless;
         o.seed = launch.seed;
         return firstDraw(o);
@@ -66,9 +66,7 @@ TEST(Host, AWindowSeedsFromTheClockAndHeadlessRunsRepeat) {
 // A headless run without a save folder of its own saves into a temporary one, and takes
 // it away again when it ends.
 TEST(Host, AHeadlessRunRemovesItsTemporarySaveFolder) {
-    auto options = demoOptions("unused");
-    fs::remove_all(options.saveDir);
-    options.saveDir.clear();
+    auto options = demoOptions({});
     options.sceneName = "game";
     fs::path used;
     {
@@ -84,7 +82,8 @@ TEST(Host, AHeadlessRunRemovesItsTemporarySaveFolder) {
 }
 
 TEST(Host, HeadlessDemoSteersTheBodyWithTheJoystick) {
-    app::GameHost host(demoOptions("steer"));
+    const test_support::ScopedTempDir saves("squid-e2e-steer");
+    app::GameHost host(demoOptions(saves.path()));
     ASSERT_TRUE(host.start()) << host.error();
     engine::GameObject* squid = host.scene().find("Squid");
     ASSERT_NE(squid, nullptr);
@@ -105,7 +104,8 @@ TEST(Host, HeadlessDemoSteersTheBodyWithTheJoystick) {
 }
 
 TEST(Host, HeadlessScreenshotShowsTheScene) {
-    app::GameHost host(demoOptions("shot"));
+    const test_support::ScopedTempDir saves("squid-e2e-shot");
+    app::GameHost host(demoOptions(saves.path()));
     ASSERT_TRUE(host.start()) << host.error();
     host.advance(0.5f);
     const fs::path file = host.saveDir() / "shot.png";
@@ -127,7 +127,8 @@ TEST(Host, HeadlessScreenshotShowsTheScene) {
 }
 
 TEST(Host, AMissingSceneStopsStartUpWithAClearMessage) {
-    auto options = demoOptions("missing");
+    const test_support::ScopedTempDir saves("squid-e2e-missing");
+    auto options = demoOptions(saves.path());
     options.sceneName = "no_such_scene";
     app::GameHost host(options);
     EXPECT_FALSE(host.start());
@@ -135,7 +136,8 @@ TEST(Host, AMissingSceneStopsStartUpWithAClearMessage) {
 }
 
 TEST(Host, ClickUiTapsAShownElementAndRefusesAHiddenOne) {
-    app::GameHost host(demoOptions("click"));
+    const test_support::ScopedTempDir saves("squid-e2e-click");
+    app::GameHost host(demoOptions(saves.path()));
     ASSERT_TRUE(host.start()) << host.error();
     host.frames(2);
     engine::GameObject* panel = host.scene().find("UI/layer_panel/panel");

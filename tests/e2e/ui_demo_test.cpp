@@ -24,7 +24,7 @@ class DemoUi : public ::testing::Test {
         app::HostOptions o;
         o.headless = true;
         o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
-        o.saveDir = test_support::uniqueTempDir("squid-e2e-ui");
+        o.saveDir = saves.path();
         o.sceneName = "demo";
         host = std::make_unique<app::GameHost>(o);
         ASSERT_TRUE(host->start()) << host->error();
@@ -59,6 +59,8 @@ class DemoUi : public ::testing::Test {
         host->frames(1);
     }
 
+    // Declared before the host, so it goes after the host that saves into it.
+    const test_support::ScopedTempDir saves{"squid-e2e-ui"};
     std::unique_ptr<app::GameHost> host;
 };
 

@@ -15,4 +15,20 @@ inline std::filesystem::path uniqueTempDir(const std::string& prefix) {
     return std::filesystem::temp_directory_path() / prefix;
 }
 
+// A folder from uniqueTempDir that goes, with everything in it, when the test is done.
+class ScopedTempDir {
+  public:
+    explicit ScopedTempDir(const std::string& prefix) : path_(uniqueTempDir(prefix)) {}
+    ~ScopedTempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScopedTempDir(const ScopedTempDir&) = delete;
+    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 }  // namespace test_support
