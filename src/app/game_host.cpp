@@ -18,6 +18,7 @@
 #include "engine/render/software_canvas.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_render.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -143,10 +144,158 @@ void GameHost::step(float realSeconds) {
         in.keyboardAxes = {static_cast<float>(keyboardX_[1] - keyboardX_[0]),
                            static_cast<float>(keyboardY_[1] - keyboardY_[0])};
     }
+    runScript();
+    // A script's quit ends the run before this frame, as a player's would between frames.
+    if (quitRequested_) return;
     scene_->setScreenSize(backend_->outputSize());
     scene_->frame(realSeconds);
+    clock_ += realSeconds;
     in.beginFrame();
     serveApplication();
+}
+
+void GameHost::playScript(InputScript script) {
+    script_ = std::move(script);
+    nextAction_ = 0;
+    pointerQueue_.clear();
+    gesture_ = {};
+}
+
+bool GameHost::scriptDone() const {
+    return !script_ ||
+           (nextAction_ == script_->actions.size() && pointerQueue_.empty() && !gesture_.active);
+}
+
+void GameHost::runScript() {
+    if (!script_) return;
+    // Float frame times add up a hair short of a whole second; an action at 2 s still
+    // belongs to the frame that starts at 2 s.
+    constexpr double kSlack = 1e-4;
+    const bool released = gesture_.active && gesture_.releaseNext;
+    moveGesture();
+    const auto& actions = script_->actions;
+    while (nextAction_ < actions.size() && actions[nextAction_].at <= clock_ + kSlack) {
+        const ScriptAction& action = actions[nextAction_];
+        if (action.usesPointer())
+            pointerQueue_.push_back(nextAction_);
+        else
+            runAction(action);
+        ++nextAction_;
+        if (quitRequested_) return;
+    }
+    // One pointer, one gesture at a time; a press never shares a frame with a release.
+    while (!released && !gesture_.active && !pointerQueue_.empty()) {
+        const ScriptAction& action = actions[pointerQueue_.front()];
+        pointerQueue_.pop_front();
+        startPointerAction(action);
+    }
+}
+
+void GameHost::moveGesture() {
+    if (!gesture_.active) return;
+    engine::Input& in = scene_->input();
+    if (gesture_.releaseNext) {
+        in.pointerHeld = false;
+        in.pointerUp = true;
+        gesture_.active = false;
+        return;
+    }
+    const double t = gesture_.seconds > 0.0 ? (clock_ - gesture_.start) / gesture_.seconds : 1.0;
+    const float f = static_cast<float>(std::clamp(t, 0.0, 1.0));
+    in.pointerPosition = gesture_.from + (gesture_.to - gesture_.from) * f;
+    in.pointerHeld = true;
+    // The pointer rests at the end for one frame, then comes up.
+    if (f >= 1.0f) gesture_.releaseNext = true;
+}
+
+bool GameHost::startPointerAction(const ScriptAction& action) {
+    const std::string where = script_->file + ":" + std::to_string(action.line);
+    Vec2 from = action.from;
+    Vec2 to = action.from;
+    double seconds = 0.0;
+    if (action.kind == ScriptAction::Kind::Click) {
+        const std::string path = std::string(kScriptUiRoot) + "/" + action.path;
+        engine::GameObject* element = scene_->find(path);
+        // A player's tap there would do nothing, so the script's does nothing too.
+        if (!element || !element->activeInHierarchy()) {
+            engine::log().info("script {}: click {}: not shown, nothing happens", where, path);
+            return false;
+        }
+        const auto* control = element->get<engine::Selectable>();
+        if (control && !control->interactable()) {
+            engine::log().info("script {}: click {}: not interactable, nothing happens", where,
+                               path);
+            return false;
+        }
+        const auto center = engine::screenCenterOf(*element);
+        if (!center) {
+            engine::log().info("script {}: click {}: not on screen, nothing happens", where, path);
+            return false;
+        }
+        from = to = *center;
+        engine::log().info("script {}: click {} at ({}, {})", where, path, from.x, from.y);
+    } else if (action.kind == ScriptAction::Kind::Drag) {
+        to = action.to;
+        seconds = action.seconds;
+        engine::log().info("script {}: drag ({}, {}) to ({}, {}) over {} s", where, from.x, from.y,
+                           to.x, to.y, seconds);
+    } else {
+        engine::log().info("script {}: tap ({}, {})", where, from.x, from.y);
+    }
+    gesture_ = {true, false, from, to, clock_, seconds};
+    engine::Input& in = scene_->input();
+    in.pointerPosition = from;
+    in.pointerDown = in.pointerHeld = true;
+    if (seconds <= 0.0) gesture_.releaseNext = true;
+    return true;
+}
+
+void GameHost::runAction(const ScriptAction& action) {
+    using Kind = ScriptAction::Kind;
+    const std::string where = script_->file + ":" + std::to_string(action.line);
+    switch (action.kind) {
+        case Kind::Back:
+            engine::log().info("script {}: back", where);
+            scene_->input().backPressed = true;
+            break;
+        case Kind::Key:
+            engine::log().info("script {}: key {} {}", where, action.key,
+                               action.down ? "down" : "up");
+            applyKey(action.key, action.down);
+            break;
+        case Kind::Background:
+            engine::log().info("script {}: background", where);
+            background();
+            break;
+        case Kind::Foreground:
+            engine::log().info("script {}: foreground", where);
+            foreground();
+            break;
+        case Kind::Screenshot:
+            if (saveScreenshot(action.path))
+                engine::log().info("script {}: screenshot {}", where, action.path);
+            else
+                engine::log().warn("script {}: cannot write the screenshot {}", where, action.path);
+            break;
+        case Kind::Quit:
+            engine::log().info("script {}: quit", where);
+            quit();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameHost::applyKey(const std::string& name, bool down) {
+    const int held = down ? 1 : 0;
+    if (name == "left" || name == "a") keyboardX_[0] = held;
+    if (name == "right" || name == "d") keyboardX_[1] = held;
+    if (name == "down" || name == "s") keyboardY_[0] = held;
+    if (name == "up" || name == "w") keyboardY_[1] = held;
+    if ((name == "escape" || name == "back") && down) scene_->input().backPressed = true;
+    // Headless frames keep the axes as set; a window's frames read them from the keys.
+    scene_->input().keyboardAxes = {static_cast<float>(keyboardX_[1] - keyboardX_[0]),
+                                    static_cast<float>(keyboardY_[1] - keyboardY_[0])};
 }
 
 void GameHost::serveApplication() {

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/input_script.hpp"
 #include "engine/math.hpp"
 #include "engine/scene.hpp"
 
@@ -91,6 +93,14 @@ class GameHost {
     // Window mode: runs until the player closes the window. Returns the exit code.
     int runWindow();
 
+    // Plays a checked script from the next frame on, on the host's real clock: the time
+    // the frames have run, which goes on while the game is paused (headless, 1/60 s a frame).
+    void playScript(InputScript script);
+    // Every action of the script has been done, the last gesture released.
+    bool scriptDone() const;
+    // Real seconds the frames have run since the start.
+    double clock() const { return clock_; }
+
   private:
     bool buildScene();
     // Carries out what the game asked of the application during the last frame.
@@ -99,6 +109,12 @@ class GameHost {
     void pollEvents();
     void applyDisplaySettings();
     void render(engine::RenderBackend& backend);
+    // Feeds the script's actions that are due into this frame's input.
+    void runScript();
+    void runAction(const ScriptAction& action);
+    bool startPointerAction(const ScriptAction& action);
+    void moveGesture();
+    void applyKey(const std::string& name, bool down);
 
     HostOptions options_;
     std::filesystem::path saveDir_;
@@ -115,6 +131,21 @@ class GameHost {
     std::optional<std::chrono::system_clock::time_point> wallClock_;
     int keyboardX_[2] = {0, 0};  // left, right held
     int keyboardY_[2] = {0, 0};  // down, up held
+
+    double clock_ = 0.0;
+    std::optional<InputScript> script_;
+    std::size_t nextAction_ = 0;
+    // Pointer actions wait here while the pointer is still busy with the one before.
+    std::deque<std::size_t> pointerQueue_;
+    // The script's pointer: down at `from`, moving to `to` over `seconds`, then up. A tap
+    // is a gesture of no time.
+    struct Gesture {
+        bool active = false;
+        bool releaseNext = false;
+        engine::Vec2 from, to;
+        double start = 0.0;
+        double seconds = 0.0;
+    } gesture_;
 };
 
 }  // namespace app

@@ -2,9 +2,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "app/game_host.hpp"
+#include "app/input_script.hpp"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Squid Sea: a squid in a side-on sea grabs fish with its tentacles."};
@@ -26,6 +28,13 @@ int main(int argc, char** argv) {
                    "temporary folder, removed at the end)");
     cli.add_option("--seed", options.seed,
                    "Seed of the random source (default: the clock in a window, 1 headless)");
+    std::string scriptFile;
+    cli.add_option("--script", scriptFile,
+                   "Play a script of timed inputs (see the README); headless without --seconds "
+                   "or --frames, the run ends after its last action");
+    std::string screen;
+    cli.add_option("--screen", screen,
+                   "Size of the headless screen (or the window) in pixels, WxH (default 540x960)");
     bool demo = false;
     cli.add_option("--scene", options.sceneName, "Scene to start (data/Scene/<name>.json)")
         ->capture_default_str();
@@ -40,17 +49,48 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!screen.empty()) {
+        std::smatch size;
+        if (!std::regex_match(screen, size,
+                              std::regex(R"(([1-9][0-9]{0,4})[xX]([1-9][0-9]{0,4}))"))) {
+            std::fprintf(stderr, "--screen: \"%s\" is not a size WxH, e.g. 1080x2400\n",
+                         screen.c_str());
+            return 2;
+        }
+        options.windowSize = {std::stof(size[1].str()), std::stof(size[2].str())};
+    }
+    std::optional<app::InputScript> script;
+    if (!scriptFile.empty()) {
+        std::string problem;
+        script = app::readInputScript(scriptFile, problem);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return 2;
+        }
+    }
+
     app::GameHost host(options);
     if (!host.start()) {
         std::fprintf(stderr, "squid: %s\n", host.error().c_str());
         return 1;
     }
+    if (script) {
+        // Checked against the built scene, so a bad path stops the run before any frame.
+        std::string problem;
+        if (!app::checkInputScript(*script, host.scene(), problem)) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return 2;
+        }
+        host.playScript(std::move(*script));
+    }
     if (!options.headless) return host.runWindow();
 
     if (frameCount)
         host.frames(*frameCount);
-    else
+    else if (seconds || !script)
         host.advance(seconds.value_or(1.0f));
+    else
+        while (!host.quitRequested() && !host.scriptDone()) host.frames(1);
     if (!host.error().empty()) {
         std::fprintf(stderr, "squid: %s\n", host.error().c_str());
         return 1;

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/game_host.hpp"
+#include "app/input_script.hpp"
+#include "core/game_manager.hpp"
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+#include "engine/ui/button.hpp"
+
+namespace fs = std::filesystem;
+using app::ScriptAction;
+using engine::Vec2;
+
+namespace {
+
+app::HostOptions gameOptions(const fs::path& saveDir) {
+    app::HostOptions o;
+    o.headless = true;
+    o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
+    o.saveDir = saveDir;
+    return o;
+}
+
+app::InputScript parse(const std::string& text) {
+    std::string problem;
+    auto script = app::parseInputScript(text, "run.txt", problem);
+    EXPECT_TRUE(script) << problem;
+    return script.value_or(app::InputScript{});
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// The squid program from outside, its standard error with its output.
+ProgramRun squid(const std::string& arguments) {
+    const std::string command =
+        std::string("'") + SQUID_BINARY_DIR + "/squid' --headless " + arguments + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+void write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+}  // namespace
+
+// Each way a hand-written script goes wrong is refused with its file, line and reason, so
+// a bug report's steps never half-run.
+TEST(InputScript, RefusesEachMalformedLineWithItsLineAndReason) {
+    struct Case {
+        const char* text;
+        const char* where;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"1 back\nsoon back\n", "run.txt:2: ", "is not a time"},
+        {"1.5s back\n", "run.txt:1: ", "is not a time"},
+        {"-1 back\n", "run.txt:1: ", "before the start"},
+        {"3 back\n2 quit\n", "run.txt:2: ", "earlier than the line before"},
+        {"# waits\n\n4\n", "run.txt:3: ", "without an action"},
+        {"1 jump\n", "run.txt:1: ", "unknown action \"jump\""},
+        {"1 Back\n", "run.txt:1: ", "unknown action \"Back\""},
+        {"1 click\n", "run.txt:1: ", "click PATH"},
+        {"1 back now\n", "run.txt:1: ", "takes 0 argument(s)"},
+        {"1 tap 10\n", "run.txt:1: ", "tap X Y"},
+        {"1 tap 10 ten\n", "run.txt:1: ", "\"ten\" is not a number"},
+        {"1 drag 0 0 10 10\n", "run.txt:1: ", "drag X1 Y1 X2 Y2 SECONDS"},
+        {"1 drag 0 0 10 10 -2\n", "run.txt:1: ", "less than no time"},
+        {"1 drag 0 0 10 nan 1\n", "run.txt:1: ", "is not a number"},
+        {"1 key space down\n", "run.txt:1: ", "unknown key \"space\""},
+        {"1 key left pressed\n", "run.txt:1: ", "\"down\" or \"up\""},
+        {"1 screenshot\n", "run.txt:1: ", "screenshot FILE"},
+        {"1 quit\n2 quit now\n", "run.txt:2: ", "takes 0 argument(s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string problem;
+        EXPECT_FALSE(app::parseInputScript(c.text, "run.txt", problem));
+        EXPECT_EQ(problem.rfind(c.where, 0), 0u) << problem;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    }
+    std::string problem;
+    EXPECT_FALSE(app::readInputScript("/nonexistent/run.txt", problem));
+    EXPECT_NE(problem.find("/nonexistent/run.txt: cannot read"), std::string::npos) << problem;
+}
+
+TEST(InputScript, ReadsEachActionWithItsArguments) {
+    const auto script = parse(
+        "# a comment, then every action\r\n"
+        "0 click joystick/base\n"
+        "0.5 tap 12 34.5\n"
+        "  1   drag 1 2 3 4 0.25  \n"
+        "2 key a down\n"
+        "2 key a up\n"
+        "3 back\n3 background\n3 foreground\n"
+        "4 screenshot /tmp/shot.png\n"
+        "5 quit\n");
+    ASSERT_EQ(script.actions.size(), 10u);
+    const ScriptAction& click = script.actions[0];
+    EXPECT_EQ(click.kind, ScriptAction::Kind::Click);
+    EXPECT_EQ(click.path, "joystick/base");
+    EXPECT_EQ(click.line, 2);
+    EXPECT_EQ(script.actions[1].from, (Vec2{12, 34.5f}));
+    const ScriptAction& drag = script.actions[2];
+    EXPECT_EQ(drag.at, 1.0);
+    EXPECT_EQ(drag.from, (Vec2{1, 2}));
+    EXPECT_EQ(drag.to, (Vec2{3, 4}));
+    EXPECT_EQ(drag.seconds, 0.25);
+    EXPECT_TRUE(script.actions[3].down);
+    EXPECT_FALSE(script.actions[4].down);
+    EXPECT_EQ(script.actions[4].key, "a");
+    EXPECT_EQ(script.actions[8].path, "/tmp/shot.png");
+    EXPECT_EQ(script.actions[9].kind, ScriptAction::Kind::Quit);
+    EXPECT_EQ(script.endTime(), 5.0);
+    EXPECT_EQ(parse("1 drag 0 0 1 1 9\n2 back\n").endTime(), 10.0) << "the drag ends last";
+}
+
+// Click paths start at the interface root and must name an object of the built scene,
+// shown or not; whether it can be clicked is only known when the click comes.
+TEST(InputScript, AClickPathMustNameAnObjectOfTheScene) {
+    test_support::ScopedTempDir saves("squid-script-paths");
+    app::GameHost host(gameOptions(saves.path()));
+    ASSERT_TRUE(host.start()) << host.error();
+    struct Case {
+        const char* line;
+        bool known;
+    };
+    const Case cases[] = {
+        {"1 click joystick", true},
+        {"1 click joystick/base/knob", true},  // hidden until the sea is touched
+        {"1 click joystick/lever", false},
+        {"1 click layeredUI/joystick", false},  // a path from the scene roots
+        {"1 click", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string problem;
+        auto script = app::parseInputScript(std::string("0 back\n") + c.line, "run.txt", problem);
+        if (!script) {
+            EXPECT_FALSE(c.known) << problem;
+            continue;
+        }
+        EXPECT_EQ(app::checkInputScript(*script, host.scene(), problem), c.known);
+        if (!c.known) {
+            EXPECT_EQ(problem.rfind("run.txt:2: no object", 0), 0u) << problem;
+        }
+    }
+}
+
+// A drag on the sea swims the squid while it lasts, a screenshot is taken when its time
+// comes, and a quit ends the run there, before the later lines.
+TEST(InputScript, ActionsHappenAtTheirTimesOnTheHostsClock) {
+    test_support::ScopedTempDir saves("squid-script-run");
+    app::GameHost host(gameOptions(saves.path()));
+    ASSERT_TRUE(host.start()) << host.error();
+    const fs::path shot = saves.path() / "shot.png";
+    const fs::path late = saves.path() / "late.png";
+    host.playScript(
+        parse("4 drag 270 700 370 700 1.5\n"
+              "6 screenshot " +
+              shot.string() +
+              "\n"
+              "7 quit\n"
+              "9 screenshot " +
+              late.string() + "\n"));
+    auto runUntil = [&](double seconds) {
+        while (!host.quitRequested() && host.clock() < seconds - 1e-3) host.frames(1);
+    };
+    runUntil(3.9);
+    core::GameManager* gm = core::GameManager::getGm();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(gm->getSquidInGame(), nullptr);
+    auto squidX = [&] { return gm->getSquidInGame()->gameObject().position().x; };
+    const float speed = gm->getSquidInGame()->getSpeed();
+    const float before = squidX();
+    runUntil(4.0);
+    EXPECT_NEAR(squidX(), before, 0.05f * speed) << "nothing touched the sea yet";
+    EXPECT_FALSE(host.scene().input().pointerHeld);
+    runUntil(5.5);
+    EXPECT_TRUE(host.scene().input().pointerHeld) << "the drag is still held";
+    EXPECT_GT(squidX() - before, 0.5f * speed) << "the drag swims the squid right";
+    runUntil(5.9);
+    EXPECT_FALSE(host.scene().input().pointerHeld) << "let go at the end of the drag";
+    EXPECT_FALSE(fs::exists(shot)) << "too early for the screenshot";
+    runUntil(6.1);
+    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_FALSE(host.quitRequested());
+    runUntil(20.0);
+    EXPECT_TRUE(host.quitRequested());
+    EXPECT_NEAR(host.clock(), 7.0, app::GameHost::kFrameSeconds / 2) << "no frame after the quit";
+    EXPECT_FALSE(fs::exists(late)) << "the run ended at the quit";
+    EXPECT_TRUE(fs::exists(saves.path() / "encSaveData.es3")) << "a script's quit saves";
+}
+
+// A click where the player could not click (hidden, or a control switched off) taps
+// nothing; a shown, working button is clicked.
+TEST(InputScript, AClickOnAHiddenOrDisabledControlDoesNothing) {
+    struct Case {
+        bool active;
+        bool interactable;
+        int clicks;
+    };
+    for (const Case c : {Case{true, true, 1}, Case{false, true, 0}, Case{true, false, 0}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "active " << c.active << ", interactable " << c.interactable);
+        test_support::ScopedTempDir saves("squid-script-click");
+        app::GameHost host(gameOptions(saves.path()));
+        ASSERT_TRUE(host.start()) << host.error();
+        engine::GameObject* root = host.scene().find(app::kScriptUiRoot);
+        ASSERT_NE(root, nullptr);
+        const nlohmann::json probe = {{"name", "probe"},
+                                      {"components",
+                                       {{{"type", "RectTransform"}, {"size", {300, 200}}},
+                                        {{"type", "Image"}, {"sprite", "Img/UI/button"}},
+                                        {{"type", "Button"}, {"interactable", c.interactable}}}}};
+        engine::GameObject* button = host.scene().build(probe, root, "probe button");
+        ASSERT_NE(button, nullptr);
+        button->setActive(c.active);
+        int clicks = 0;
+        button->get<engine::Button>()->addClick([&] { ++clicks; });
+        bool pressed = false;
+        host.playScript(parse("4 click probe\n"));
+        while (!host.scriptDone()) {
+            host.frames(1);
+            pressed = pressed || host.scene().input().pointerHeld;
+        }
+        host.frames(2);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(pressed, c.clicks > 0) << "the screen is touched only for a real click";
+    }
+}
+
+// From outside: a bad script stops the run before it starts, with exit code 2; a quit
+// ends even a long run at once; --screen sets the headless screen's size.
+TEST(InputScript, TheCommandLineRefusesBadScriptsAndScreensAndEndsAtAQuit) {
+    test_support::ScopedTempDir dir("squid-script-cli");
+    const fs::path bad = dir.path() / "bad.txt";
+    write(bad, "1 back\n2 click joystick/lever\n");
+    ProgramRun run = squid("--script '" + bad.string() + "'");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find(bad.string() + ":2: no object \"joystick/lever\""), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("a new squid hatches"), std::string::npos) << "not one frame ran:\n"
+                                                                         << run.output;
+
+    write(bad, "1 back\n2 wave\n");
+    run = squid("--script '" + bad.string() + "'");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find(bad.string() + ":2: unknown action"), std::string::npos)
+        << run.output;
+
+    const fs::path quit = dir.path() / "quit.txt";
+    write(quit, "2 back\n3 quit\n");
+    const fs::path saveDir = dir.path() / "saves";
+    run = squid("--seconds 3000 --save-dir '" + saveDir.string() + "' --script '" + quit.string() +
+                "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("quit.txt:2: quit"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(saveDir / "encSaveData.es3"));
+
+    for (const char* wrong : {"540", "540x", "0x960", "x960", "540x960x2", "-540x960"}) {
+        run = squid(std::string("--frames 1 --screen ") + wrong);
+        EXPECT_EQ(run.exitCode, 2) << wrong << "\n" << run.output;
+    }
+
+    const fs::path shot = dir.path() / "tall.png";
+    run = squid("--frames 2 --screen 360x780 --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    SDL_Surface* image = IMG_Load(shot.string().c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 360);
+    EXPECT_EQ(image->h, 780);
+    SDL_FreeSurface(image);
+}
