@@ -195,6 +195,8 @@ void GameHost::moveGesture() {
     if (!gesture_.active) return;
     engine::Input& in = scene_->input();
     if (gesture_.releaseNext) {
+        // Where the gesture ended, not where a window's mouse happens to be.
+        in.pointerPosition = gesture_.to;
         in.pointerHeld = false;
         in.pointerUp = true;
         gesture_.active = false;
