@@ -295,3 +295,30 @@ TEST(InputScript, TheCommandLineRefusesBadScriptsAndScreensAndEndsAtAQuit) {
     EXPECT_EQ(image->h, 780);
     SDL_FreeSurface(image);
 }
+
+// A window run plays the script on the real clock, and a scripted click lands where it was
+// aimed even though the window's mouse is elsewhere.
+TEST(InputScript, AWindowRunPlaysTheScriptAndEndsAtItsQuit) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // a window without a display; its mouse at 0, 0
+    test_support::ScopedTempDir saves("squid-script-window");
+    auto options = gameOptions(saves.path());
+    options.headless = false;
+    app::GameHost host(options);
+    ASSERT_TRUE(host.start()) << host.error();
+    engine::GameObject* root = host.scene().find(app::kScriptUiRoot);
+    ASSERT_NE(root, nullptr);
+    const nlohmann::json probe = {{"name", "probe"},
+                                  {"components",
+                                   {{{"type", "RectTransform"}, {"size", {300, 200}}},
+                                    {{"type", "Image"}, {"sprite", "Img/UI/button"}},
+                                    {{"type", "Button"}}}}};
+    engine::GameObject* button = host.scene().build(probe, root, "probe button");
+    ASSERT_NE(button, nullptr);
+    int clicks = 0;
+    button->get<engine::Button>()->addClick([&] { ++clicks; });
+    host.playScript(parse("0.2 click probe\n0.5 quit\n"));
+    EXPECT_EQ(host.runWindow(), 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GE(host.clock(), 0.5 - 1e-3);
+    EXPECT_TRUE(fs::exists(saves.path() / "encSaveData.es3")) << "the quit saved";
+}
