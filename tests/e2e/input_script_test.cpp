@@ -179,7 +179,11 @@ TEST(InputScript, ActionsHappenAtTheirTimesOnTheHostsClock) {
     const fs::path shot = saves.path() / "shot.png";
     const fs::path late = saves.path() / "late.png";
     host.playScript(
-        parse("4 drag 270 700 370 700 1.5\n"
+        parse("1 key up down\n"
+              "1 key a down\n"
+              "2 key a up\n"
+              "2 key up up\n"
+              "4 drag 270 700 370 700 1.5\n"
               "6 screenshot " +
               shot.string() +
               "\n"
@@ -189,6 +193,10 @@ TEST(InputScript, ActionsHappenAtTheirTimesOnTheHostsClock) {
     auto runUntil = [&](double seconds) {
         while (!host.quitRequested() && host.clock() < seconds - 1e-3) host.frames(1);
     };
+    runUntil(1.5);
+    EXPECT_EQ(host.scene().input().keyboardAxes, (Vec2{-1, 1})) << "both keys held";
+    runUntil(2.1);
+    EXPECT_EQ(host.scene().input().keyboardAxes, Vec2{}) << "both let go";
     runUntil(3.9);
     core::GameManager* gm = core::GameManager::getGm();
     ASSERT_NE(gm, nullptr);
