@@ -65,6 +65,20 @@ void write(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
+// A button under the interface root, in the middle of the screen, that counts its clicks.
+engine::GameObject* addProbeButton(app::GameHost& host, bool interactable, int& clicks) {
+    engine::GameObject* root = host.scene().find(app::kScriptUiRoot);
+    if (!root) return nullptr;
+    const nlohmann::json probe = {{"name", "probe"},
+                                  {"components",
+                                   {{{"type", "RectTransform"}, {"size", {300, 200}}},
+                                    {{"type", "Image"}, {"sprite", "Img/UI/button"}},
+                                    {{"type", "Button"}, {"interactable", interactable}}}}};
+    engine::GameObject* button = host.scene().build(probe, root, "probe button");
+    if (button) button->get<engine::Button>()->addClick([&clicks] { ++clicks; });
+    return button;
+}
+
 }  // namespace
 
 // Each way a hand-written script goes wrong is refused with its file, line and reason, so
@@ -237,18 +251,10 @@ TEST(InputScript, AClickOnAHiddenOrDisabledControlDoesNothing) {
         test_support::ScopedTempDir saves("squid-script-click");
         app::GameHost host(gameOptions(saves.path()));
         ASSERT_TRUE(host.start()) << host.error();
-        engine::GameObject* root = host.scene().find(app::kScriptUiRoot);
-        ASSERT_NE(root, nullptr);
-        const nlohmann::json probe = {{"name", "probe"},
-                                      {"components",
-                                       {{{"type", "RectTransform"}, {"size", {300, 200}}},
-                                        {{"type", "Image"}, {"sprite", "Img/UI/button"}},
-                                        {{"type", "Button"}, {"interactable", c.interactable}}}}};
-        engine::GameObject* button = host.scene().build(probe, root, "probe button");
+        int clicks = 0;
+        engine::GameObject* button = addProbeButton(host, c.interactable, clicks);
         ASSERT_NE(button, nullptr);
         button->setActive(c.active);
-        int clicks = 0;
-        button->get<engine::Button>()->addClick([&] { ++clicks; });
         bool pressed = false;
         host.playScript(parse("4 click probe\n"));
         while (!host.scriptDone()) {
@@ -259,6 +265,24 @@ TEST(InputScript, AClickOnAHiddenOrDisabledControlDoesNothing) {
         EXPECT_EQ(clicks, c.clicks);
         EXPECT_EQ(pressed, c.clicks > 0) << "the screen is touched only for a real click";
     }
+}
+
+// One pointer: a click that comes due while a drag is held waits until it has let go,
+// rather than cutting the drag short.
+TEST(InputScript, APointerActionWaitsForTheGestureBeforeIt) {
+    test_support::ScopedTempDir saves("squid-script-queue");
+    app::GameHost host(gameOptions(saves.path()));
+    ASSERT_TRUE(host.start()) << host.error();
+    int clicks = 0;
+    ASSERT_NE(addProbeButton(host, true, clicks), nullptr);
+    host.playScript(parse("4 drag 100 800 200 800 1\n4.5 click probe\n"));
+    while (host.clock() < 4.9) host.frames(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(host.scene().input().pointerPosition.y, 800.0f) << "the drag goes on";
+    while (!host.scriptDone()) host.frames(1);
+    host.frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GT(host.clock(), 5.0);
 }
 
 // From outside: a bad script stops the run before it starts, with exit code 2; a quit
@@ -313,17 +337,8 @@ TEST(InputScript, AWindowRunPlaysTheScriptAndEndsAtItsQuit) {
     options.headless = false;
     app::GameHost host(options);
     ASSERT_TRUE(host.start()) << host.error();
-    engine::GameObject* root = host.scene().find(app::kScriptUiRoot);
-    ASSERT_NE(root, nullptr);
-    const nlohmann::json probe = {{"name", "probe"},
-                                  {"components",
-                                   {{{"type", "RectTransform"}, {"size", {300, 200}}},
-                                    {{"type", "Image"}, {"sprite", "Img/UI/button"}},
-                                    {{"type", "Button"}}}}};
-    engine::GameObject* button = host.scene().build(probe, root, "probe button");
-    ASSERT_NE(button, nullptr);
     int clicks = 0;
-    button->get<engine::Button>()->addClick([&] { ++clicks; });
+    ASSERT_NE(addProbeButton(host, true, clicks), nullptr);
     host.playScript(parse("0.2 click probe\n0.5 quit\n"));
     EXPECT_EQ(host.runWindow(), 0);
     EXPECT_EQ(clicks, 1);
