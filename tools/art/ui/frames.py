@@ -2,8 +2,7 @@
 Sliced frames keep everything that must not stretch (rounded corners, rims, the lower
 lip, the top shine) inside their border, so only flat or smoothly shaded middles stretch.
 Their borders are in SLICES (ui_art.py)."""
-from .base import CREAM, ORANGE, RIM, SHADOW, Canvas, Place, ink, lighten
-from .icons import check
+from .base import ORANGE, RIM, SHADOW, Canvas, Place, ink, lighten
 
 
 def _frame(w, h, r, rim, body, inset, lip=0, shine=True):
@@ -187,10 +186,9 @@ def list_row_locked():
 
 
 def day_box_done():
-    # A collected day: the card dimmed, with the check mark across it.
-    c = _frame(112, 112, 32, "#7fb6c9", ("#dbeef5", "#c3e0ea"), 4, shine=False)
-    check(Place(c, 56, 53, 0.72))
-    return c.svg()
+    # A collected day: the card dimmed. It is sliced, so the check mark (icon_check) is
+    # laid over it rather than drawn in, where stretching would bend it.
+    return _frame(112, 112, 32, "#7fb6c9", ("#dbeef5", "#c3e0ea"), 4, shine=False).svg()
 
 
 FRAMES = {
