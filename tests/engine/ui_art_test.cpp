@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "engine/render/sprite.hpp"
@@ -81,5 +82,25 @@ TEST(UiArt, EverySliceBorderLeavesAMiddle) {
         EXPECT_GT(b, 0);
         EXPECT_LT(2 * b, sprite->w);
         EXPECT_LT(2 * b, sprite->h);
+    }
+}
+
+// nanosvg skips what it does not know without a word (text, filters, masks, use), and
+// the README keeps transforms out so sprites stay easy to read and bend: only the shapes
+// and gradients it draws may appear.
+TEST(UiArt, SpritesUseOnlyWhatTheRendererDraws) {
+    static const std::set<std::string> allowed = {
+        "svg",     "defs", "linearGradient", "radialGradient", "stop", "path", "circle",
+        "ellipse", "rect"};
+    static const std::regex tag(R"(<([A-Za-z]+))");
+    for (const auto& entry : fs::directory_iterator(kData / "Img/UI")) {
+        if (entry.path().extension() != ".svg") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const auto text = engine::readTextFile(entry.path());
+        ASSERT_TRUE(text);
+        for (auto it = std::sregex_iterator(text->begin(), text->end(), tag);
+             it != std::sregex_iterator(); ++it)
+            EXPECT_TRUE(allowed.count((*it)[1])) << "<" << (*it)[1] << "> is not drawn";
+        EXPECT_EQ(text->find("transform"), std::string::npos);
     }
 }

@@ -7,7 +7,6 @@ from sea.draw import darken, ink, lighten, mix  # noqa: F401  (re-exported for t
 from sea.geom import fmt
 
 RIM = "#1d4f66"  # the deep teal that rims every frame
-CREAM = "#fdf6e6"
 ORANGE = "#ff9a3c"
 SHADOW = 'fill="#000000" fill-opacity="0.25"'
 
