@@ -54,7 +54,7 @@ def main():
                 nine_slice(png, SLICES[svg.stem], wide)
                 tiles.append(wide)
         run("montage", "-font", "DejaVu-Sans", "-label", "%t", "-pointsize", "14", "-fill", "white", *tiles,
-            "-tile", "8x", "-geometry", "+10+10", "-background", "#2a8fc0", str(dest))
+            "-tile", "8x", "-geometry", "256x256>+10+10", "-background", "#2a8fc0", str(dest))
     print(f"wrote {dest}")
 
 
