@@ -69,8 +69,8 @@ def _boost_button(ready):
     c.rect(48, 28, 80, 24, 12, 'fill="#ffffff" fill-opacity="0.4"')
     icons.boost(Place(c, 88, 88, 1.2))
     if not ready:
-        # Cooling down: the bolt sinks under a grey veil; the seconds left go on top.
-        c.add('<circle cx="88" cy="88" r="70" fill="#34404c" fill-opacity="0.55"/>')
+        # Cooling down: the bolt sinks under a dark veil, so the seconds written on top read.
+        c.add('<circle cx="88" cy="88" r="70" fill="#2a333d" fill-opacity="0.72"/>')
     return c.svg()
 
 
