@@ -11,11 +11,24 @@ Run from the repository root: python3 tools/art/ui_art.py
 import math
 import pathlib
 import random
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+from ui import frames, hud, icons  # noqa: E402
+from ui.base import Canvas, Place  # noqa: E402
 
 OUT = pathlib.Path(__file__).resolve().parents[2] / "data" / "Img" / "UI"
 
 # Border (in sprite pixels) that a sliced image of each frame uses.
-SLICES = {"panel": 48, "button": 40, "row": 30, "field": 30, "track": 22, "card": 36}
+SLICES = {
+    "panel": 48, "button": 40, "row": 30, "field": 30, "track": 22, "card": 36,
+    "panel_large": 64, "panel_dialog": 56, "info_card": 36, "day_box_today": 36,
+    "day_box_done": 36, "button_primary": 48, "button_secondary": 48, "button_green": 48,
+    "button_disabled": 48, "slider_track": 18, "slider_fill": 18, "tab_on": 40,
+    "tab_off": 40, "list_row": 40, "list_row_selected": 40, "list_row_locked": 40,
+    "bar_frame": 28, "bar_fill_xp": 22, "bar_fill_dna": 22, "coin_backing": 36,
+}
 
 
 def svg(w, h, body):
@@ -263,10 +276,25 @@ SPRITES = {
 }
 
 
+def icon_sprite(draw):
+    c = Canvas(96, 96)
+    draw(Place(c, 48, 48))
+    return c.svg()
+
+
+for _name, _draw in icons.ICONS.items():
+    SPRITES[f"icon_{_name}"] = lambda d=_draw: icon_sprite(d)
+SPRITES.update(frames.FRAMES)
+SPRITES.update(hud.HUD)
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for name, make in SPRITES.items():
         (OUT / f"{name}.svg").write_text(make())
+    # The borders again as data, for the interface code and the tests to read.
+    rows = ",\n".join(f'  "{k}": {v}' for k, v in sorted(SLICES.items()))
+    (OUT / "slices.json").write_text("{\n" + rows + "\n}\n")
     print(f"wrote {len(SPRITES)} sprites to {OUT}")
 
 
