@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 
 #include "adapters/preferences.hpp"
 #include "test_support.hpp"
@@ -14,8 +16,63 @@ namespace {
 using testing::TempFolder;
 using testing::writeBytes;
 
-const std::filesystem::path kShippedTables =
-    std::filesystem::path(SQUID_SOURCE_DIR) / "data/Localization";
+const std::filesystem::path kData = std::filesystem::path(SQUID_SOURCE_DIR) / "data";
+const std::filesystem::path kShippedTables = kData / "Localization";
+
+// The placeholders of a composite format text ("{0}", "{1:F1}", "{0,5}"), written out, and
+// the argument indices they use. "{{" and "}}" are literal braces.
+struct Placeholders {
+    std::multiset<std::string> written;
+    std::set<int> indices;
+    bool wellFormed = true;
+};
+
+Placeholders placeholdersOf(const std::string& text) {
+    Placeholders found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '}') {
+            if (i + 1 < text.size() && text[i + 1] == '}')
+                ++i;
+            else
+                found.wellFormed = false;
+            continue;
+        }
+        if (text[i] != '{') continue;
+        if (i + 1 < text.size() && text[i + 1] == '{') {
+            ++i;
+            continue;
+        }
+        const std::size_t end = text.find('}', i);
+        std::size_t digits = i + 1;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+        if (end == std::string::npos || digits == i + 1) {
+            found.wellFormed = false;
+            continue;
+        }
+        found.written.insert(text.substr(i, end - i + 1));
+        found.indices.insert(std::stoi(text.substr(i + 1, digits - i - 1)));
+        i = end;
+    }
+    return found;
+}
+
+nlohmann::json readTable(const std::filesystem::path& file) {
+    return nlohmann::json::parse(testing::readBytes(file));
+}
+
+// Every string named "term" (a text that shows a term) or "desc_id" (a tutorial page) in a
+// scene or template document, anywhere in it.
+void collectTermsNamedIn(const nlohmann::json& node, std::set<std::string>& terms) {
+    if (node.is_object()) {
+        for (const auto& [name, value] : node.items()) {
+            if ((name == "term" || name == "desc_id") && value.is_string())
+                terms.insert(value.get<std::string>());
+            collectTermsNamedIn(value, terms);
+        }
+    } else if (node.is_array()) {
+        for (const auto& element : node) collectTermsNamedIn(element, terms);
+    }
+}
 
 class LocalizationTest : public ::testing::Test {
   protected:
@@ -144,6 +201,133 @@ TEST(ShippedLocalizationTest, TablesAreCompleteAndTheFontCoversThem) {
     }
     TTF_CloseFont(font);
     TTF_Quit();
+}
+
+TEST(PlaceholdersTest, FindsIndexedPlaceholdersAndLiteralBraces) {
+    struct Case {
+        const char* text;
+        std::set<int> indices;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"Weight +{0}%", {0}, true},
+        {"Lv. {0}  Gen. {1}", {0, 1}, true},
+        {"{1:F1} / {0:#,###} and {0,5}", {0, 1}, true},
+        {"{{0}} is literal", {}, true},
+        {"no arguments", {}, true},
+        {"broken {0", {}, false},
+        {"stray } brace", {}, false},
+        {"{x}", {}, false},
+    };
+    for (const Case& c : cases) {
+        const Placeholders found = placeholdersOf(c.text);
+        EXPECT_EQ(found.indices, c.indices) << c.text;
+        EXPECT_EQ(found.wellFormed, c.wellFormed) << c.text;
+    }
+    EXPECT_NE(placeholdersOf("{0:F1} kg").written, placeholdersOf("{0} kg").written);
+}
+
+// Every language has exactly the keys of every other, each text non-empty and with the
+// same placeholders, so a language switch never shows a key or loses a number.
+TEST(ShippedLocalizationTest, LanguagesAgreeOnKeysAndPlaceholders) {
+    const nlohmann::json list = readTable(kShippedTables / "languages.json");
+    const std::string reference = list.value("default", "en");
+    const nlohmann::json base = readTable(kShippedTables / (reference + ".json"));
+    ASSERT_GE(list["languages"].size(), 2u);
+    for (const auto& language : list["languages"]) {
+        const std::string code = language["code"];
+        const nlohmann::json table = readTable(kShippedTables / (code + ".json"));
+        for (const auto& [key, text] : table.items()) {
+            EXPECT_TRUE(base.contains(key))
+                << code << " has " << key << ", " << reference << " does not";
+            ASSERT_TRUE(text.is_string()) << code << "/" << key;
+            const std::string written = text.get<std::string>();
+            EXPECT_FALSE(written.empty()) << code << "/" << key << " is empty";
+            EXPECT_TRUE(placeholdersOf(written).wellFormed) << code << "/" << key;
+            if (base.contains(key)) {
+                EXPECT_EQ(placeholdersOf(written).written,
+                          placeholdersOf(base[key].get<std::string>()).written)
+                    << code << "/" << key << ": \"" << written << "\"";
+            }
+        }
+        for (const auto& [key, text] : base.items())
+            EXPECT_TRUE(table.contains(key)) << code << " lacks " << key;
+    }
+}
+
+// The terms the game looks up: the committed list with the number of arguments each caller
+// passes, and the name of every fish and pet of the balance tables.
+TEST(ShippedLocalizationTest, EveryTermTheGameNeedsIsThereWithItsArguments) {
+    std::map<std::string, int> needed;
+    std::istringstream lines(testing::readBytes(kShippedTables / "terms.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line.front() == '#') continue;
+        std::istringstream fields(line);
+        std::string key;
+        int arguments = -1;
+        fields >> key >> arguments;
+        ASSERT_GE(arguments, 0) << "terms.txt: \"" << line << "\" needs a key and a count";
+        EXPECT_TRUE(needed.emplace(key, arguments).second) << "terms.txt lists " << key << " twice";
+    }
+    ASSERT_FALSE(needed.empty());
+    const nlohmann::json fishTable = readTable(kData / "Json/fish_info.json");
+    const nlohmann::json petTable = readTable(kData / "Json/pet.json");
+    ASSERT_FALSE(fishTable["fish_list"].empty());
+    ASSERT_FALSE(petTable["pet_list"].empty());
+    for (const auto& fish : fishTable["fish_list"])
+        needed.emplace("fish_" + fish["key"].get<std::string>(), 0);
+    for (const auto& pet : petTable["pet_list"])
+        needed.emplace("pet_" + pet["key"].get<std::string>(), 0);
+
+    const nlohmann::json list = readTable(kShippedTables / "languages.json");
+    ASSERT_GE(list["languages"].size(), 2u);
+    for (const auto& language : list["languages"]) {
+        const std::string code = language["code"];
+        const nlohmann::json table = readTable(kShippedTables / (code + ".json"));
+        for (const auto& [key, arguments] : needed) {
+            if (!table.contains(key)) {
+                ADD_FAILURE() << code << " lacks the term " << key;
+                continue;
+            }
+            // Each argument shows, and no placeholder waits for one that never comes.
+            std::set<int> expected;
+            for (int index = 0; index < arguments; ++index) expected.insert(index);
+            EXPECT_EQ(placeholdersOf(table[key].get<std::string>()).indices, expected)
+                << code << "/" << key << ": \"" << table[key].get<std::string>() << "\" takes "
+                << arguments << " argument(s)";
+        }
+    }
+}
+
+TEST(ShippedLocalizationTest, TermsNamedInDocumentsAreFound) {
+    const auto document = nlohmann::json::parse(R"({"children": [
+        {"components": [{"type": "Text", "text": "Fish", "term": "title_fish_book"}]},
+        {"components": [{"type": "TutorialScene",
+                         "tutorial": [{"img": "a", "desc_id": "tuto_start_1"}]}]}]})");
+    std::set<std::string> terms;
+    collectTermsNamedIn(document, terms);
+    EXPECT_EQ(terms, (std::set<std::string>{"title_fish_book", "tuto_start_1"}));
+}
+
+// Whatever the game scene and the object templates name as a term is in every language.
+TEST(ShippedLocalizationTest, TermsNamedByTheSceneAndTemplatesExist) {
+    std::set<std::string> named;
+    for (const char* folder : {"Scene", "Resources"}) {
+        for (const auto& [file, bytes] : testing::allFiles(kData / folder)) {
+            if (file.extension() != ".json") continue;
+            const auto document = nlohmann::json::parse(bytes, nullptr, false);
+            ASSERT_FALSE(document.is_discarded()) << file;
+            collectTermsNamedIn(document, named);
+        }
+    }
+    const nlohmann::json list = readTable(kShippedTables / "languages.json");
+    ASSERT_GE(list["languages"].size(), 2u);
+    for (const auto& language : list["languages"]) {
+        const std::string code = language["code"];
+        const nlohmann::json table = readTable(kShippedTables / (code + ".json"));
+        for (const std::string& key : named)
+            EXPECT_TRUE(table.contains(key)) << code << " lacks " << key << ", named by a scene";
+    }
 }
 
 }  // namespace
