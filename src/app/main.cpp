@@ -2,11 +2,36 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "app/game_host.hpp"
 #include "app/input_script.hpp"
+
+namespace {
+
+// One side of a screen size: one to five digits, not starting with 0.
+std::optional<float> parseSide(std::string_view digits) {
+    if (digits.empty() || digits.size() > 5 || digits.front() == '0') return std::nullopt;
+    int value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return static_cast<float>(value);
+}
+
+// "WxH" (or "WXH") in pixels, e.g. "1080x2400".
+std::optional<engine::Vec2> parseScreenSize(std::string_view text) {
+    const auto cross = text.find_first_of("xX");
+    if (cross == std::string_view::npos) return std::nullopt;
+    const auto w = parseSide(text.substr(0, cross));
+    const auto h = parseSide(text.substr(cross + 1));
+    if (!w || !h) return std::nullopt;
+    return engine::Vec2{*w, *h};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Squid Sea: a squid in a side-on sea grabs fish with its tentacles."};
@@ -50,14 +75,13 @@ int main(int argc, char** argv) {
     }
 
     if (!screen.empty()) {
-        std::smatch size;
-        if (!std::regex_match(screen, size,
-                              std::regex(R"(([1-9][0-9]{0,4})[xX]([1-9][0-9]{0,4}))"))) {
+        const auto size = parseScreenSize(screen);
+        if (!size) {
             std::fprintf(stderr, "--screen: \"%s\" is not a size WxH, e.g. 1080x2400\n",
                          screen.c_str());
             return 2;
         }
-        options.windowSize = {std::stof(size[1].str()), std::stof(size[2].str())};
+        options.windowSize = *size;
     }
     std::optional<app::InputScript> script;
     if (!scriptFile.empty()) {

@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "support/regex.hpp"
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-// GCC 12 warns, wrongly, inside <regex> when it is built with the sanitizers.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <regex>
-#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "support/regex.hpp"
+
 #include <SDL.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <string>
 
