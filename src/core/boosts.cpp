@@ -2,14 +2,12 @@
 
 namespace core {
 
-// TODO(boosts): boosts, the turtle's timer, the seasonal event and the attendance
-// calendar arrive with the boosts work; until then the checks pass straight through.
+// TODO(boosts): the turtle's timer, the seasonal event and the attendance calendar
+// arrive later; until then the checks pass straight through.
 void GameManager::showEvent(Done then) {
     if (then) then();
 }
 void GameManager::showAtt() {}
-void GameManager::checkBoostCoolTime() {}
 void GameManager::checkTurtleTime() {}
-void GameManager::checkAdsBuffTime() {}
 
 }  // namespace core

@@ -40,6 +40,8 @@ class UiController {
     virtual void refreshBuff() = 0;
     virtual void refreshBoostBtn() = 0;
     virtual void refreshAdsOkBtnText(bool flag) = 0;
+    // Opens or closes the boost offer panel; an interface without one ignores it.
+    virtual void toggleAds(bool /*open*/) {}
     virtual void refreshPetItems() = 0;
     virtual void refreshFishBookItems() = 0;
 

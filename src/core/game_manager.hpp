@@ -186,9 +186,7 @@ class GameManager final : public engine::Component {
     void saveEquipPetList();
     void showEvent(Done then);
     void showAtt();
-    void checkBoostCoolTime();
     void checkTurtleTime();
-    void checkAdsBuffTime();
     void checkSimTime();
 
     // Boost state and the multipliers the squid swims with.
@@ -197,6 +195,16 @@ class GameManager final : public engine::Component {
     // The composed multipliers (rebuilt by refreshBuff).
     Buff buff;
     const Buff& getBuff() const { return buff; }
+    // Starts the short boost (`isAds` false) or the long one; refused while a boost runs
+    // or cools down. Both start at once.
+    bool startBoost(bool isAds);
+    // Sets both times for a new boost and brings its multipliers in.
+    void setBuff(bool isAds);
+    // Ends the boost and its cool-down at once (debug panel).
+    void stopBoost();
+    // Per-second steps of squidLoop: the cool-down, then (after the turtle) the boost.
+    void checkBoostCoolTime();
+    void checkAdsBuffTime();
     // A boost runs.
     bool isPowerUp() const;
     // The squid steers itself: a boost runs or the balance simulation does.

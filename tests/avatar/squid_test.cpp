@@ -514,6 +514,9 @@ TEST_F(SquidScene, TheAuraShowsWhileBoostTimeIsLeft) {
         int changes;  // in 2.2 s: four checks
         bool shownAtEnd;
     };
+    // The controller's per-second loop would count the boost down; held still, only the
+    // aura's own rule is at work.
+    gm->stopAllRoutines();
     for (const Case& c : {Case{1.0f, 1, true}, Case{0.0f, 0, false}, Case{0.5f, 4, false}}) {
         GameObject& aura = *respawn().boostEffect;
         ASSERT_FALSE(aura.activeSelf());
