@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/headless_options.hpp"
+
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
@@ -27,10 +29,7 @@ class BoostRestart : public ::testing::Test {
         fs::remove_all(saveDir);
     }
     GameManager& start() {
-        app::HostOptions o;
-        o.headless = true;
-        o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
-        o.saveDir = saveDir;
+        app::HostOptions o = test_support::headlessOptions(saveDir);
         host = std::make_unique<app::GameHost>(o);
         EXPECT_TRUE(host->start()) << host->error();
         host->frames(1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/headless_options.hpp"
 #include "support/regex.hpp"
 #include "support/temp_dir.hpp"
 
@@ -61,11 +62,7 @@ class ContentCopy {
 };
 
 app::HostOptions optionsFor(const ContentCopy& copy) {
-    app::HostOptions o;
-    o.headless = true;
-    o.dataDir = copy.data();
-    o.saveDir = copy.saves();
-    return o;
+    return test_support::headlessOptions(copy.saves(), copy.data());
 }
 
 struct BrokenContent {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/headless_options.hpp"
+
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
@@ -24,10 +26,7 @@ int eatenSoFar(const core::GameManager& gm) {
 // squid swims to food on its own, tentacles grab and carry, the mouth bites and credits.
 TEST(Eating, TenMinutesOnAutoMoveReachLevelThreeAndTheSquidKeepsEating) {
     const fs::path saveDir = test_support::uniqueTempDir("squid-eating-e2e");
-    app::HostOptions o;
-    o.headless = true;
-    o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
-    o.saveDir = saveDir;
+    app::HostOptions o = test_support::headlessOptions(saveDir);
     o.seed = 3;
     {
         app::GameHost host(o);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/headless_options.hpp"
+
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
@@ -28,10 +30,7 @@ class GrowthGame : public ::testing::Test {
   protected:
     void SetUp() override {
         saveDir = test_support::uniqueTempDir("squid-growth-e2e");
-        app::HostOptions o;
-        o.headless = true;
-        o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
-        o.saveDir = saveDir;
+        app::HostOptions o = test_support::headlessOptions(saveDir);
         host = std::make_unique<app::GameHost>(o);
         ASSERT_TRUE(host->start()) << host->error();
         host->frames(1);

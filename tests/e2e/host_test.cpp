@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/headless_options.hpp"
+
 #include "support/temp_dir.hpp"
 
 #include <SDL.h>
@@ -19,10 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 app::HostOptions demoOptions(const fs::path& saveDir) {
-    app::HostOptions o;
-    o.headless = true;
-    o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
-    o.saveDir = saveDir;
+    app::HostOptions o = test_support::headlessOptions(saveDir);
     o.seed = 7;
     o.sceneName = "demo";
     return o;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/headless_options.hpp"
+
 #include "support/temp_dir.hpp"
 
 #include <SDL.h>
@@ -27,10 +29,7 @@ using engine::Vec2;
 namespace {
 
 app::HostOptions gameOptions(const fs::path& saveDir) {
-    app::HostOptions o;
-    o.headless = true;
-    o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
-    o.saveDir = saveDir;
+    app::HostOptions o = test_support::headlessOptions(saveDir);
     return o;
 }
 

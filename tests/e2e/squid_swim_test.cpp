@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/headless_options.hpp"
+
 #include "support/temp_dir.hpp"
 
 #include <algorithm>
@@ -25,10 +27,7 @@ class SquidSwim : public ::testing::Test {
     void SetUp() override {
         saveDir = test_support::uniqueTempDir("squid-swim");
         fs::remove_all(saveDir);
-        app::HostOptions o;
-        o.headless = true;
-        o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
-        o.saveDir = saveDir;
+        app::HostOptions o = test_support::headlessOptions(saveDir);
         host = std::make_unique<app::GameHost>(o);
         ASSERT_TRUE(host->start()) << host->error();
         host->frames(1);

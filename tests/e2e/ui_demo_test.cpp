@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/headless_options.hpp"
+
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
@@ -21,10 +23,7 @@ namespace {
 class DemoUi : public ::testing::Test {
   protected:
     void SetUp() override {
-        app::HostOptions o;
-        o.headless = true;
-        o.dataDir = fs::path(SQUID_SOURCE_DIR) / "data";
-        o.saveDir = saves.path();
+        app::HostOptions o = test_support::headlessOptions(saves.path());
         o.sceneName = "demo";
         host = std::make_unique<app::GameHost>(o);
         ASSERT_TRUE(host->start()) << host->error();
