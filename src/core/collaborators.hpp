@@ -45,8 +45,8 @@ class UiController {
     virtual void refreshPetItems() = 0;
     virtual void refreshFishBookItems() = 0;
 
-    // The message toast, with a localisation term.
-    virtual void setMsg(const std::string& term) = 0;
+    // The message toast, with a text already in the player's language.
+    virtual void setMsg(const std::string& msg) = 0;
 
     // Interface sounds.
     virtual void soundUseCoin() = 0;

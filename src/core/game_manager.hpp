@@ -81,7 +81,7 @@ class GameManager final : public engine::Component {
     // Scene objects, by path from the scene roots.
     std::string envObjPath = "Env";
     std::string zoneListObjPath = "ZoneList";
-    std::string loadingObjPath = "layeredUI/loading";
+    std::string loadingObjPath = "layeredUI/cut_scene/loading";
     std::string turtlePath = "Turtle";
     // The sea's rock, floor and decor: a saved position outside their box is not played.
     std::string worldObjPath = "World";

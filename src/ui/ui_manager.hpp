@@ -1,48 +1,247 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/buff.hpp"
 #include "core/collaborators.hpp"
 #include "engine/component.hpp"
 
+namespace core {
+class GameManager;
+}
+
+namespace engine {
+class Button;
+class GameObject;
+class RectTransform;
+class Slider;
+class Text;
+class UiImage;
+class VerticalLayoutGroup;
+}  // namespace engine
+
 namespace ui {
 
-// The one interface controller: the layered interface tree, its refreshes, dialogs, cut
-// scenes and the message toast. Other components reach it through getUm().
+// The one interface controller. The whole interface is one tree under the object that
+// carries this component (`layeredUI`); init finds every object of it once, by path, and
+// wires every button. Panels open in one of two layers: the panel layer (large panels over
+// the dimmed "bg") and the confirm layer (small dialogs over "bg2", above any panel). Both
+// pause the game while they are open.
+//
+// The implementation is split by duty: ui_manager.cpp (shell, layers, back key, toast,
+// dialogs, sounds), hud.cpp (the heads-up display and the boost panels),
+// settings_panels.cpp (settings, code, review, quit, debug), cut_scenes.cpp, and
+// collection_panels.cpp (fish book, level-up, pets, calendar, reward box, event).
 class UIManager final : public engine::Component, public core::UiController {
   public:
     ~UIManager() override;
     static UIManager* getUm() { return self_; }
 
     void awake() override;
+    void update() override;
     void onDestroy() override;
 
+    // Start-up: finds every object and wires every button, in the order the panels
+    // depend on each other. Called once by the game controller.
     void init() override;
+
+    // The pause that panels hold: true pauses the game, false resumes it.
+    void toggleLayer(bool flag);
+    void toggleDimmedBg(bool flag);
+    // The message toast, with a text already translated. A message that comes while one
+    // shows is dropped.
+    void setMsg(const std::string& msg) override;
+    void toggleConfirm(bool flag, const std::string& title, const std::string& desc,
+                       core::Done okCallback, core::Done cancelCallback);
+    void toggleInfo(bool flag, const std::string& title, const std::string& desc,
+                    core::Done okCallback);
+    void initCountDown();
+    void setCountDown(int value);
+    void toggleCountDown(bool flag);
+    engine::GameObject* getLayererdUi() { return &gameObject(); }
+
+    // Interface sounds, by what they accompany.
+    void soundOpenLayer();
+    void soundCloseLayer();
+    void soundBtn();
+    void soundError();
+    void soundBottomMsg();
+    void soundUseCoin() override;
+    void soundTurtleReward();
+    void soundCutLv();
+    void soundCutGen();
+    void soundEat();
+
+    // The heads-up display.
+    void refreshTopExp() override;
+    void refreshTopLevel() override;
+    void refreshTopCoin() override;
+    void refreshTopGene() override;
+    void refreshBoostBtn() override;
+    void refreshBuff() override;
+    void refreshAdsOkBtnText(bool forced) override;
+    void toggleBoostInfo(bool flag);
+    void toggleAds(bool flag) override;
+
+    // Cut scenes and tutorial pages.
     void hideCutScene(float delaySeconds, core::Done done) override;
     void showIntroCutScene(core::Done done) override;
     void showTutorial(const std::string& key, core::Done done) override;
     void showLvUpCutScene(int level, core::Done done) override;
-    void refreshTopExp() override;
-    void refreshTopGene() override;
-    void refreshTopLevel() override;
-    void refreshTopCoin() override;
-    void refreshBuff() override;
-    void refreshBoostBtn() override;
-    void refreshAdsOkBtnText(bool flag) override;
+    void toggleGenerationInfo(bool flag);
+
+    // The collection and the companions.
     void refreshPetItems() override;
     void refreshFishBookItems() override;
-    void setMsg(const std::string& term) override;
-    void soundUseCoin() override;
+    void toggleFishBook(bool flag);
+    void toggleLevelUp(bool flag);
+    void togglePetList(bool flag);
+    void toggleAtt(bool flag, const std::string& openKey);
+    void toggleBox(bool flag, const std::string& type, int value, int count);
+    void toggleHalloween(bool flag);
 
-    // What the toast shows now (the last message term), for tests and the HUD.
-    const std::string& lastMessage() const { return lastMessage_; }
+    // Settings and the dialogs around them.
+    void toggleConfig(bool flag);
+    void toggleCode(bool flag);
+    bool showReviewRequest();
+    void toggleReview(bool flag);
+    void toggleReviewY(bool flag);
+    void toggleReviewN(bool flag);
+    void toggleQuit(bool flag);
+    void toggleDebug(bool flag);
+
+    // Interface paths that init looked for and did not find (a broken scene).
+    const std::vector<std::string>& missingObjects() const { return missing_; }
 
   private:
+    // Lookups under `layeredUI` (or under `parent`); a missing object is logged and listed.
+    engine::GameObject* findObject(std::string_view path, engine::GameObject* parent = nullptr);
+    template <class T>
+    T* findPart(std::string_view path, engine::GameObject* parent = nullptr);
+    // A button's click action, after all earlier ones were removed.
+    void onClick(engine::Button* button, std::function<void()> action);
+    std::string term(std::string_view key) const;
+
+    // The two layers.
+    void openPanel(engine::GameObject* panel, bool evenIfOpen = false);
+    void closePanel(engine::GameObject* panel);
+    void openDialog(engine::GameObject* dialog);
+    void closeDialog(engine::GameObject* dialog);
+    void toggleLayer2(bool flag);
+    void playOpenAnimation(engine::GameObject& target);
+    void shake(engine::GameObject& target);
+    // The back key: the first open dialog, then the first open panel; each is closed and
+    // true returned.
+    bool closeConfirmLayer();
+    bool closeLayer();
+    engine::Routine hideMsg(float delay);
     engine::Routine hideCutSceneAfter(float delaySeconds, core::Done done);
 
+    // init steps, in the order init runs them.
+    void initTopExp();
+    void initTopLevel();
+    void initTopCoin();
+    void initTopGene();
+    void initFishBook();
+    void initLevelUp();
+    void initBoostBtn();
+    void initCutScene();
+    void initTutoScene();
+    void initGenerationInfo();
+    void initPetList();
+    void initBuffDisp();
+    void initConfig();
+    void initDebug();
+    void initConfirm();
+    void initReview();
+    void initQuit();
+    void initInfo();
+    void initAds();
+    void initHalloween();
+    void initBox();
+    void initAtt();
+    void initMsg();
+
     static inline UIManager* self_ = nullptr;
+
+    core::GameManager* gm = nullptr;
     bool isInit_ = false;
-    std::string lastMessage_;
+    std::vector<std::string> missing_;
+
+    // Shell.
+    engine::GameObject* dimmedBg = nullptr;
+    engine::GameObject* dimmedBg2 = nullptr;
+    engine::GameObject* msgLayer = nullptr;
+    engine::Text* msgText = nullptr;
+    engine::GameObject* confirm = nullptr;
+    engine::Button* confirmOk = nullptr;
+    engine::Button* confirmCancel = nullptr;
+    engine::Text* confirmTitle = nullptr;
+    engine::Text* confirmDesc = nullptr;
+    engine::GameObject* info = nullptr;
+    engine::Text* infoTitle = nullptr;
+    engine::Text* infoDesc = nullptr;
+    engine::Button* infoCancelBtn = nullptr;
+    engine::GameObject* countDown = nullptr;
+    engine::Text* counter = nullptr;
+
+    // Heads-up display.
+    engine::Slider* exp = nullptr;
+    engine::Text* expPer = nullptr;
+    engine::Text* topLv = nullptr;
+    engine::Text* topCoin = nullptr;
+    engine::Text* fishBookCoin = nullptr;
+    engine::Slider* gene = nullptr;
+    engine::GameObject* geneIconMark = nullptr;
+    engine::Button* boostBtn = nullptr;
+    engine::Text* boostBtnTime = nullptr;
+    float buffItemHeight = 0.0f;
+    engine::GameObject* buffExpRt = nullptr;
+    engine::GameObject* buffCoinRt = nullptr;
+    engine::GameObject* buffSpeedRt = nullptr;
+    engine::Text* buffExp = nullptr;
+    engine::Text* buffCoin = nullptr;
+    engine::Text* buffSpeed = nullptr;
+    engine::GameObject* buffInfo = nullptr;
+    engine::Text* buffExpDesc = nullptr;
+    engine::Text* buffCoinDesc = nullptr;
+    engine::Text* buffSpeedDesc = nullptr;
+    engine::GameObject* adsBtn = nullptr;
+    engine::UiImage* adsBtnImg = nullptr;
+    engine::Text* adsBtnTime = nullptr;
+    engine::GameObject* ads = nullptr;
+    engine::Button* noAdsStartBtn = nullptr;
+    engine::Text* noAdsStartBtnText = nullptr;
+    engine::Button* adsStartBtn = nullptr;
+    engine::Text* adsStartBtnText = nullptr;
+    engine::Text* adsDesc = nullptr;
+    // What the once-a-second displays last showed, so an unchanged second costs nothing.
+    float shownCoolTime_ = -1.0f;
+    float shownBoostTime_ = -1.0f;
+    std::optional<core::Buff> shownBuff_;
+
+    // Panels that later parts of the game fill.
+    engine::GameObject* generationInfo = nullptr;
+    engine::GameObject* cutScene = nullptr;
+    engine::GameObject* tutorialScene = nullptr;
+    engine::GameObject* fishBook = nullptr;
+    engine::GameObject* levelUp = nullptr;
+    engine::GameObject* petList = nullptr;
+    engine::GameObject* att = nullptr;
+    engine::GameObject* box = nullptr;
+    engine::GameObject* halloween = nullptr;
+
+    // Settings, review, quit, debug.
+    engine::GameObject* config = nullptr;
+    engine::GameObject* code = nullptr;
+    engine::GameObject* review = nullptr;
+    engine::GameObject* reviewY = nullptr;
+    engine::GameObject* reviewN = nullptr;
+    engine::GameObject* quit = nullptr;
+    engine::GameObject* debug = nullptr;
 };
 
 }  // namespace ui

@@ -1,0 +1,170 @@
+// The panels that control the game rather than play it: settings, the code dialog, the
+// review request, the quit dialog and the testers' debug panel.
+#include "adapters/preferences.hpp"
+#include "core/game_manager.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "ui/ui_manager.hpp"
+
+namespace ui {
+
+void UIManager::initConfig() {
+    onClick(findPart<engine::Button>("floating_panel/top_right/config"), [this] {
+        soundBtn();
+        toggleConfig(true);
+    });
+    config = findObject("layer_panel/config");
+    code = findObject("confirm_layer/code");
+    if (!config) return;
+    onClick(findPart<engine::Button>("close", config), [this] {
+        soundBtn();
+        toggleConfig(false);
+    });
+    onClick(findPart<engine::Button>("panel/wrapper/section3/btn/reset_pos", config), [this] {
+        soundBtn();
+        if (gm) gm->setSquidStartPoint();
+        toggleConfig(false);
+    });
+    onClick(findPart<engine::Button>("panel/wrapper/section3/btn/code", config), [this] {
+        soundBtn();
+        toggleCode(true);
+    });
+    // TODO(ui): the four switches (music, effects, battery saving, reminders) and the code
+    // dialog's check arrive with the settings.
+    for (const char* path :
+         {"panel/wrapper/section2/toggle/bgm", "panel/wrapper/section2/toggle/effect",
+          "panel/wrapper/section2/toggle/battery", "panel/wrapper/section2/toggle/push"})
+        findObject(path, config);
+    if (code) findPart<engine::Button>("ok", code);
+}
+
+void UIManager::toggleConfig(bool flag) {
+    if (flag)
+        openPanel(config);
+    else
+        closePanel(config);
+}
+
+void UIManager::toggleCode(bool flag) {
+    if (flag)
+        openDialog(code);
+    else
+        closeDialog(code);
+}
+
+void UIManager::initReview() {
+    review = findObject("confirm_layer/review");
+    reviewY = findObject("confirm_layer/review_y");
+    reviewN = findObject("confirm_layer/review_n");
+    const auto markDone = [this] {
+        if (gm) gm->prefs().setString("is_review_done", "T");
+    };
+    if (review) {
+        onClick(findPart<engine::Button>("ok", review), [this] {
+            soundBtn();
+            toggleReview(false);
+            toggleReviewY(true);
+        });
+        onClick(findPart<engine::Button>("cancel", review), [this] {
+            soundBtn();
+            toggleReview(false);
+            toggleReviewN(true);
+        });
+    }
+    if (reviewY) {
+        // TODO(ui): opening the store page comes with the platform layer.
+        onClick(findPart<engine::Button>("ok", reviewY), [this, markDone] {
+            soundBtn();
+            markDone();
+            toggleReviewY(false);
+        });
+        onClick(findPart<engine::Button>("cancel", reviewY), [this] {
+            soundBtn();
+            toggleReviewY(false);
+        });
+    }
+    if (reviewN)
+        onClick(findPart<engine::Button>("cancel", reviewN), [this, markDone] {
+            soundBtn();
+            markDone();
+            toggleReviewN(false);
+        });
+}
+
+// TODO(ui): the request is due by the calendar's day count, which arrives with it; until
+// then it is never due.
+bool UIManager::showReviewRequest() {
+    return false;
+}
+
+void UIManager::toggleReview(bool flag) {
+    if (flag)
+        openDialog(review);
+    else
+        closeDialog(review);
+}
+
+void UIManager::toggleReviewY(bool flag) {
+    if (flag)
+        openDialog(reviewY);
+    else
+        closeDialog(reviewY);
+}
+
+void UIManager::toggleReviewN(bool flag) {
+    if (flag)
+        openDialog(reviewN);
+    else
+        closeDialog(reviewN);
+}
+
+void UIManager::initQuit() {
+    quit = findObject("confirm_layer/quit");
+    if (!quit) return;
+    // Quitting saves on the way out.
+    onClick(findPart<engine::Button>("ok", quit), [this] {
+        soundBtn();
+        if (gm) gm->quitGame();
+    });
+    onClick(findPart<engine::Button>("cancel", quit), [this] {
+        soundBtn();
+        toggleQuit(false);
+    });
+}
+
+void UIManager::toggleQuit(bool flag) {
+    if (flag)
+        openDialog(quit);
+    else
+        closeDialog(quit);
+}
+
+// Every debug button closes the panel first, which resumes the game.
+void UIManager::initDebug() {
+    debug = findObject("layer_panel/debug");
+    if (!debug) return;
+    const auto wire = [this](const char* path, std::function<void()> action) {
+        onClick(findPart<engine::Button>(path, debug), [this, action = std::move(action)] {
+            soundBtn();
+            toggleDebug(false);
+            if (action && gm) action();
+        });
+    };
+    wire("close", nullptr);
+    wire("panel/wrapper/section1/level", [this] { gm->levelUp(); });
+    wire("panel/wrapper/section1/coin", [this] { gm->getCoin(10000, false); });
+    wire("panel/wrapper/section1/reset", [this] { gm->resetGame(); });
+    wire("panel/wrapper/section2/stop_boost", [this] { gm->stopBoost(); });
+    // TODO(ui): breeding and the turtle arrive with their parts of the game.
+    wire("panel/wrapper/section1/breed", nullptr);
+    wire("panel/wrapper/section2/turtle", nullptr);
+}
+
+void UIManager::toggleDebug(bool flag) {
+    if (flag)
+        openPanel(debug);
+    else
+        closePanel(debug);
+}
+
+}  // namespace ui
