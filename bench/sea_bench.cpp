@@ -48,7 +48,11 @@
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/render/render_backend.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_render.hpp"
+#include "ui/ui_manager.hpp"
 
 // ---- Heap allocations, counted only while a run measures ---------------------------------
 
@@ -372,8 +376,20 @@ std::vector<double> column(const std::vector<FrameRecord>& frames, std::size_t f
     return out;
 }
 
+// The interface drawn after each frame, as the window draws it (through a back end that
+// draws nothing, so only the interface's own work counts): its time, the texts it had to
+// render anew and what it allocated, apart for frames where no text changed.
+struct InterfaceDraw {
+    double seconds = 0;
+    std::uint64_t textRenders = 0;
+    int framesRenderingText = 0;
+    std::uint64_t quietAllocations = 0;  // in frames that rendered no text
+    int quietFrames = 0;
+};
+
 struct Run {
     std::vector<FrameRecord> frames;
+    InterfaceDraw ui;
     SpanClock spans;
     int fishAtStart = 0, fishMin = 1 << 30, fishMax = 0, fishSamples = 0;
     double fishSum = 0;
@@ -478,6 +494,18 @@ void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
                     static_cast<double>(run.spans.allocations[s]) / n);
     }
     std::printf("    %-46s %6.1f\n", "Box2D step", microseconds(box2d / n));
+    const InterfaceDraw& ui = run.ui;
+    const double inputShare = run.spans.seconds[kInput] / n;
+    std::printf(
+        "  interface          input %.1f us + drawing %.1f us a frame; %.3f text renders a "
+        "frame (in %d frames); %.2f allocations a frame in the %d frames without a new text\n",
+        microseconds(inputShare), microseconds(ui.seconds / n),
+        static_cast<double>(ui.textRenders) / n, ui.framesRenderingText,
+        ui.quietFrames > 0 ? static_cast<double>(ui.quietAllocations) / ui.quietFrames : 0.0,
+        ui.quietFrames);
+    state.counters["ui_draw_us"] = microseconds(ui.seconds / n);
+    state.counters["ui_quiet_allocs"] =
+        ui.quietFrames > 0 ? static_cast<double>(ui.quietAllocations) / ui.quietFrames : 0.0;
     std::printf(
         "  heap allocations   %.2f a frame, %.2f in the second half; %.1f %% of frames "
         "allocate; %.0f bytes a frame\n",
@@ -489,6 +517,24 @@ void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
         frame.p99 < kFrameGoalSeconds ? "met" : "MISSED", own <= box2d ? "met" : "MISSED",
         lateAllocations == 0 ? "met" : "MISSED");
     std::fflush(stdout);
+}
+
+void drawInterface(InterfaceDraw& ui, engine::Scene& scene, engine::RenderBackend& backend) {
+    const std::uint64_t rendersBefore = engine::Text::totalRenders();
+    const std::uint64_t allocationsBefore = allocationCount.load(std::memory_order_relaxed);
+    const Clock::time_point begin = Clock::now();
+    engine::drawUi(scene, backend);
+    ui.seconds += std::chrono::duration<double>(Clock::now() - begin).count();
+    const std::uint64_t renders = engine::Text::totalRenders() - rendersBefore;
+    const std::uint64_t allocations =
+        allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+    ui.textRenders += renders;
+    if (renders > 0) {
+        ++ui.framesRenderingText;
+    } else {
+        ui.quietAllocations += allocations;
+        ++ui.quietFrames;
+    }
 }
 
 void sampleFish(Run& run, engine::Scene& scene) {
@@ -549,6 +595,9 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     scene.addPhaseHook(engine::FramePhase::Tweens, [&spans] { spans.mark(kRoutines); });
     scene.addPhaseHook(engine::FramePhase::AfterLateUpdate, [&spans] { spans.mark(kLateUpdate); });
 
+    engine::NullRenderBackend uiBackend(scene.screenSize());
+    drawInterface(run.ui, scene, uiBackend);  // texts of the start-up rendered once
+    run.ui = {};
     const long long eatenBefore = fishEaten(*gm);
     allocatedBytes.store(0);
     for (auto _ : state) {
@@ -573,6 +622,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
                 allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
             record.fileLoads = scene.resources().fileLoads() - loadsBefore;
             run.frames.push_back(record);
+            drawInterface(run.ui, scene, uiBackend);
             // Counted outside the timed frame, once a second of game time.
             if (i % 60 == 0) {
                 countingAllocations.store(false);
@@ -588,8 +638,52 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     finish();
 }
 
+// The heads-up display's once-a-second refreshes (the boost button, the running-boost
+// indicator, the badges), with nothing changed and with the cool-down ticking; and what
+// a meal refreshes (weight and coins).
+void BM_HudRefresh(benchmark::State& state, bool ticking) {
+    const fs::path saveDir = uniqueTempDir();
+    app::HostOptions options;
+    options.headless = true;
+    options.dataDir = dataDir();
+    options.saveDir = saveDir;
+    auto host = std::make_unique<app::GameHost>(options);
+    if (!host->start()) {
+        state.SkipWithError(("the game did not start: " + host->error()).c_str());
+        return;
+    }
+    engine::setLogLevel(spdlog::level::warn);
+    host->advance(3.5f);
+    core::GameManager* gm = host->gameManager();
+    ui::UIManager* um = host->uiManager();
+    core::SquidGeneration& squid = gm->getSquidGen();
+    squid.left_ads_buff_cool_time = 3600.0f;
+    const std::uint64_t before = allocationCount.load();
+    countingAllocations.store(true);
+    for (auto _ : state) {
+        if (ticking) squid.left_ads_buff_cool_time -= 1.0f;
+        um->refreshBoostBtn();
+        um->refreshAdsOkBtnText(false);
+        um->refreshBuff();
+        if (ticking) {
+            squid.current_exp += 0.1f;
+            squid.current_coin += 1;
+            um->refreshTopExp();
+            um->refreshTopCoin();
+        }
+    }
+    countingAllocations.store(false);
+    state.counters["allocs"] = benchmark::Counter(
+        static_cast<double>(allocationCount.load() - before), benchmark::Counter::kAvgIterations);
+    host.reset();
+    std::error_code ec;
+    fs::remove_all(saveDir, ec);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_HudRefresh, nothing_changed, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HudRefresh, cool_down_meal_and_coin, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BusySea, first_squid, kFirstSquid)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
