@@ -20,6 +20,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_render.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace app {
@@ -147,7 +148,12 @@ void GameHost::step(float realSeconds) {
     runScript();
     // A script's quit ends the run before this frame, as a player's would between frames.
     if (quitRequested_) return;
-    scene_->setScreenSize(backend_->outputSize());
+    const engine::Vec2 screen = backend_->outputSize();
+    scene_->setScreenSize(screen);
+    if (options_.safeTop > 0.0f || options_.safeBottom > 0.0f)
+        engine::UiSystem::of(*scene_).setSafeArea(
+            engine::ScreenArea{0.0f, options_.safeBottom, screen.x,
+                               std::max(1.0f, screen.y - options_.safeTop - options_.safeBottom)});
     scene_->frame(realSeconds);
     clock_ += realSeconds;
     in.beginFrame();

@@ -38,6 +38,10 @@ struct HostOptions {
     std::optional<std::uint64_t> seed;
     engine::Vec2 windowSize{540, 960};  // window points, or the headless virtual screen
     std::string sceneName = "game";     // data/Scene/<name>.json
+    // Pixels a phone keeps for itself at the top (notch, status bar) and the bottom (home
+    // bar), so a desktop or headless run can show how the interface fits such a phone.
+    float safeTop = 0.0f;
+    float safeBottom = 0.0f;
 };
 
 // Builds the scene and runs its frames: in a window with the real clock, or headless

@@ -31,6 +31,22 @@ std::optional<engine::Vec2> parseScreenSize(std::string_view text) {
     return engine::Vec2{*w, *h};
 }
 
+// "TOP,BOTTOM" in pixels, each 0 to 9999, e.g. "110,60".
+std::optional<engine::Vec2> parseSafeInsets(std::string_view text) {
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto side = [](std::string_view digits) -> std::optional<float> {
+        if (digits == "0") return 0.0f;
+        const auto v = parseSide(digits);
+        if (!v || *v > 9999.0f) return std::nullopt;
+        return v;
+    };
+    const auto top = side(text.substr(0, comma));
+    const auto bottom = side(text.substr(comma + 1));
+    if (!top || !bottom) return std::nullopt;
+    return engine::Vec2{*top, *bottom};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +76,10 @@ int main(int argc, char** argv) {
     std::string screen;
     cli.add_option("--screen", screen,
                    "Size of the headless screen (or the window) in pixels, WxH (default 540x960)");
+    std::string safeArea;
+    cli.add_option("--safe-area", safeArea,
+                   "Pixels a phone keeps at the top and bottom of the screen, TOP,BOTTOM (e.g. "
+                   "110,60), to see how the interface fits it");
     bool demo = false;
     cli.add_option("--scene", options.sceneName, "Scene to start (data/Scene/<name>.json)")
         ->capture_default_str();
@@ -82,6 +102,18 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.windowSize = *size;
+    }
+    if (!safeArea.empty()) {
+        const auto insets = parseSafeInsets(safeArea);
+        if (!insets || insets->x + insets->y >= options.windowSize.y) {
+            std::fprintf(stderr,
+                         "--safe-area: \"%s\" is not TOP,BOTTOM in pixels that leave some screen, "
+                         "e.g. 110,60\n",
+                         safeArea.c_str());
+            return 2;
+        }
+        options.safeTop = insets->x;
+        options.safeBottom = insets->y;
     }
     std::optional<app::InputScript> script;
     if (!scriptFile.empty()) {
