@@ -82,7 +82,7 @@ TEST_F(Game, FirstStartMakesANewSquidAndUnlocksTheFreeFish) {
 TEST_F(Game, TheStartUpCoverHidesTheSeaForItsFirstThreeSeconds) {
     GameManager& gm = start();
     ASSERT_TRUE(gm.isInit()) << gm.startupError;
-    const engine::GameObject* cover = host->scene().find("layeredUI/loading");
+    const engine::GameObject* cover = host->scene().find("layeredUI/cut_scene/loading");
     ASSERT_NE(cover, nullptr);
     EXPECT_TRUE(cover->activeInHierarchy());
     const auto* art = cover->get<engine::UiImage>();
