@@ -110,26 +110,44 @@ def badge_speed():
     return _badge("#b8f0ff", icons.speed)
 
 
-def boost_running():
-    # Shown while a boost runs: the bolt on a gold disc inside a ring of rays.
+def _running(ray, rim, light, deep, rays, long_rays):
+    # A bolt on a disc inside a ring of rays; every other ray reaches farther on the long
+    # boost's look, so the two read apart at a glance and not by colour alone.
     c = Canvas(128, 128)
-    for i in range(12):
-        a = i * math.pi / 6
+    for i in range(rays):
+        a = i * 2 * math.pi / rays
+        outer = 62 if (not long_rays or i % 2 == 0) else 54
         x0, y0 = 64 + 46 * math.cos(a), 64 + 46 * math.sin(a)
-        x1, y1 = 64 + 62 * math.cos(a), 64 + 62 * math.sin(a)
-        c.add(f'<path d="M{x0:.1f} {y0:.1f} L{x1:.1f} {y1:.1f}" fill="none" stroke="#ffd23f" '
+        x1, y1 = 64 + outer * math.cos(a), 64 + outer * math.sin(a)
+        c.add(f'<path d="M{x0:.1f} {y0:.1f} L{x1:.1f} {y1:.1f}" fill="none" stroke="{ray}" '
               'stroke-width="8" stroke-linecap="round" stroke-opacity="0.85"/>')
-    c.add('<circle cx="64" cy="64" r="44" fill="#c96a00"/>')
-    face = c.radial([(0, "#fff6b0"), (1, "#ffb21f")], 0.45, 0.35, 0.7)
+    c.add(f'<circle cx="64" cy="64" r="44" fill="{rim}"/>')
+    face = c.radial([(0, light), (1, deep)], 0.45, 0.35, 0.7)
     c.add(f'<circle cx="64" cy="64" r="38" fill="{face}"/>')
     icons.boost(Place(c, 64, 64, 0.72))
     return c.svg()
+
+
+def boost_running():
+    # Shown while a boost runs: the bolt on a gold disc inside a ring of rays.
+    return _running("#ffd23f", "#c96a00", "#fff6b0", "#ffb21f", 12, False)
+
+
+def icon_ads_buff():
+    # The running long boost: the gold disc in a double crown of rays.
+    return _running("#ffd23f", "#c96a00", "#fff6b0", "#ffb21f", 16, True)
+
+
+def icon_noads_buff():
+    # The running short boost: the same bolt on a sea-green disc with a plain ring.
+    return _running("#8ff0d0", "#1f7a6a", "#d8fff2", "#3cc4a0", 10, False)
 
 
 HUD = {
     "bar_frame": bar_frame, "bar_fill_xp": bar_fill_xp, "bar_fill_dna": bar_fill_dna,
     "dna_ready": dna_ready, "coin_backing": coin_backing,
     "boost_button": boost_button, "boost_button_cooldown": boost_button_cooldown,
-    "boost_running": boost_running,
+    "boost_running": boost_running, "icon_ads_buff": icon_ads_buff,
+    "icon_noads_buff": icon_noads_buff,
     "badge_weight": badge_weight, "badge_coin": badge_coin, "badge_speed": badge_speed,
 }
