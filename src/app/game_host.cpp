@@ -18,6 +18,7 @@
 #include "engine/render/software_canvas.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/pointer_event.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_render.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -223,25 +224,23 @@ bool GameHost::startPointerAction(const ScriptAction& action) {
     double seconds = 0.0;
     if (action.kind == ScriptAction::Kind::Click) {
         const std::string path = std::string(kScriptUiRoot) + "/" + action.path;
-        engine::GameObject* element = scene_->find(path);
-        // A player's tap there would do nothing, so the script's does nothing too.
-        if (!element || !element->activeInHierarchy()) {
-            engine::log().info("script {}: click {}: not shown, nothing happens", where, path);
-            return false;
+        switch (pressControl(path)) {
+            case Press::Done:
+                engine::log().info("script {}: click {}", where, path);
+                break;
+            case Press::NotShown:
+                engine::log().info("script {}: click {}: not shown, nothing happens", where, path);
+                break;
+            case Press::NotInteractable:
+                engine::log().info("script {}: click {}: not interactable, nothing happens", where,
+                                   path);
+                break;
+            case Press::NoControl:
+                engine::log().info("script {}: click {}: no button or other control there", where,
+                                   path);
+                break;
         }
-        const auto* control = element->get<engine::Selectable>();
-        if (control && !control->interactable()) {
-            engine::log().info("script {}: click {}: not interactable, nothing happens", where,
-                               path);
-            return false;
-        }
-        const auto center = engine::screenCenterOf(*element);
-        if (!center) {
-            engine::log().info("script {}: click {}: not on screen, nothing happens", where, path);
-            return false;
-        }
-        from = to = *center;
-        engine::log().info("script {}: click {} at ({}, {})", where, path, from.x, from.y);
+        return false;
     } else if (action.kind == ScriptAction::Kind::Drag) {
         to = action.to;
         seconds = action.seconds;
@@ -374,12 +373,26 @@ ui::UIManager* GameHost::uiManager() const {
 }
 
 bool GameHost::clickUi(std::string_view path) {
+    const bool pressed = pressControl(path) == Press::Done;
+    step(kFrameSeconds);
+    return pressed;
+}
+
+// The control is pressed and let go where it is, as a finger on it would, but whatever
+// lies over it (a cover, a dialog) is not asked first.
+GameHost::Press GameHost::pressControl(std::string_view path) {
     engine::GameObject* element = scene_->find(path);
-    if (!element || !element->activeInHierarchy()) return false;
-    const auto center = engine::screenCenterOf(*element);
-    if (!center) return false;
-    tap(*center);
-    return true;
+    if (!element || !element->activeInHierarchy()) return Press::NotShown;
+    auto* control = element->get<engine::Selectable>();
+    if (!control || !control->enabled()) return Press::NoControl;
+    if (!control->interactable()) return Press::NotInteractable;
+    engine::PointerEvent event;
+    event.canvas = engine::Canvas::of(*element);
+    if (const auto center = engine::screenCenterOf(*element)) event.screenPoint = *center;
+    if (event.canvas) event.canvasPoint = event.canvas->screenToCanvas(event.screenPoint);
+    control->pointerDown(event);
+    control->pointerUp(event, true);
+    return Press::Done;
 }
 
 void GameHost::pressBack() {

@@ -80,8 +80,9 @@ class GameHost {
     // The keyboard joystick, each axis -1 ... 1; stays until changed.
     void setJoystick(float horizontal, float vertical);
     void pressBack();
-    // Taps the middle of the interface element at `path` (from the scene roots, e.g.
-    // "layeredUI/floating_panel/close"). False, and no tap, when it is not shown.
+    // Presses the control at `path` (from the scene roots, e.g.
+    // "layeredUI/floating_panel/close") and runs a frame. False, and nothing pressed, when
+    // it is not shown, not interactable or no control.
     bool clickUi(std::string_view path);
     void setWallClock(std::chrono::system_clock::time_point now);
     // The app goes to the background and comes back.
@@ -107,6 +108,8 @@ class GameHost {
 
   private:
     bool buildScene();
+    enum class Press { Done, NotShown, NotInteractable, NoControl };
+    Press pressControl(std::string_view path);
     // Carries out what the game asked of the application during the last frame.
     void serveApplication();
     void step(float realSeconds);

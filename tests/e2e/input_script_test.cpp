@@ -236,8 +236,9 @@ TEST(InputScript, ActionsHappenAtTheirTimesOnTheHostsClock) {
     EXPECT_TRUE(fs::exists(saves.path() / "encSaveData.es3")) << "a script's quit saves";
 }
 
-// A click where the player could not click (hidden, or a control switched off) taps
-// nothing; a shown, working button is clicked.
+// A click where the player could not click (hidden, or a control switched off) does
+// nothing; a shown, working button is pressed itself, whatever lies over it, without a
+// touch on the screen that could steer the squid.
 TEST(InputScript, AClickOnAHiddenOrDisabledControlDoesNothing) {
     struct Case {
         bool active;
@@ -255,14 +256,15 @@ TEST(InputScript, AClickOnAHiddenOrDisabledControlDoesNothing) {
         ASSERT_NE(button, nullptr);
         button->setActive(c.active);
         bool pressed = false;
-        host.playScript(parse("4 click probe\n"));
+        // At 1 s the start-up cover still lies over everything.
+        host.playScript(parse("1 click probe\n"));
         while (!host.scriptDone()) {
             host.frames(1);
             pressed = pressed || host.scene().input().pointerHeld;
         }
         host.frames(2);
         EXPECT_EQ(clicks, c.clicks);
-        EXPECT_EQ(pressed, c.clicks > 0) << "the screen is touched only for a real click";
+        EXPECT_FALSE(pressed) << "the screen is not touched";
     }
 }
 
