@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "support/headless_options.hpp"
 
 #include "support/temp_dir.hpp"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "app/game_host.hpp"
@@ -13,6 +18,8 @@
 #include "avatar/squid_in_game.hpp"
 #include "avatar/tentacle.hpp"
 #include "core/game_manager.hpp"
+#include "core/progress_tables.hpp"
+#include "core/squid_generation.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 
@@ -127,4 +134,68 @@ TEST_F(CollectionGame, AKilledGameAfterBreedingStillHasTheNewGeneration) {
     }
     GameManager& gm = start();
     EXPECT_EQ(gm.getSquidGen().current_generation, 2);
+}
+
+namespace {
+
+// A command's standard output and error, and its exit code.
+std::pair<int, std::string> run(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return {-1, output};
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+}  // namespace
+
+// The developer's shortcuts from outside: a script plays them on the headless game, its
+// log says what each did, and the save tool shows the result.
+TEST(CollectionFromOutside, AScriptsDebugLinesUnlockLevelGrantAndBreed) {
+    test_support::ScopedTempDir dir("squid-collection-script");
+    const fs::path script = dir.path() / "dev.txt";
+    std::ofstream(script) << "1 debug coin\n"
+                             "1 debug unlock crab\n"  // level 1 is too low for the crab
+                             "1 debug level\n"
+                             "2 debug unlock crab\n"
+                             "2 debug fish_level_up crab\n"
+                             "2 debug buy_pet penguin\n"
+                             "2 debug buy_pet penguin\n"
+                             "3 debug breed\n"
+                             "4 quit\n";
+    const fs::path saves = dir.path() / "saves";
+    const std::string bin = SQUID_BINARY_DIR;
+    const auto [code, log] = run("'" + bin + "/squid' --headless --save-dir '" + saves.string() +
+                                 "' --script '" + script.string() + "'");
+    ASSERT_EQ(code, 0) << log;
+    for (const char* line :
+         {"dev.txt:1: debug coin: done", "dev.txt:2: debug unlock crab: refused",
+          "dev.txt:3: debug level: done", "dev.txt:4: debug unlock crab: done",
+          "dev.txt:5: debug fish_level_up crab: done", "dev.txt:6: debug buy_pet penguin: done",
+          "dev.txt:7: debug buy_pet penguin: refused", "dev.txt:8: debug breed: done"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+
+    const auto [exported, text] =
+        run("'" + bin + "/squid-save' export '" + (saves / "encSaveData.es3").string() + "'");
+    ASSERT_EQ(exported, 0) << text;
+    const nlohmann::json entries = nlohmann::json::parse(text).at("entries");
+    const auto stored = [&](const char* key) {
+        return entries.at(key).at("value").get<std::string>();
+    };
+    const auto record = core::SquidGeneration::fromJson(stored("squid_generation"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->current_generation, 2);
+    EXPECT_EQ(record->current_level, 1);
+    // 10000 coins, less 100 for the crab and 50 for its first level.
+    EXPECT_EQ(record->current_coin, 10000 - 100 - 50);
+    const auto book = core::fishLevelTableFromJson(stored("fish_level"));
+    ASSERT_TRUE(book && book->find("crab"));
+    EXPECT_EQ(book->find("crab")->level, 1);
+    const auto ledger = core::chargedTableFromJson(stored("charged_list"));
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->size(), 1u);
+    EXPECT_TRUE(ledger->find("penguin"));
 }
