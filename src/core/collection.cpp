@@ -33,6 +33,12 @@ bool GameManager::isSpecialFishUnlocked() const {
 }
 
 bool GameManager::setCharged(const Charged& charged) {
+    // A grant of nothing (a reward row without its key) would make "" owned and is dropped
+    // when the ledger is read back anyway.
+    if (charged.key.empty()) {
+        engine::log().warn("setCharged: a {} grant without a key is ignored", charged.type);
+        return false;
+    }
     if (chargedList.contains(charged.key)) return false;
     chargedList.add(charged);
     saveChargedList();

@@ -215,6 +215,8 @@ TEST_F(Collection, GrantsAddEachKeyOnceAndStoreTheLedger) {
     EXPECT_TRUE(gm->buyFish("s_goldfish"));
     EXPECT_FALSE(gm->buyFish("s_goldfish"));
     EXPECT_FALSE(gm->setCharged({"penguin", "fish"})) << "a key is granted once, whatever type";
+    EXPECT_FALSE(gm->setCharged({"", "fish"})) << "a reward without its key grants nothing";
+    EXPECT_FALSE(gm->isCharged(""));
     EXPECT_EQ(ui->petItems, 1);
     EXPECT_EQ(ui->fishBook, 1);
     EXPECT_TRUE(gm->isCharged("penguin"));
