@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "adapters/paths.hpp"
+#include "app/debug_actions.hpp"
 #include "app/game_setup.hpp"
 #include "core/game_manager.hpp"
 #include "engine/log.hpp"
@@ -288,6 +289,15 @@ void GameHost::runAction(const ScriptAction& action) {
             engine::log().info("script {}: quit", where);
             quit();
             break;
+        case Kind::Debug: {
+            core::GameManager* gm = gameManager();
+            const bool done =
+                gm && gm->isInit() && runDebugAction(*gm, action.debug, action.debugKey);
+            engine::log().info("script {}: debug {}{}{}: {}", where, action.debug,
+                               action.debugKey.empty() ? "" : " ", action.debugKey,
+                               done ? "done" : "refused");
+            break;
+        }
         default:
             break;
     }

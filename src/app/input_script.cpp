@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/debug_actions.hpp"
 #include "engine/scene.hpp"
 
 namespace app {
@@ -31,6 +32,8 @@ constexpr ActionForm kForms[] = {
     {"foreground", Kind::Foreground, 0, "foreground"},
     {"screenshot", Kind::Screenshot, 1, "screenshot FILE"},
     {"quit", Kind::Quit, 0, "quit"},
+    // One or two: checked against the action itself.
+    {"debug", Kind::Debug, 1, "debug ACTION [KEY]"},
 };
 
 constexpr std::string_view kKeys[] = {"left", "right", "up", "down",   "w",
@@ -91,6 +94,18 @@ std::optional<InputScript> parseInputScript(std::string_view text, const std::st
         if (form == std::end(kForms)) return fail("unknown action \"" + w[1] + "\"");
         action.kind = form->kind;
         const std::vector<std::string> args(w.begin() + 2, w.end());
+        if (action.kind == Kind::Debug) {
+            const DebugAction* debug = args.empty() ? nullptr : findDebugAction(args[0]);
+            if (!debug) return fail("\"debug\" takes one of: " + debugActionNames());
+            if (args.size() != (debug->takesKey ? 2u : 1u))
+                return fail(
+                    "\"debug " + args[0] + "\" takes " +
+                    (debug->takesKey ? "a key: debug " + args[0] + " KEY" : std::string("no key")));
+            action.debug = args[0];
+            if (debug->takesKey) action.debugKey = args[1];
+            script.actions.push_back(std::move(action));
+            continue;
+        }
         if (args.size() != form->arguments)
             return fail("\"" + w[1] + "\" takes " + std::to_string(form->arguments) +
                         " argument(s): " + std::string(form->usage));

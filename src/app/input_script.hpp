@@ -17,7 +17,18 @@ namespace app {
 // One line of an input script: what a player (or a bug report) does, and when, in seconds
 // of the host's real clock from the start of the run.
 struct ScriptAction {
-    enum class Kind { Click, Back, Tap, Drag, Key, Background, Foreground, Screenshot, Quit };
+    enum class Kind {
+        Click,
+        Back,
+        Tap,
+        Drag,
+        Key,
+        Background,
+        Foreground,
+        Screenshot,
+        Quit,
+        Debug
+    };
     Kind kind = Kind::Quit;
     double at = 0.0;
     int line = 0;
@@ -26,6 +37,8 @@ struct ScriptAction {
     double seconds = 0.0;   // drag: how long the pointer takes from `from` to `to`
     std::string key;        // key: its name (left, right, up, down, w, a, s, d, escape, back)
     bool down = false;      // key: pressed or released
+    std::string debug;      // debug: the action (app/debug_actions.hpp)
+    std::string debugKey;   // debug: the fish or pet key it takes, if any
 
     bool usesPointer() const {
         return kind == Kind::Click || kind == Kind::Tap || kind == Kind::Drag;

@@ -48,6 +48,30 @@ class UiController {
     // The message toast, with a text already in the player's language.
     virtual void setMsg(const std::string& msg) = 0;
 
+    // Dialogs take texts already translated. Without an interface nobody answers a
+    // question, so a confirm runs neither action; an info dialog only tells, so it counts
+    // as read at once.
+    virtual void toggleConfirm(bool /*flag*/, const std::string& /*title*/,
+                               const std::string& /*desc*/, Done /*okCallback*/,
+                               Done /*cancelCallback*/) {}
+    virtual void toggleInfo(bool flag, const std::string& /*title*/, const std::string& /*desc*/,
+                            Done okCallback) {
+        if (flag && okCallback) okCallback();
+    }
+    // Opens or closes the generation information panel.
+    virtual void toggleGenerationInfo(bool /*flag*/) {}
+    // Opens or closes the Halloween event notice; opening it marks the notice as seen.
+    virtual void toggleHalloween(bool /*flag*/) {}
+    // The egg of generation `gen` hatching (breeding), and the ending (the whale eaten).
+    // Both pause the game while they play and call `done` when they are over; without an
+    // interface they are over at once.
+    virtual void showEggCutScene(int /*gen*/, Done done) {
+        if (done) done();
+    }
+    virtual void showEndingCutScene(Done done) {
+        if (done) done();
+    }
+
     // Interface sounds.
     virtual void soundUseCoin() = 0;
 };

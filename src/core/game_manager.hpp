@@ -160,13 +160,56 @@ class GameManager final : public engine::Component {
     OrderedTable<FishCount> fishCount;
     OrderedTable<Charged> chargedList;
 
-    // Eaten fish: what a fish may drop and its count in the fish book.
     // No more DNA is collected in this generation (also on the last one).
     bool isGeneFull() const;
+
+    // The fish collection: the fish book (unlocking and levelling fish with coins, eaten
+    // counts) and the ownership ledger.
+    // Owned: granted in the ledger, a pet that is not an event pet, or the special line.
+    bool isCharged(const std::string& key) const;
+    // The special line is owned from the start.
+    bool isSpecialFishUnlocked() const;
+    // Adds the grant to the ledger and stores the ledger; false when the key is there.
+    bool setCharged(const Charged& charged);
+    // Free grants of an event pet or a fish; false (nothing added) when already owned.
+    bool buyPet(const std::string& key);
+    bool buyFish(const std::string& key);
+    // The book entry of an unlocked fish, or null while it is locked.
+    const FishLevel* getFishLevel(const std::string& key) const;
+    // How often the fish was eaten, or null before the first time.
+    const FishCount* getFishCountInfo(const std::string& key) const;
+    // Unlocks the fish for its price once the squid's level reaches the fish's; refusals
+    // show their message and change nothing.
+    bool unlockFish(const std::string& key);
+    // One book level more for the next price of its list; refused while locked, at the end
+    // of the list, or with too few coins (with a message).
+    bool levelUpFish(const std::string& key);
+    // The fish of the book in table order, never an event fish. With `isCurrentLevel`, only
+    // the still locked fish of the squid's level: those that just came within reach.
+    std::vector<const Fish*> getAllFishInfo(bool isCurrentLevel) const;
+    // One more of `key` eaten: the book counts it, and the whale ends the game once per
+    // squid, and the first pumpkin tells of the event.
+    void countEatFish(const std::string& key);
+    // Half the dearest unlock of the squid's level (or generation, if higher) among the
+    // ordinary fish, scaled from the fifth level on and split `divide` ways.
+    int getLevelFishUnlockPrice(int divide) const;
     // The largest coin drop among the unlocked fish outside the special line; 0 if none.
     int getMaxFishLootCoin() const;
-    // One more of `key` eaten.
-    void countEatFish(const std::string& key);
+
+    // Generations and breeding.
+    // Asks the player, then closes the generation panel and breeds.
+    void confirmBreed(bool forced);
+    // Starts breeding into the next generation: the egg hatches, then a new squid starts at
+    // level 1 with the coins, pets, mutant legs and boost of the old one. Refused on the
+    // last generation, while an egg is already hatching, and without a full gene bar
+    // unless `forced`.
+    bool breed(bool forced);
+    // An egg is hatching: breeding has started and the new squid is not there yet.
+    bool isBreeding() const { return isBreeding_; }
+    const Generation* getGenerationInfo(int gen) const { return gameData.getGenerationInfo(gen); }
+    const Generation* getCurrentSquidGenerationInfo() const {
+        return gameData.getCurrentSquidGenerationInfo(squidGeneration.current_generation);
+    }
 
     // State.
     SquidGeneration squidGeneration;
@@ -216,8 +259,6 @@ class GameManager final : public engine::Component {
     std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> zoneFishList;
     // Balance simulation: how many fish of each fish level ("lv3") the sea keeps.
     std::map<std::string, int> simFishCount;
-    // The special line is owned from the start.
-    bool isSpecialFishUnlocked() const { return true; }
     // Spawns at most one fish in the area: the next kind of the fish table, counting on
     // from where the area stopped last time, that suits the area and has fewer alive than
     // its target. True when a fish came out. False when the walk went full circle, leaving
@@ -304,6 +345,12 @@ class GameManager final : public engine::Component {
     void saveSquidGeneration();
     void saveFishLevel();
     void saveFishCount();
+    // The new squid of generation `generation` takes over from the old one.
+    void completeBreed(int generation);
+    // The ending, for the first whale a squid eats.
+    void checkEnding(const std::string& fishKey);
+    // Spends `price` when there is one; callers have checked the coins.
+    void payCoins(int price);
     void findCollaborators();
     void stopWithError(const std::string& message);
 
@@ -312,6 +359,7 @@ class GameManager final : public engine::Component {
     bool isInit_ = false;
     bool started_ = false;
     bool saving_ = false;
+    bool isBreeding_ = false;
     engine::Ref<SquidAvatar> squidInGame_;
     UiController* um = nullptr;
     SoundPlayer* ADM = nullptr;

@@ -107,6 +107,10 @@ TEST(InputScript, RefusesEachMalformedLineWithItsLineAndReason) {
         {"1 key left pressed\n", "run.txt:1: ", "\"down\" or \"up\""},
         {"1 screenshot\n", "run.txt:1: ", "screenshot FILE"},
         {"1 quit\n2 quit now\n", "run.txt:2: ", "takes 0 argument(s)"},
+        {"1 debug\n", "run.txt:1: ", "takes one of: level, coin, breed"},
+        {"1 debug fly\n", "run.txt:1: ", "takes one of: level"},
+        {"1 debug unlock\n", "run.txt:1: ", "takes a key: debug unlock KEY"},
+        {"1 debug breed now\n", "run.txt:1: ", "\"debug breed\" takes no key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -149,6 +153,17 @@ TEST(InputScript, ReadsEachActionWithItsArguments) {
     EXPECT_EQ(script.actions[9].kind, ScriptAction::Kind::Quit);
     EXPECT_EQ(script.endTime(), 5.0);
     EXPECT_EQ(parse("1 drag 0 0 1 1 9\n2 back\n").endTime(), 10.0) << "the drag ends last";
+}
+
+TEST(InputScript, ADebugLineNamesItsActionAndTheKeyItTakes) {
+    const auto script = parse("1 debug breed\n2 debug unlock crab\n");
+    ASSERT_EQ(script.actions.size(), 2u);
+    EXPECT_EQ(script.actions[0].kind, ScriptAction::Kind::Debug);
+    EXPECT_EQ(script.actions[0].debug, "breed");
+    EXPECT_EQ(script.actions[0].debugKey, "");
+    EXPECT_EQ(script.actions[1].debug, "unlock");
+    EXPECT_EQ(script.actions[1].debugKey, "crab");
+    EXPECT_EQ(script.actions[1].line, 2);
 }
 
 // Click paths start at the interface root and must name an object of the built scene,

@@ -1,0 +1,66 @@
+#include "app/debug_actions.hpp"
+
+#include <algorithm>
+
+#include "core/game_manager.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr DebugAction kActions[] = {
+    {"level", false, "one level up, with its cut scene"},
+    {"coin", false, "10000 coins, raised by the coin buff"},
+    {"breed", false, "breeds into the next generation, with or without the DNA"},
+    {"stop_boost", false, "ends the boost and its cool-down"},
+    {"unlock", true, "unlocks the fish KEY in the fish book, as its button does"},
+    {"fish_level_up", true, "levels up the fish KEY in the fish book, as its button does"},
+    {"buy_pet", true, "grants the pet KEY"},
+    {"buy_fish", true, "grants the fish KEY"},
+};
+
+}  // namespace
+
+std::span<const DebugAction> debugActions() {
+    return kActions;
+}
+
+const DebugAction* findDebugAction(std::string_view name) {
+    const auto it = std::find_if(std::begin(kActions), std::end(kActions),
+                                 [name](const DebugAction& a) { return a.name == name; });
+    return it == std::end(kActions) ? nullptr : &*it;
+}
+
+std::string debugActionNames() {
+    std::string names;
+    for (const DebugAction& a : kActions) {
+        if (!names.empty()) names += ", ";
+        names += a.name;
+    }
+    return names;
+}
+
+bool runDebugAction(core::GameManager& gm, std::string_view name, const std::string& key) {
+    if (name == "level") {
+        const int before = gm.getSquidGen().current_level;
+        gm.levelUp();
+        return gm.getSquidGen().current_level > before;
+    }
+    if (name == "coin") {
+        gm.getCoin(10000, false);
+        return true;
+    }
+    // The debug panel asks first; a script has already answered yes.
+    if (name == "breed") return gm.breed(true);
+    if (name == "stop_boost") {
+        gm.stopBoost();
+        return true;
+    }
+    if (name == "unlock") return gm.unlockFish(key);
+    if (name == "fish_level_up") return gm.levelUpFish(key);
+    if (name == "buy_pet") return gm.buyPet(key);
+    if (name == "buy_fish") return gm.buyFish(key);
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,89 @@
+#include <string_view>
+
+#include "adapters/localization.hpp"
+#include "core/game_manager.hpp"
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kEndingFish = "whale";
+
+}  // namespace
+
+void GameManager::confirmBreed(bool forced) {
+    adapters::Localization& terms = localization();
+    um->toggleConfirm(
+        true, terms.translate("btn_breed"), terms.translate("breeding_msg"),
+        [this, forced] {
+            um->toggleGenerationInfo(false);
+            breed(forced);
+        },
+        nullptr);
+}
+
+bool GameManager::breed(bool forced) {
+    const Generation* gen =
+        gameData.getCurrentSquidGenerationInfo(squidGeneration.current_generation);
+    if (!gen) {
+        engine::log().error("breed: no row for generation {}", squidGeneration.current_generation);
+        return false;
+    }
+    if (gen->next_gene < 0) return false;
+    if (!forced && squidGeneration.current_gene < gen->next_gene) return false;
+    // A second call while the egg hatches would hand the lineage over twice.
+    if (isBreeding_) return false;
+    isBreeding_ = true;
+    const int next = isSim ? simGeneration : squidGeneration.current_generation + 1;
+    if (isSim)
+        completeBreed(next);
+    else
+        um->showEggCutScene(next, [this, next] { completeBreed(next); });
+    return true;
+}
+
+void GameManager::completeBreed(int generation) {
+    if (SquidAvatar* previous = getSquidInGame()) previous->gameObject().setActive(false);
+    const SquidGeneration old = squidGeneration;
+    SquidGeneration next;
+    next.current_generation = generation;
+    if (isSim) {
+        next.current_level = simLevel;
+        if (const LevelInfo* level = gameData.getLevelInfo(simLevel))
+            next.current_tier = level->tier;
+    } else if (LM) {
+        LM->genUp(old.current_generation + 1, old.current_level);
+    }
+    // What the lineage keeps: its coins, its pets, its extra legs and a running boost.
+    next.current_coin = old.current_coin;
+    next.equip_pet_list = old.equip_pet_list;
+    next.current_mutant_long_leg = old.current_mutant_long_leg;
+    next.is_ads_buff = old.is_ads_buff;
+    next.left_ads_buff_time = old.left_ads_buff_time;
+    next.left_ads_buff_cool_time = old.left_ads_buff_cool_time;
+    if (const Generation* row = gameData.getGenerationInfo(generation); row && row->mutant_long_leg)
+        next.current_mutant_long_leg += 1;
+    squidGeneration = std::move(next);
+    isBreeding_ = false;
+    setSquid();
+    // The pets were fitted to the old squid's tier; the hatchling is small again.
+    refreshEquipPet();
+    startSession(0.0f, false);
+    engine::log().info("generation {} hatched", squidGeneration.current_generation);
+    // A quit before the next autosave must not hatch the old squid again.
+    saveData();
+}
+
+void GameManager::checkEnding(const std::string& fishKey) {
+    if (fishKey != kEndingFish || squidGeneration.is_ending) return;
+    squidGeneration.is_ending = true;
+    um->showEndingCutScene([this] {
+        adapters::Localization& terms = localization();
+        um->toggleInfo(true, terms.translate("game_complete"), terms.translate("game_complete_msg"),
+                       nullptr);
+    });
+}
+
+}  // namespace core

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "support/headless_options.hpp"
+
+#include "support/temp_dir.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/game_host.hpp"
+#include "avatar/short_leg.hpp"
+#include "avatar/squid_in_game.hpp"
+#include "avatar/tentacle.hpp"
+#include "core/game_manager.hpp"
+#include "core/progress_tables.hpp"
+#include "core/squid_generation.hpp"
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+
+namespace fs = std::filesystem;
+using core::GameManager;
+
+namespace {
+
+// The real game headless, on a save folder of its own that outlives a restart.
+class CollectionGame : public ::testing::Test {
+  protected:
+    void SetUp() override { saveDir = test_support::uniqueTempDir("squid-collection-e2e"); }
+    void TearDown() override {
+        host.reset();
+        fs::remove_all(saveDir);
+    }
+    GameManager& start() {
+        host = std::make_unique<app::GameHost>(test_support::headlessOptions(saveDir));
+        EXPECT_TRUE(host->start()) << host->error();
+        host->frames(1);
+        GameManager* gm = host->gameManager();
+        EXPECT_TRUE(gm && gm->isInit());
+        return *gm;
+    }
+    void restart() {
+        host->quit();
+        host->frames(1);
+        host.reset();
+    }
+    avatar::SquidInGame& squid(GameManager& gm) {
+        return *dynamic_cast<avatar::SquidInGame*>(gm.getSquidInGame());
+    }
+    // The unit count of every tentacle, in order.
+    std::vector<int> tentacleUnits(GameManager& gm) {
+        std::vector<int> units;
+        for (const auto& tentacle : squid(gm).getTentacleList())
+            if (tentacle) units.push_back(tentacle->chain().unitCount());
+        return units;
+    }
+    int squidsInScene() {
+        return static_cast<int>(host->scene().activeComponents<avatar::SquidInGame>().size());
+    }
+
+    fs::path saveDir;
+    std::unique_ptr<app::GameHost> host;
+};
+
+}  // namespace
+
+// The crab lives in the shallows from level 2 on, but only once the book has it.
+TEST_F(CollectionGame, AFishComesOutOfItsZonesOnceItIsUnlocked) {
+    GameManager& gm = start();
+    gm.getSquidGen().current_level = 2;
+    host->advance(60.0f);
+    EXPECT_EQ(gm.getLiveFishCount("crab"), 0) << "locked";
+    gm.getSquidGen().current_coin = 100;
+    ASSERT_TRUE(gm.unlockFish("crab"));
+    EXPECT_EQ(gm.getCurrentCoin(), 0);
+    int seen = 0;
+    for (int s = 0; s < 120 && seen == 0; ++s) {
+        host->advance(1.0f);
+        seen = gm.getLiveFishCount("crab");
+    }
+    EXPECT_EQ(seen, 1) << "its book level 0 keeps one alive";
+}
+
+// Generation 3 grows the first mutant leg: it takes the place of short leg 1. The new squid
+// is a tier-1 hatchling with tier-1 tentacles, and a restart brings the same squid back.
+TEST_F(CollectionGame, ABredSquidHasItsGenerationsLegsAndSurvivesARestart) {
+    {
+        GameManager& gm = start();
+        core::SquidGeneration& record = gm.getSquidGen();
+        record.current_generation = 2;
+        record.current_gene = 220;
+        record.current_level = 6;
+        record.current_coin = 777;
+        ASSERT_EQ(tentacleUnits(gm).size(), 2u);
+        ASSERT_TRUE(gm.breed(false));
+        for (int f = 0; f < 600 && gm.isBreeding(); ++f) host->frames(1);
+        ASSERT_FALSE(gm.isBreeding()) << "the egg hatched";
+        host->frames(1);
+        EXPECT_EQ(squidsInScene(), 1) << "the old squid is gone";
+        EXPECT_EQ(gm.getSquidGen().current_generation, 3);
+        EXPECT_EQ(gm.getSquidGen().current_level, 1);
+        EXPECT_EQ(gm.getSquidGen().current_mutant_long_leg, 1);
+        const int tierOneUnits = gm.data().getSquidTierPos(1)->long_leg_length;
+        EXPECT_EQ(tentacleUnits(gm), (std::vector<int>(3, tierOneUnits)));
+        ASSERT_NE(squid(gm).getShortLeg(1), nullptr);
+        EXPECT_FALSE(squid(gm).getShortLeg(1)->gameObject().activeSelf());
+        EXPECT_TRUE(squid(gm).getShortLeg(2)->gameObject().activeSelf());
+        host->advance(2.0f);
+        restart();
+    }
+    GameManager& gm = start();
+    EXPECT_EQ(gm.getSquidGen().current_generation, 3);
+    EXPECT_EQ(gm.getSquidGen().current_level, 1);
+    EXPECT_EQ(gm.getSquidGen().current_gene, 0);
+    EXPECT_EQ(gm.getCurrentCoin(), 777);
+    EXPECT_EQ(tentacleUnits(gm).size(), 3u);
+    EXPECT_FALSE(gm.isFirstSquid);
+}
+
+// A quit right after the egg hatched, before any autosave, keeps the new generation too.
+TEST_F(CollectionGame, AKilledGameAfterBreedingStillHasTheNewGeneration) {
+    {
+        GameManager& gm = start();
+        ASSERT_TRUE(gm.breed(true));
+        for (int f = 0; f < 600 && gm.isBreeding(); ++f) host->frames(1);
+        ASSERT_EQ(gm.getSquidGen().current_generation, 2);
+        // No quit handling: the process dies with whatever the file holds.
+        host.reset();
+    }
+    GameManager& gm = start();
+    EXPECT_EQ(gm.getSquidGen().current_generation, 2);
+}
+
+namespace {
+
+// A command's standard output and error, and its exit code.
+std::pair<int, std::string> run(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return {-1, output};
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+}  // namespace
+
+// The developer's shortcuts from outside: a script plays them on the headless game, its
+// log says what each did, and the save tool shows the result.
+TEST(CollectionFromOutside, AScriptsDebugLinesUnlockLevelGrantAndBreed) {
+    test_support::ScopedTempDir dir("squid-collection-script");
+    const fs::path script = dir.path() / "dev.txt";
+    std::ofstream(script) << "1 debug coin\n"
+                             "1 debug unlock crab\n"  // level 1 is too low for the crab
+                             "1 debug level\n"
+                             "2 debug unlock crab\n"
+                             "2 debug fish_level_up crab\n"
+                             "2 debug buy_pet penguin\n"
+                             "2 debug buy_pet penguin\n"
+                             "3 debug breed\n"
+                             "4 quit\n";
+    const fs::path saves = dir.path() / "saves";
+    const std::string bin = SQUID_BINARY_DIR;
+    const auto [code, log] = run("'" + bin + "/squid' --headless --save-dir '" + saves.string() +
+                                 "' --script '" + script.string() + "'");
+    ASSERT_EQ(code, 0) << log;
+    for (const char* line :
+         {"dev.txt:1: debug coin: done", "dev.txt:2: debug unlock crab: refused",
+          "dev.txt:3: debug level: done", "dev.txt:4: debug unlock crab: done",
+          "dev.txt:5: debug fish_level_up crab: done", "dev.txt:6: debug buy_pet penguin: done",
+          "dev.txt:7: debug buy_pet penguin: refused", "dev.txt:8: debug breed: done"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+
+    const auto [exported, text] =
+        run("'" + bin + "/squid-save' export '" + (saves / "encSaveData.es3").string() + "'");
+    ASSERT_EQ(exported, 0) << text;
+    const nlohmann::json entries = nlohmann::json::parse(text).at("entries");
+    const auto stored = [&](const char* key) {
+        return entries.at(key).at("value").get<std::string>();
+    };
+    const auto record = core::SquidGeneration::fromJson(stored("squid_generation"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->current_generation, 2);
+    EXPECT_EQ(record->current_level, 1);
+    // 10000 coins, less 100 for the crab and 50 for its first level.
+    EXPECT_EQ(record->current_coin, 10000 - 100 - 50);
+    const auto book = core::fishLevelTableFromJson(stored("fish_level"));
+    ASSERT_TRUE(book && book->find("crab"));
+    EXPECT_EQ(book->find("crab")->level, 1);
+    const auto ledger = core::chargedTableFromJson(stored("charged_list"));
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->size(), 1u);
+    EXPECT_TRUE(ledger->find("penguin"));
+}
