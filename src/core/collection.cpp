@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "adapters/localization.hpp"
 #include "adapters/preferences.hpp"
 #include "core/game_manager.hpp"
 #include "core/saturating.hpp"
@@ -78,15 +79,15 @@ bool GameManager::unlockFish(const std::string& key) {
         return false;
     }
     if (fishLevel.contains(key)) {
-        um->setMsg("already_unlock_msg");
+        um->setMsg(localization().translate("already_unlock_msg"));
         return false;
     }
     if (squidGeneration.current_level < fish->level) {
-        um->setMsg("level_msg");
+        um->setMsg(localization().translate("level_msg"));
         return false;
     }
     if (squidGeneration.current_coin < fish->unlock_coin) {
-        um->setMsg("lack_coin_msg");
+        um->setMsg(localization().translate("lack_coin_msg"));
         return false;
     }
     payCoins(fish->unlock_coin);
@@ -103,7 +104,7 @@ bool GameManager::levelUpFish(const std::string& key) {
     if (book->level < 0 || book->level >= static_cast<int>(fish->count_coin.size())) return false;
     const int price = fish->count_coin[static_cast<std::size_t>(book->level)];
     if (squidGeneration.current_coin < price) {
-        um->setMsg("lack_coin_msg");
+        um->setMsg(localization().translate("lack_coin_msg"));
         return false;
     }
     payCoins(price);

@@ -155,8 +155,8 @@ void UIManager::initDebug() {
     wire("panel/wrapper/section1/coin", [this] { gm->getCoin(10000, false); });
     wire("panel/wrapper/section1/reset", [this] { gm->resetGame(); });
     wire("panel/wrapper/section2/stop_boost", [this] { gm->stopBoost(); });
-    // TODO(ui): breeding and the turtle arrive with their parts of the game.
-    wire("panel/wrapper/section1/breed", nullptr);
+    wire("panel/wrapper/section1/breed", [this] { gm->confirmBreed(true); });
+    // TODO(ui): the turtle arrives with its part of the game.
     wire("panel/wrapper/section2/turtle", nullptr);
 }
 

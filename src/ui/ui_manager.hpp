@@ -55,9 +55,9 @@ class UIManager final : public engine::Component, public core::UiController {
     // shows is dropped.
     void setMsg(const std::string& msg) override;
     void toggleConfirm(bool flag, const std::string& title, const std::string& desc,
-                       core::Done okCallback, core::Done cancelCallback);
+                       core::Done okCallback, core::Done cancelCallback) override;
     void toggleInfo(bool flag, const std::string& title, const std::string& desc,
-                    core::Done okCallback);
+                    core::Done okCallback) override;
     void initCountDown();
     void setCountDown(int value);
     void toggleCountDown(bool flag);
@@ -91,7 +91,7 @@ class UIManager final : public engine::Component, public core::UiController {
     void showIntroCutScene(core::Done done) override;
     void showTutorial(const std::string& key, core::Done done) override;
     void showLvUpCutScene(int level, core::Done done) override;
-    void toggleGenerationInfo(bool flag);
+    void toggleGenerationInfo(bool flag) override;
 
     // The collection and the companions.
     void refreshPetItems() override;
@@ -101,7 +101,7 @@ class UIManager final : public engine::Component, public core::UiController {
     void togglePetList(bool flag);
     void toggleAtt(bool flag, const std::string& openKey);
     void toggleBox(bool flag, const std::string& type, int value, int count);
-    void toggleHalloween(bool flag);
+    void toggleHalloween(bool flag) override;
 
     // Settings and the dialogs around them.
     void toggleConfig(bool flag);

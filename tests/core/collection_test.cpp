@@ -159,6 +159,12 @@ class Collection : public ::testing::Test {
         fs::remove_all(saveDir);
     }
     core::SquidGeneration& progress() { return gm->getSquidGen(); }
+    // The toast shows each message term in the player's language.
+    std::vector<std::string> translated(const std::vector<std::string>& terms) {
+        std::vector<std::string> out;
+        for (const std::string& term : terms) out.push_back(gm->localization().translate(term));
+        return out;
+    }
     std::string text(const char* term) { return gm->localization().translate(term); }
     std::vector<std::string> keys(const std::vector<const core::Fish*>& fishes) const {
         std::vector<std::string> out;
@@ -258,7 +264,7 @@ TEST_F(Collection, UnlockingTakesTheLevelAndThePriceOrSaysWhyNot) {
         const std::optional<int> before = bookLevel(c.key);
         ui->clear();
         EXPECT_EQ(gm->unlockFish(c.key), c.unlocked) << c.what;
-        EXPECT_EQ(ui->messages, c.messages) << c.what;
+        EXPECT_EQ(ui->messages, translated(c.messages)) << c.what;
         EXPECT_EQ(progress().current_coin, c.coinsAfter) << c.what;
         EXPECT_EQ(bookLevel(c.key), c.unlocked ? std::optional<int>(0) : before) << c.what;
         EXPECT_EQ(ui->fishBook, c.unlocked ? 1 : 0) << c.what;
@@ -291,7 +297,7 @@ TEST_F(Collection, LevellingAFishPaysEachPriceInTurnUpToTheEndOfItsList) {
         progress().current_coin = c.coins;
         ui->clear();
         EXPECT_EQ(gm->levelUpFish(c.key), c.levelled) << c.what;
-        EXPECT_EQ(ui->messages, c.messages) << c.what;
+        EXPECT_EQ(ui->messages, translated(c.messages)) << c.what;
         EXPECT_EQ(progress().current_coin, c.coinsAfter) << c.what;
         const std::optional<int> after =
             c.levelBefore && c.levelled ? std::optional<int>(*c.levelBefore + 1) : c.levelBefore;
