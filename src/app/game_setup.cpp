@@ -20,6 +20,7 @@
 #include "engine/scene.hpp"
 #include "engine/template.hpp"
 #include "ui/localized_text.hpp"
+#include "ui/tutorial_scene.hpp"
 #include "ui/ui_manager.hpp"
 #include "world/coin_in_game.hpp"
 #include "world/gene_in_game.hpp"
@@ -34,6 +35,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<DemoPanel>("DemoPanel");
     registry.add<core::GameManager>("GameManager");
     registry.add<ui::UIManager>("UIManager");
+    registry.add<ui::TutorialScene>("TutorialScene");
     registry.add<ui::LocalizedText>("LocalizedText");
     world::registerWorldComponents(registry);
     avatar::registerAvatarComponents(registry);

@@ -7,6 +7,7 @@
 
 #include "core/buff.hpp"
 #include "core/collaborators.hpp"
+#include "core/records.hpp"
 #include "engine/component.hpp"
 
 namespace core {
@@ -91,7 +92,11 @@ class UIManager final : public engine::Component, public core::UiController {
     void showIntroCutScene(core::Done done) override;
     void showTutorial(const std::string& key, core::Done done) override;
     void showLvUpCutScene(int level, core::Done done) override;
+    void showEggCutScene(int gen, core::Done done) override;
+    void showEndingCutScene(core::Done done) override;
     void toggleGenerationInfo(bool flag) override;
+    // The pop every panel and dialog opens with: 0.9 to 1 in 0.5 s on real time.
+    void playOpenAnimation(engine::GameObject& target);
 
     // The collection and the companions.
     void refreshPetItems() override;
@@ -131,7 +136,6 @@ class UIManager final : public engine::Component, public core::UiController {
     void openDialog(engine::GameObject* dialog);
     void closeDialog(engine::GameObject* dialog);
     void toggleLayer2(bool flag);
-    void playOpenAnimation(engine::GameObject& target);
     void shake(engine::GameObject& target);
     // The back key: the first open dialog, then the first open panel; each is closed and
     // true returned.
@@ -139,6 +143,10 @@ class UIManager final : public engine::Component, public core::UiController {
     bool closeLayer();
     engine::Routine hideMsg(float delay);
     engine::Routine hideCutSceneAfter(float delaySeconds, core::Done done);
+    void toggleCutScene(std::string_view key);
+    void fadeInCutScene(std::string_view key);
+    void showStoryCutScene(const std::string& key, core::Done done);
+    std::string generationLines(const core::Generation& g, bool noneBelowTwo) const;
 
     // init steps, in the order init runs them.
     void initTopExp();
@@ -223,8 +231,18 @@ class UIManager final : public engine::Component, public core::UiController {
     float shownBoostTime_ = -1.0f;
     std::optional<core::Buff> shownBuff_;
 
-    // Panels that later parts of the game fill.
+    // Generation information.
     engine::GameObject* generationInfo = nullptr;
+    engine::UiImage* generationSquidImg = nullptr;
+    engine::Slider* generationProgress = nullptr;
+    engine::Text* generationProgressText = nullptr;
+    engine::Text* generationCurrentTitle = nullptr;
+    engine::Text* generationCurrentDesc = nullptr;
+    engine::Text* generationNextTitle = nullptr;
+    engine::Text* generationNextDesc = nullptr;
+    engine::Button* generationBtn = nullptr;
+
+    // Panels that later parts of the game fill.
     engine::GameObject* cutScene = nullptr;
     engine::GameObject* tutorialScene = nullptr;
     engine::GameObject* fishBook = nullptr;
