@@ -144,8 +144,6 @@ class UIManager final : public engine::Component, public core::UiController {
     engine::Routine hideMsg(float delay);
     engine::Routine hideCutSceneAfter(float delaySeconds, core::Done done);
     void toggleCutScene(std::string_view key);
-    void fadeInCutScene(std::string_view key);
-    void showStoryCutScene(const std::string& key, core::Done done);
     std::string generationLines(const core::Generation& g, bool noneBelowTwo) const;
 
     // init steps, in the order init runs them.
