@@ -15,7 +15,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from ui import frames, hud, icons  # noqa: E402
+from ui import frames, hud, icons, scenes  # noqa: E402
 from ui.base import Canvas, Place  # noqa: E402
 
 OUT = pathlib.Path(__file__).resolve().parents[2] / "data" / "Img" / "UI"
@@ -286,6 +286,7 @@ for _name, _draw in icons.ICONS.items():
     SPRITES[f"icon_{_name}"] = lambda d=_draw: icon_sprite(d)
 SPRITES.update(frames.FRAMES)
 SPRITES.update(hud.HUD)
+SPRITES.update(scenes.SCENES)
 
 
 def main():

@@ -120,14 +120,15 @@ def label(value="", size=44, bold=False, color=INK, align=None, outline=None, wr
     return c
 
 
-def text(name, r, value="", **style):
+def text(name, r, value="", active=True, **style):
     """A text the interface writes at run time."""
-    return obj(name, r, label(value, **style))
+    return obj(name, r, label(value, **style), active=active)
 
 
-def term_text(name, r, term, **style):
+def term_text(name, r, term, active=True, **style):
     """A fixed label: the term in the player's language."""
-    return obj(name, r, label(EN[term], **style), {"type": "LocalizedText", "term": term})
+    return obj(name, r, label(EN[term], **style), {"type": "LocalizedText", "term": term},
+               active=active)
 
 
 def icon(name, r, sprite):
@@ -193,7 +194,7 @@ def sheet(name, w, h, children, title=None, title_term=None, y=0, close=True,
     """A panel of the panel layer: a framed sheet, hidden until opened."""
     head = []
     if title_term:
-        head.append(term_text("title", top_rect(100, 44, 120, 120), title_term, size=60,
+        head.append(term_text("title", top_rect(100, 44, 110, 110), title_term, size=54,
                               bold=True))
     return obj(name, rect(size=(w, h), pos=(0, y)), image(f"Img/UI/{sprite}", border, hit=True),
                children=[*head, *children, close_button() if close else None], active=False)
@@ -235,9 +236,12 @@ def one_button(name, term, w=420):
 
 # --- the heads-up display -------------------------------------------------------------------
 
+TOP = 64  # the HUD's distance from the top of its safe area
+
+
 def hud():
     white = dict(color="#ffffff", outline=(NIGHT, 4))
-    left = obj("left", rect("top-left", (600, 300), (32, -28), (0, 1)), children=[
+    left = obj("left", rect("top-left", (600, 300), (32, -TOP), (0, 1)), children=[
         text("level", rect("top-left", (600, 64), (0, 0), (0, 1)), "Lv. 1 · Gen. 1", size=44,
              bold=True, align="left", **white),
         icon("exp_icon", rect("top-left", (84, 84), (-6, -66), (0, 1)), "icon_weight"),
@@ -253,13 +257,13 @@ def hud():
     ])
     side = 136
     top_right = obj("top_right", inset(), {"type": "SafeArea"}, children=[
-        round_button("config", rect("top-right", (side, side), (-32, -28), (1, 1)),
+        round_button("config", rect("top-right", (side, side), (-32, -TOP), (1, 1)),
                      "icon_settings"),
-        round_button("fish_book", rect("top-right", (side, side), (-32, -28 - (side + 20)),
+        round_button("fish_book", rect("top-right", (side, side), (-32, -TOP - (side + 20)),
                                        (1, 1)), "icon_book"),
-        round_button("pet", rect("top-right", (side, side), (-32, -28 - 2 * (side + 20)),
+        round_button("pet", rect("top-right", (side, side), (-32, -TOP - 2 * (side + 20)),
                                  (1, 1)), "icon_pets"),
-        round_button("gene", rect("top-right", (side, side), (-32, -28 - 3 * (side + 20)),
+        round_button("gene", rect("top-right", (side, side), (-32, -TOP - 3 * (side + 20)),
                                   (1, 1)), "icon_dna", children=[
             obj("upgrade", rect("top-right", (84, 84), (18, 18), (1, 1)),
                 image("Img/UI/dna_ready", aspect=True), active=False)]),
@@ -275,12 +279,12 @@ def hud():
                    active=False)
 
     buff = obj("left", inset(), {"type": "SafeArea"}, children=[
-        obj("buff", rect("top-left", (250, 366), (32, -360), (0, 1)),
+        obj("buff", rect("top-left", (250, 366), (32, -TOP - 336), (0, 1)),
             {"type": "VerticalLayoutGroup", "padding": [0, 0, 0, 0], "spacing": 18},
             children=[badge("exp", "badge_weight"), badge("coin", "badge_coin"),
                       badge("speed", "badge_speed")])])
     ads = obj("right", inset(), {"type": "SafeArea"}, children=[
-        obj("ads", rect("top-right", (150, 196), (-24, -28 - 4 * (side + 20)), (1, 1)),
+        obj("ads", rect("top-right", (150, 196), (-24, -TOP - 4 * (side + 20)), (1, 1)),
             children=[obj("Image", rect("top", (128, 128), (0, 0), (0.5, 1)),
                           image("Img/UI/icon_noads_buff", aspect=True)),
                       text("time", rect("bottom", (170, 60), (0, 0), (0.5, 0)), "", size=40,
@@ -301,10 +305,10 @@ def hud():
 def boost_info():
     def row(name, sprite, title_term, y):
         return card(name, top_rect(200, y, 0, 0), children=[
-            icon("icon", rect("left", (140, 140), (26, 0), (0, 0.5)), sprite),
-            term_text("title", top_rect(64, 26, 186, 30), title_term, size=44, bold=True,
+            icon("icon", rect("left", (120, 120), (26, 0), (0, 0.5)), sprite),
+            term_text("title", top_rect(64, 26, 166, 24), title_term, size=40, bold=True,
                       align="left"),
-            obj("desc", inset(186, 22, 30, 96), children=[
+            obj("desc", inset(166, 22, 24, 96), children=[
                 text("Text", inset(), "", size=38, align="left", color=SOFT_INK)])])
 
     wrapper = obj("wrapper", inset(), image("Img/UI/panel_large", 64, hit=True), children=[
@@ -312,7 +316,7 @@ def boost_info():
         obj("panel", inset(60, 70, 60, 180), children=[
             row("exp", "badge_weight", "buff_kg", 0), row("coin", "badge_coin", "buff_coin", 230),
             row("speed", "badge_speed", "buff_speed", 460)])])
-    return obj("boost_info", rect(size=(920, 940)), children=[wrapper, close_button()],
+    return obj("boost_info", rect(size=(960, 940)), children=[wrapper, close_button()],
                active=False)
 
 
@@ -332,11 +336,188 @@ def ads_panel():
                          panel, close_button("cancel")], active=False)
 
 
+def gene_info():
+    panel = obj("panel", inset(60, 60, 60, 160), children=[
+        obj("frame", rect("top", (280, 280), (0, 0), (0.5, 1)),
+            image("Img/UI/info_card", 36), children=[
+                obj("img", inset(24, 24, 24, 24), image("Img/Squid/body_tier1", aspect=True))]),
+        slider("progress", top_rect(72, 310, 40, 40), "bar_fill_dna", 0.4, children=[]),
+        card("current", top_rect(300, 410, 0, 0), children=[
+            text("title", top_rect(64, 24, 36, 36), "Generation 1", size=44, bold=True,
+                 align="left"),
+            text("desc", inset(36, 20, 36, 96), "-", size=38, align="left", valign="top",
+                 color=SOFT_INK)]),
+        card("next", top_rect(300, 730, 0, 0), color="#e6f6ee", children=[
+            text("title", top_rect(64, 24, 36, 36), "-", size=44, bold=True, align="left"),
+            text("desc", inset(36, 20, 36, 96), "-", size=38, align="left", valign="top",
+                 color=SOFT_INK)]),
+        button("gene", rect("bottom", (480, 160), (0, 0), (0.5, 0)), "green", "btn_breed",
+               size=52)])
+    # The bar's reading sits on the bar itself, over its fill.
+    progress = panel["children"][1]
+    progress["children"].append(text("Text", inset(), "0/10(DNA)", size=38, bold=True,
+                                     color="#ffffff", outline=(NIGHT, 4)))
+    return sheet("gene_info", 940, 1420, [panel], title_term="title_gene_info")
+
+
+def att():
+    def day(key, x, width):
+        return obj(key, rect("top-left", (width, 220), (x, 0), (0, 1)),
+                   image("Img/UI/info_card", 36), children=[
+                       obj("img", rect("left", (130, 130), (24, 0), (0, 0.5)),
+                           image("Img/UI/icon_coin", aspect=True)),
+                       text("title", top_rect(56, 18, 170, 20), f"Day {key[1:]}", size=40,
+                            bold=True,
+                            align="left"),
+                       text("desc", inset(170, 16, 20, 80), "", size=36, wrap=True,
+                            align="left", valign="top", color=SOFT_INK),
+                       obj("ok", rect("left", (150, 150), (14, 0), (0, 0.5)),
+                           image("Img/UI/icon_check", aspect=True), active=False)])
+
+    def row(name, keys, y):
+        width = (840 - 20) / 2 if len(keys) > 1 else 840
+        return obj(name, top_rect(220, y, 0, 0),
+                   children=[day(key, i * (width + 20), width) for i, key in enumerate(keys)])
+
+    # Each row holds the cells named by the attendance days they show.
+    wrapper = obj("wrapper", inset(50, 60, 50, 170), children=[
+        row("top", ["d1", "d2"], 0), row("top2", ["d3", "d4"], 240),
+        row("bottom", ["d5", "d6"], 480), row("bottom2", ["d7"], 720)])
+    return sheet("att", 940, 1180, [obj("panel", inset(), children=[wrapper])],
+                 title_term="title_att")
+
+
+def box():
+    banner = obj("banner", top_rect(120, 40, 150, 150),
+                 image("Img/UI/tab_on", 40, color="#ffd27a"), children=[
+                     text("Text", inset(20, 10, 20, 0), "Coins", size=56, bold=True)])
+    frame = obj("frame", rect("top", (300, 300), (0, -190), (0.5, 1)),
+                image("Img/UI/info_card", 36), children=[
+                    obj("gene", inset(40, 40, 40, 40), image("Img/Eatable/gene", aspect=True),
+                        active=False),
+                    obj("cucumber", inset(30, 30, 30, 30),
+                        image("Img/Eatable/cucumber", aspect=True), active=False),
+                    obj("coin", inset(50, 50, 50, 50), image("Img/UI/icon_coin", aspect=True))])
+    panel = obj("panel", inset(), children=[
+        banner, frame,
+        card("current", top_rect(150, 520, 70, 70), children=[
+            text("desc", inset(30, 10, 30, 10), "", size=42, wrap=True)]),
+        obj("btn", top_rect(170, 700, 70, 70), children=[
+            button("no_ads", rect("left", (370, 160), (0, 0), (0, 0.5)), "secondary",
+                   value="×1"),
+            button("ads", rect("right", (370, 160), (0, 0), (1, 0.5)), "primary",
+                   value="Get 2")])])
+    return sheet("box", 940, 960, [panel, close_button("cancel")], close=False)
+
+
+def halloween():
+    return sheet("halloween", 940, 1000, [
+        obj("art", rect("top", (360, 300), (0, -170), (0.5, 1)),
+            image("Img/Fish/pumpkin_0", aspect=True)),
+        term_text("desc", inset(70, 250, 70, 500), "event_msg", size=44, wrap=True,
+                  color=SOFT_INK),
+        button("cancel", rect("bottom", (420, 150), (0, 60), (0.5, 0)), "primary", "btn_ok")],
+        title_term="title_event", close=False)
+
+
+def config():
+    def switch(name, term, sprite, y, on=True):
+        return obj(name, top_rect(120, y, 0, 0), image(None, color=[1, 1, 1, 0], hit=True),
+                   {"type": "Toggle", "isOn": on, "graphic": "on", "offGraphic": "off"},
+                   children=[
+                       icon("icon", rect("left", (96, 96), (20, 0), (0, 0.5)), sprite),
+                       term_text("label", inset(136, 0, 190, 0), term, size=42, bold=True,
+                                 align="left"),
+                       obj("on", rect("right", (160, 90), (-20, 0), (1, 0.5)),
+                           image("Img/UI/toggle_on", aspect=True), active=on),
+                       obj("off", rect("right", (160, 90), (-20, 0), (1, 0.5)),
+                           image("Img/UI/toggle_off", aspect=True), active=not on)])
+
+    section2 = card("section2", top_rect(580, 0, 0, 0), children=[
+        obj("toggle", inset(20, 20, 20, 20), children=[
+            switch("bgm", "config_bgm", "icon_music_on", 10),
+            switch("effect", "config_effect", "icon_sound_on", 145),
+            switch("battery", "config_battery", "icon_boost", 280, on=False),
+            switch("push", "config_noti", "icon_calendar", 415)])])
+    section3 = obj("section3", top_rect(320, 610, 0, 0), children=[
+        obj("btn", inset(), children=[
+            button("reset_pos", top_rect(145, 0, 60, 60), "secondary", "config_reset_pos",
+                   size=44),
+            button("code", top_rect(145, 170, 60, 60), "secondary", "config_code", size=44)])])
+    return sheet("config", 940, 1180, [
+        obj("panel", inset(60, 60, 60, 170), children=[
+            obj("wrapper", inset(), children=[section2, section3])])],
+        title_term="title_config")
+
+
+def debug():
+    def section(name, buttons, y):
+        return obj(name, top_rect(len(buttons) * 150, y, 0, 0), children=[
+            button(key, top_rect(130, i * 150, 40, 40), "secondary", term, size=42)
+            for i, (key, term) in enumerate(buttons)])
+
+    wrapper = obj("wrapper", inset(), children=[
+        section("section1", [("level", "debug_level"), ("coin", "debug_coin"),
+                             ("breed", "debug_breed"), ("reset", "debug_reset")], 0),
+        section("section2", [("turtle", "debug_turtle"), ("stop_boost", "debug_stop_boost")],
+                630)])
+    return sheet("debug", 940, 1240, [obj("panel", inset(60, 60, 60, 170),
+                                          children=[wrapper])], title_term="title_debug")
+
+
+def list_scroll(coin=False):
+    """A scrolled list: the rows go into "scroll/Viewport/Content", which starts as tall as
+    the viewport (the interface measures it once to size the rows)."""
+    header = 0
+    kids = []
+    if coin:
+        header = 110
+        kids.append(obj("coin", rect("top-right", (360, 84), (0, 0), (1, 1)),
+                        image("Img/UI/bar_frame", 28),
+                        children=[icon("icon", rect("left", (96, 96), (-40, 0), (0, 0.5)),
+                                       "icon_coin"),
+                                  text("value", inset(68, 0, 24, 0), "0", size=44, bold=True,
+                                       align="right", color="#ffffff", outline=(NIGHT, 4))]))
+    viewport = obj("Viewport", inset(0, 0, 0, header),
+                   image("Img/UI/field", 30, color="#cfe6ee", hit=True), {"type": "RectMask"},
+                   children=[obj("Content", inset(), {
+                       "type": "VerticalLayoutGroup", "padding": [0, 0, 5, 5], "spacing": 10,
+                       "childAlignment": "center"})])
+    return obj("scroll", inset(50, 60, 50, 170), {"type": "ScrollRect", "horizontal": False},
+               children=[viewport, *kids])
+
+
+def fish_book():
+    return sheet("fish_book", 940, 1500, [list_scroll(coin=True)],
+                 title_term="title_fish_book")
+
+
+def level_up():
+    return sheet("level_up", 940, 1240, [list_scroll()], title_term="title_level_up")
+
+
+def pet_list():
+    return sheet("pet", 960, 1500, [list_scroll()], title_term="tab_pet")
+
+
 def layer_panel():
-    return obj("layer_panel", inset(), children=[boost_info(), ads_panel()])
+    return obj("layer_panel", inset(), children=[
+        boost_info(), ads_panel(), gene_info(), att(), box(), halloween(), config(), debug(),
+        fish_book(), level_up(), pet_list()])
 
 
 # --- the confirm layer ----------------------------------------------------------------------
+
+def code_dialog():
+    field = obj("input", rect("center", (660, 130), (0, 0)),
+                image("Img/UI/field", 30, hit=True), {"type": "InputField", "characterLimit": 16},
+                children=[term_text("placeholder", inset(36, 0, 36, 0), "code_hint", size=44,
+                                    align="left", color="#8aa0aa"),
+                          text("text", inset(36, 0, 36, 0), "", size=44, align="left")])
+    return dialog("code", 860, 620, "code_title", body=[obj("desc", inset(70, 230, 70, 160),
+                                                             children=[field])],
+                  buttons=one_button("ok", "btn_ok"))
+
 
 def confirm_layer():
     msg = obj("msg", rect("center", (900, 150), (0, -520)),
@@ -346,7 +527,14 @@ def confirm_layer():
     confirm = dialog("confirm", 900, 760, title="", buttons=two_buttons(w=900))
     info = dialog("info", 900, 760, title="", buttons=one_button("cancel", "btn_ok"))
     quit_ = dialog("quit", 900, 640, "quit_title", "quit_msg", buttons=two_buttons(w=900))
-    return obj("confirm_layer", inset(), children=[confirm, info, quit_, msg])
+    review = dialog("review", 900, 640, "review_title", "review_msg",
+                    buttons=two_buttons("btn_yes", "btn_no", w=900))
+    review_y = dialog("review_y", 900, 680, "review_y_title", "review_yes_msg",
+                      buttons=two_buttons("btn_rate", "btn_later", w=900))
+    review_n = dialog("review_n", 900, 640, "review_n_title", "review_no_msg",
+                      buttons=one_button("cancel", "btn_close"))
+    return obj("confirm_layer", inset(), children=[
+        confirm, info, quit_, code_dialog(), review, review_y, review_n, msg])
 
 
 def count_down():
@@ -364,8 +552,93 @@ def find_child(node, name):
     return None
 
 
+def fade_in():
+    """The full-screen cover a cut scene fades away from (clear until it plays)."""
+    return obj("fade_in", inset(), image(None, color=[0.02, 0.06, 0.1, 0]))
+
+
+def backdrop(sprite):
+    return obj("backdrop", inset(), image(f"Img/UI/{sprite}", hit=True))
+
+
+def caption(name, y, value="", term=None, size=60):
+    look = dict(size=size, bold=True, color="#ffffff", outline=(NIGHT, 6), wrap=True)
+    r = rect("center", (940, 300), (0, y))
+    return term_text(name, r, term, **look) if term else text(name, r, value, **look)
+
+
+def whale_scene(key, whale, term):
+    return obj(key, inset(), children=[
+        backdrop("cut_deep"),
+        obj("whale", rect("center", (960, 560), (0, 260)), image(f"Img/UI/{whale}", aspect=True)),
+        caption("story", -200, term=term, size=52),
+        button("btn", rect("center", (620, 170), (0, -560)), "primary", "btn_start", size=48),
+        fade_in()], active=False)
+
+
+def level_scene(key, part=None):
+    """A level-up: the squid grows a new part (or, in the plain one, two legs swim in)."""
+    kids = [backdrop("cut_burst"), caption("title", 640, term="lv_up_title", size=84),
+            text("level", rect("center", (900, 110), (0, 520)), "Lv. 2 · Gen. 1", size=56,
+                 bold=True, color="#fff27a", outline=(NIGHT, 5))]
+    if part is None:
+        kids += [obj("legs1", rect("center", (360, 720), (-200, -120)),
+                     image("Img/UI/cut_leg_left", aspect=True)),
+                 obj("legs2", rect("center", (360, 720), (200, -120)),
+                     image("Img/UI/cut_leg_right", aspect=True)),
+                 obj("squid", rect("center", (480, 640), (0, 20)),
+                     image("Img/UI/cut_squid", aspect=True))]
+    else:
+        # The new part lies on the squid's canvas, so both line up at any size.
+        shown = 1 if part == "ear" else 0
+        kids.append(obj("squid", rect("center", (720, 960), (0, -100)),
+                        image("Img/UI/cut_squid", aspect=True), children=[
+                            obj(part, inset(), image(f"Img/UI/cut_squid_{part}", aspect=True,
+                                                     alpha=shown))]))
+    kids.append(fade_in())
+    return obj(key, inset(), children=kids, active=False)
+
+
 def cut_scene(cover):
-    return obj("cut_scene", inset(), children=[cover], tag="cut_scene")
+    egg = obj("egg", inset(), children=[
+        backdrop("cut_burst"),
+        obj("egg", rect("center", (440, 540), (0, 80)), image("Img/UI/cut_egg", aspect=True)),
+        text("text", rect("center", (940, 200), (0, -400)), "Generation 2 is born!", size=64,
+             bold=True, color="#ffffff", outline=(NIGHT, 6), wrap=True),
+        fade_in()], active=False)
+    scenes = [whale_scene("intro", "cut_whale", "intro_msg"), egg,
+              whale_scene("ending", "cut_whale_end", "ending_msg"), level_scene("lv")]
+    for level, part in ((0, "legs"), (3, "scar"), (5, "ear"), (7, "ring"), (9, "muscle")):
+        scenes.append(level_scene(f"lv{level}", part))
+    # Hiding the cut scenes also lifts the start-up cover, so the cover lives here.
+    return obj("cut_scene", inset(), children=[*scenes, cover], tag="cut_scene")
+
+
+# The tutorial's page sets: each page a picture and the term of its text.
+TUTORIALS = {
+    "start": [("tuto_steer", "tuto_start_1"), ("tuto_grab", "tuto_start_2"),
+              ("tuto_grow", "tuto_start_3")],
+    "coin": [("tuto_coin", "tuto_coin_1"), ("tuto_book", "tuto_coin_2")],
+    "dna": [("tuto_dna", "tuto_dna_1"), ("tuto_breed", "tuto_dna_2")],
+}
+
+
+def tutorial():
+    sets = []
+    for key, pages in TUTORIALS.items():
+        first_img, first_term = pages[0]
+        sets.append(obj(key, rect(size=(920, 1340)), image("Img/UI/panel_large", 64, hit=True),
+                        children=[
+                            obj("img", rect("top", (760, 560), (0, -70), (0.5, 1)),
+                                image(f"Img/UI/{first_img}", aspect=True)),
+                            text("text", inset(70, 270, 70, 680), EN[first_term], size=46,
+                                 wrap=True),
+                            button("btn", rect("bottom", (460, 160), (0, 70), (0.5, 0)),
+                                   "primary", "btn_next", size=52)],
+                        active=False,
+                        pages=[{"img": f"Img/UI/{img}", "desc_id": term}
+                               for img, term in pages]))
+    return obj("tutorial", inset(), children=sets)
 
 
 def layered_ui(old):
@@ -376,12 +649,91 @@ def layered_ui(old):
     if not (joystick and floats and cover):
         raise SystemExit("the scene's layeredUI lacks its joystick, canvas_float or loading")
     return {"name": "layeredUI", "components": old["components"], "children": [
-        joystick, floats, hud(), dim("bg"), layer_panel(), cut_scene(cover),
+        joystick, floats, hud(), dim("bg"), layer_panel(), cut_scene(cover), tutorial(),
         dim("bg2"), confirm_layer(), count_down()]}
 
 
+# --- the row templates ------------------------------------------------------------------------
+
+def row_frame(picture):
+    """The picture on the left of a row, in a light card."""
+    return obj("frame", {"type": "RectTransform", "anchors": "left-stretch", "pivot": [0, 0.5],
+                         "size": [200, -36], "anchoredPosition": [22, 0]},
+               image("Img/UI/info_card", 36), children=[
+                   obj("img", inset(16, 16, 16, 16), image(picture, aspect=True))])
+
+
+def row_root(name, children, sprite="list_row"):
+    return obj(name, rect("top", (860, 250), pivot=(0.5, 1)), image(f"Img/UI/{sprite}", 40),
+               children=children)
+
+
+def fish_book_item():
+    white = dict(color="#ffffff", outline=(NIGHT, 4), bold=True)
+    price = dict(size=40, **white)
+    unlock = button("unlock", rect("right", (260, 180), (-22, 0), (1, 0.5)), "primary",
+                    children=[
+                        text("lv", top_rect(50, 18, 10, 10), "Lv. 2", size=36, **white),
+                        icon("icon", rect("bottom-left", (64, 64), (24, 34), (0, 0)),
+                             "icon_coin"),
+                        text("price", inset(90, 30, 16, 86), "100", align="left", **price)])
+    lvup = button("lvup", rect("right", (260, 180), (-22, 0), (1, 0.5)), "green", children=[
+        text("count", top_rect(50, 18, 10, 10), "×1", size=40, **white),
+        obj("panel", inset(16, 30, 16, 86), children=[
+            icon("icon", rect("left", (64, 64), (8, 0), (0, 0.5)), "icon_coin"),
+            text("price", inset(74, 0, 0, 0), "300", align="left", **price)]),
+        term_text("complete", inset(10, 30, 10, 86), "fish_complete", size=38, active=False,
+                  **white)], active=False)
+    return row_root("fish_book_item", [
+        row_frame("Img/Fish/Book/plankton"),
+        obj("desc", inset(244, 30, 300, 30), children=[
+            text("title", top_rect(64, 12), "Plankton", size=46, bold=True, align="left"),
+            text("desc", top_rect(56, 90), "1 kg", size=40, align="left", color=SOFT_INK)]),
+        unlock, lvup])
+
+
+def level_up_item():
+    return row_root("level_up_item", [
+        row_frame("Img/Fish/Book/shrimp"),
+        obj("desc", inset(244, 30, 60, 30), children=[
+            text("title", top_rect(64, 12), "Shrimp", size=48, bold=True, align="left"),
+            text("desc", top_rect(56, 90), "2 kg", size=40, align="left", color=SOFT_INK)]),
+        icon("new", rect("top-right", (90, 90), (-24, -24), (1, 1)), "dna_ready")],
+        sprite="list_row_selected")
+
+
+def pet_item():
+    look = dict(size=40)
+    return row_root("pet_item", [
+        row_frame("Img/Pet/penguin_0"),
+        obj("text", inset(244, 20, 300, 20), children=[
+            text("title", top_rect(60, 6), "Penguin", size=46, bold=True, align="left"),
+            text("desc", inset(0, 0, 0, 70), "Weight +10%\nCatches food on its own", size=36,
+                 align="left", valign="top", wrap=True, color=SOFT_INK)]),
+        button("btn", rect("right", (260, 150), (-22, 0), (1, 0.5)), "green", value="Equip",
+               **look),
+        button("buy", rect("right", (260, 150), (-22, 0), (1, 0.5)), "primary",
+               value="Daily gift", active=False, size=38)])
+
+
+def indicator():
+    """The off-screen arrow: a world sprite that points along +x, the fish's icon on its
+    ring; it starts clear and fades in when it is bound to a fish."""
+    return obj("indicator", None,
+               {"type": "SpriteRenderer", "sprite": "Img/UI/indicator", "sortingOrder": 80,
+                "color": [1, 1, 1, 0]},
+               {"type": "PoolItem"},
+               children=[
+                   obj("halo", None, {"type": "SpriteRenderer", "sprite": "Img/UI/indicator_bg",
+                                      "sortingOrder": 79, "color": [1, 1, 1, 0]}),
+                   obj("icon", None, {"type": "SpriteRenderer", "sprite": "Img/UI/icon_fish",
+                                      "sortingOrder": 81, "color": [1, 1, 1, 0]},
+                       scale=[0.25, 0.25])])
+
+
 def templates():
-    return {}
+    return {"fish_book_item": fish_book_item(), "level_up_item": level_up_item(),
+            "pet_item": pet_item(), "indicator": indicator()}
 
 
 # --- writing ---------------------------------------------------------------------------------
