@@ -1,0 +1,187 @@
+#include <string>
+#include <vector>
+
+#include "adapters/localization.hpp"
+#include "engine/format.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/slider.hpp"
+#include "ui_fixture.hpp"
+
+namespace {
+
+using Hud = test_support::ShippedUi;
+
+std::string formatTerm(core::GameManager& gm, const char* key, float value) {
+    return engine::format(gm.localization().translate(key), value);
+}
+
+}  // namespace
+
+TEST_F(Hud, TheWeightBarFillsTowardsTheNextLevelAndReadsMaxOnTheLast) {
+    core::SquidGeneration& sg = gm->getSquidGen();
+    const core::LevelInfo* first = gm->data().getCurrentLevelInfo(sg.current_level);
+    ASSERT_NE(first, nullptr);
+    sg.current_exp = 3.25f;
+    um->refreshTopExp();
+    const auto* bar = object("floating_panel/top_up/left/exp").get<engine::Slider>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->maxValue(), first->level_up_exp);
+    EXPECT_FLOAT_EQ(bar->value(), 3.25f);
+    EXPECT_EQ(textAt("floating_panel/top_up/left/exp/fill_area/exp_per"),
+              engine::format("3.3/{0}(kg)", first->level_up_exp));
+
+    sg.current_level = gm->data().levelInfoList().records().back().level;
+    um->refreshTopExp();
+    EXPECT_EQ(textAt("floating_panel/top_up/left/exp/fill_area/exp_per"), "MAX");
+    EXPECT_FLOAT_EQ(bar->maxValue(), 100.0f);
+    EXPECT_FLOAT_EQ(bar->value(), 100.0f);
+}
+
+TEST_F(Hud, CoinsReadInThousandsFromTenThousandOnTheHudAndInTheFishBook) {
+    const std::vector<std::pair<int, const char*>> cases = {
+        {0, "0"}, {9999, "9999"}, {10000, "10K"}, {10500, "10.5K"}, {12345, "12.3K"}};
+    for (const auto& [coins, shown] : cases) {
+        gm->getSquidGen().current_coin = coins;
+        um->refreshTopCoin();
+        EXPECT_EQ(textAt("floating_panel/top_up/left/coin/value"), shown) << coins;
+        EXPECT_EQ(textAt("layer_panel/fish_book/scroll/coin/value"), shown) << coins;
+    }
+}
+
+TEST_F(Hud, TheLevelLineShowsLevelAndGeneration) {
+    gm->getSquidGen().current_level = 4;
+    gm->getSquidGen().current_generation = 2;
+    um->refreshTopLevel();
+    EXPECT_EQ(textAt("floating_panel/top_up/left/level"),
+              engine::format(gm->localization().translate("top_level"), 4, 2));
+}
+
+// The mark appears as breeding becomes ready, and the gene button wobbles that once.
+TEST_F(Hud, ReadyToBreedShowsTheMarkAndShakesTheGeneButtonOnce) {
+    core::SquidGeneration& sg = gm->getSquidGen();
+    const core::Generation* g = gm->data().getCurrentSquidGenerationInfo(sg.current_generation);
+    ASSERT_NE(g, nullptr);
+    ASSERT_GT(g->next_gene, 0);
+    engine::GameObject& button = object("floating_panel/top_right/gene");
+    const auto wobbles = [&] {
+        float most = 0.0f;
+        for (int i = 0; i < 30; ++i) {
+            host->frames(1);
+            most = std::max(most, std::abs(button.localRotation()));
+        }
+        return most;
+    };
+    sg.current_gene = g->next_gene - 1;
+    um->refreshTopGene();
+    EXPECT_FALSE(isOpen("floating_panel/top_right/gene/upgrade"));
+    EXPECT_EQ(wobbles(), 0.0f);
+
+    sg.current_gene = g->next_gene;
+    um->refreshTopGene();
+    EXPECT_TRUE(isOpen("floating_panel/top_right/gene/upgrade"));
+    EXPECT_GT(wobbles(), 1.0f);
+    host->advance(1.0f);
+    EXPECT_NEAR(button.localRotation(), 0.0f, 1e-3f) << "the shake ends where it began";
+
+    sg.current_gene = g->next_gene + 5;
+    um->refreshTopGene();
+    EXPECT_EQ(wobbles(), 0.0f) << "still full: no second shake";
+}
+
+TEST_F(Hud, TheLastGenerationShowsAFullBarWithoutTheMark) {
+    core::SquidGeneration& sg = gm->getSquidGen();
+    sg.current_generation = gm->data().generationList().records().back().generation;
+    ASSERT_LT(gm->data().getCurrentSquidGenerationInfo(sg.current_generation)->next_gene, 0);
+    sg.current_gene = 1000;
+    um->refreshTopGene();
+    const auto* bar = object("floating_panel/top_up/left/gene").get<engine::Slider>();
+    EXPECT_FLOAT_EQ(bar->value(), 100.0f);
+    EXPECT_FLOAT_EQ(bar->maxValue(), 100.0f);
+    EXPECT_FALSE(isOpen("floating_panel/top_right/gene/upgrade"));
+}
+
+TEST_F(Hud, TheBoostButtonCoolsDownThenWakesWithOneShake) {
+    auto* button = object("floating_panel/right_bottom/boost").get<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->interactable());
+    gm->getSquidGen().left_ads_buff_cool_time = 61.0f;
+    um->refreshBoostBtn();
+    EXPECT_FALSE(button->interactable());
+    EXPECT_EQ(textAt("floating_panel/right_bottom/boost/Text"), "1:01");
+
+    gm->getSquidGen().left_ads_buff_cool_time = 1.0f;
+    host->advance(1.05f);  // the game's once-a-second loop counts it out
+    EXPECT_FLOAT_EQ(gm->getSquidGen().left_ads_buff_cool_time, 0.0f);
+    EXPECT_TRUE(button->interactable());
+    EXPECT_EQ(textAt("floating_panel/right_bottom/boost/Text"), "");
+    host->frames(3);
+    EXPECT_NE(button->gameObject().localRotation(), 0.0f) << "it wobbles as it wakes";
+}
+
+TEST_F(Hud, BuffBadgesShowTheirPercentAndHideAtZero) {
+    gm->buff.exp_multi_const = 0.25f;
+    gm->buff.coin_multi_const = 0.0f;
+    gm->buff.speed_multi_const = 1.5f;
+    gm->buff.exp_desc = "from the generation";
+    um->refreshBuff();
+    EXPECT_TRUE(isOpen("floating_panel/left/buff/exp"));
+    EXPECT_EQ(textAt("floating_panel/left/buff/exp/value"), "+25%");
+    EXPECT_FALSE(isOpen("floating_panel/left/buff/coin"));
+    EXPECT_EQ(textAt("floating_panel/left/buff/speed/value"), "+150%");
+    EXPECT_EQ(textAt("layer_panel/boost_info/wrapper/panel/exp/desc/Text"), "from the generation");
+
+    // A badge opens the information panel behind it.
+    ASSERT_TRUE(click("floating_panel/left/buff/exp"));
+    EXPECT_TRUE(isOpen("layer_panel/boost_info"));
+    ASSERT_TRUE(click("layer_panel/boost_info/close"));
+    EXPECT_FALSE(isOpen("layer_panel/boost_info"));
+}
+
+// From the boost button to a running boost, and the indicator that counts it down.
+TEST_F(Hud, TheBoostOfferStartsTheShortBoostAndTheIndicatorCountsIt) {
+    EXPECT_FALSE(isOpen("floating_panel/right/ads"));
+    ASSERT_TRUE(click("floating_panel/right_bottom/boost"));
+    ASSERT_TRUE(isOpen("layer_panel/ads"));
+    EXPECT_TRUE(gm->isPaused());
+    const core::Buff& boost = gm->adsBuffConst;
+    EXPECT_EQ(textAt("layer_panel/ads/panel/current/desc"),
+              "-" + gm->localization().translate("auto") + "\n-" +
+                  formatTerm(*gm, "kg_per", boost.exp_multi_const * 100.0f) + "\n-" +
+                  formatTerm(*gm, "coin_per", boost.coin_multi_const * 100.0f) + "\n-" +
+                  formatTerm(*gm, "speed_per", boost.speed_multi_const * 100.0f));
+
+    ASSERT_TRUE(click("layer_panel/ads/panel/btn/no_ads"));
+    EXPECT_FALSE(isOpen("layer_panel/ads"));
+    EXPECT_FALSE(gm->isPaused());
+    EXPECT_TRUE(gm->isPowerUp());
+    host->advance(1.05f);
+    EXPECT_TRUE(isOpen("floating_panel/right/ads"));
+    EXPECT_EQ(textAt("floating_panel/right/ads/time"),
+              core::GameManager::getPrettyTime(gm->getSquidGen().left_ads_buff_time));
+    EXPECT_FALSE(object("floating_panel/right_bottom/boost").get<engine::Button>()->interactable());
+}
+
+TEST_F(Hud, TheOfferWhileABoostRunsSaysSoAndStaysClosed) {
+    gm->getSquidGen().left_ads_buff_time = 30.0f;
+    um->toggleAds(true);
+    EXPECT_FALSE(isOpen("layer_panel/ads"));
+    EXPECT_FALSE(gm->isPaused());
+    EXPECT_TRUE(isOpen("confirm_layer/msg"));
+    EXPECT_EQ(textAt("confirm_layer/msg/text"), gm->localization().translate("already_msg"));
+}
+
+// Labels in whole minutes, halves to the even minute.
+TEST_F(Hud, BoostLengthsAreLabelledInWholeMinutes) {
+    const std::vector<std::pair<float, int>> cases = {{60, 1}, {90, 2}, {150, 2}, {300, 5}};
+    for (const auto& [seconds, minutes] : cases) {
+        gm->noAdsBuffTime = seconds;
+        gm->adsBuffTime = seconds;
+        um->init();
+        EXPECT_EQ(textAt("layer_panel/ads/panel/btn/no_ads/Text"),
+                  engine::format(gm->localization().translate("minute"), minutes))
+            << seconds;
+        EXPECT_EQ(textAt("layer_panel/ads/panel/btn/ads/Text"),
+                  engine::format(gm->localization().translate("ads_min"), minutes))
+            << seconds;
+    }
+}

@@ -1,0 +1,218 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "adapters/preferences.hpp"
+#include "ui_fixture.hpp"
+
+namespace {
+
+using Shell = test_support::ShippedUi;
+
+struct BackCase {
+    const char* name;
+    std::function<void(ui::UIManager&)> open;
+    std::vector<const char*> closedInOrder;  // what each press closes, first to last
+};
+
+}  // namespace
+
+// Dialogs close before panels, each list in its own order; only with nothing of either list
+// open does the back key ask to quit.
+TEST_F(Shell, TheBackKeyClosesTheFirstOpenDialogThenTheFirstOpenPanel) {
+    const std::vector<BackCase> cases = {
+        {"quit over settings",
+         [](ui::UIManager& u) {
+             u.toggleConfig(true);
+             u.toggleQuit(true);
+         },
+         {"confirm_layer/quit", "layer_panel/config"}},
+        {"code dialog over settings",
+         [](ui::UIManager& u) {
+             u.toggleConfig(true);
+             u.toggleCode(true);
+         },
+         {"confirm_layer/code", "layer_panel/config"}},
+        {"boost offer before fish book",
+         [](ui::UIManager& u) {
+             u.toggleFishBook(true);
+             u.toggleAds(true);
+         },
+         {"layer_panel/ads", "layer_panel/fish_book"}},
+        {"boost information before the reward box and pets",
+         [](ui::UIManager& u) {
+             u.togglePetList(true);
+             u.toggleBox(true, "coin", 10, 3);
+             u.toggleBoostInfo(true);
+         },
+         {"layer_panel/boost_info", "layer_panel/box", "layer_panel/pet"}},
+        {"event notice, calendar, generation info, level-up",
+         [](ui::UIManager& u) {
+             u.toggleLevelUp(true);
+             u.toggleGenerationInfo(true);
+             u.toggleAtt(true, "d0");
+             u.toggleHalloween(true);
+         },
+         {"layer_panel/halloween", "layer_panel/att", "layer_panel/gene_info",
+          "layer_panel/level_up"}},
+    };
+    for (const BackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open(*um);
+        for (const char* path : c.closedInOrder) {
+            ASSERT_TRUE(isOpen(path)) << path;
+            back();
+            EXPECT_FALSE(isOpen(path)) << path;
+        }
+        EXPECT_FALSE(isOpen("confirm_layer/quit"));
+        back();
+        EXPECT_TRUE(isOpen("confirm_layer/quit")) << "nothing left open: the quit dialog";
+        back();
+        EXPECT_FALSE(isOpen("confirm_layer/quit"));
+        EXPECT_FALSE(host->quitRequested()) << "the back key never quits";
+        EXPECT_FALSE(gm->isPaused());
+    }
+}
+
+TEST_F(Shell, TheBackKeyRunsNoDialogCallbackAndLeavesTheDebugPanelOpen) {
+    int calls = 0;
+    um->toggleConfirm(
+        true, "t", "d", [&] { ++calls; }, [&] { ++calls; });
+    back();
+    EXPECT_FALSE(isOpen("confirm_layer/confirm"));
+    um->toggleInfo(true, "t", "d", [&] { ++calls; });
+    back();
+    EXPECT_FALSE(isOpen("confirm_layer/info"));
+    EXPECT_EQ(calls, 0);
+
+    um->toggleDebug(true);
+    back();
+    EXPECT_TRUE(isOpen("layer_panel/debug")) << "testers leave it through its buttons";
+    EXPECT_TRUE(isOpen("confirm_layer/quit"));
+}
+
+TEST_F(Shell, DecliningTheReviewByBackKeyAsksOnceMoreThenRemembers) {
+    um->toggleReview(true);
+    back();
+    EXPECT_FALSE(isOpen("confirm_layer/review"));
+    EXPECT_TRUE(isOpen("confirm_layer/review_n"));
+    EXPECT_NE(gm->prefs().getString("is_review_done", "F"), "T");
+    back();
+    EXPECT_FALSE(isOpen("confirm_layer/review_n"));
+    EXPECT_EQ(gm->prefs().getString("is_review_done", "F"), "T");
+}
+
+// The confirm dialog is gone when its callback runs; the info dialog is still up.
+TEST_F(Shell, ConfirmClosesBeforeItsCallbackAndInfoAfterIt) {
+    bool confirmShownInCallback = true;
+    int cancels = 0;
+    um->toggleConfirm(
+        true, "Title", "Desc", [&] { confirmShownInCallback = isOpen("confirm_layer/confirm"); },
+        [&] { ++cancels; });
+    EXPECT_EQ(textAt("confirm_layer/confirm/panel/title"), "Title");
+    EXPECT_EQ(textAt("confirm_layer/confirm/panel/desc/text"), "Desc");
+    ASSERT_TRUE(click("confirm_layer/confirm/ok"));
+    EXPECT_FALSE(confirmShownInCallback);
+    EXPECT_EQ(cancels, 0) << "earlier actions were replaced, not added to";
+
+    // Reused with new callbacks: only the new ones run.
+    int oks = 0;
+    um->toggleConfirm(
+        true, "T", "D", [&] { ++oks; }, nullptr);
+    ASSERT_TRUE(click("confirm_layer/confirm/ok"));
+    EXPECT_EQ(oks, 1);
+    EXPECT_FALSE(confirmShownInCallback);
+
+    bool infoShownInCallback = false;
+    um->toggleInfo(true, "I", "D", [&] { infoShownInCallback = isOpen("confirm_layer/info"); });
+    ASSERT_TRUE(click("confirm_layer/info/cancel"));
+    EXPECT_TRUE(infoShownInCallback);
+    EXPECT_FALSE(isOpen("confirm_layer/info"));
+    EXPECT_FALSE(gm->isPaused());
+}
+
+TEST_F(Shell, ADialogOverAPanelKeepsThePanelsPause) {
+    um->toggleConfig(true);
+    EXPECT_TRUE(gm->isPaused());
+    um->toggleConfirm(true, "t", "d", nullptr, nullptr);
+    um->toggleConfirm(false, {}, {}, nullptr, nullptr);
+    EXPECT_TRUE(gm->isPaused()) << "the settings panel is still open underneath";
+    um->toggleConfig(false);
+    EXPECT_FALSE(gm->isPaused());
+
+    // Alone, a dialog pauses and resumes; over a pause it leaves the pause as it was.
+    um->toggleQuit(true);
+    EXPECT_TRUE(gm->isPaused());
+    um->toggleQuit(false);
+    EXPECT_FALSE(gm->isPaused());
+    gm->pauseGame();
+    um->toggleQuit(true);
+    EXPECT_TRUE(gm->isPaused());
+}
+
+// One pause flag for the whole panel layer: closing either of two open panels resumes.
+TEST_F(Shell, ClosingOneOfTwoPanelsResumesTheGame) {
+    um->toggleConfig(true);
+    um->toggleBoostInfo(true);
+    um->toggleBoostInfo(false);
+    EXPECT_FALSE(gm->isPaused());
+    EXPECT_TRUE(isOpen("layer_panel/config"));
+    EXPECT_FALSE(isOpen("bg")) << "the shared dimmed background went with it";
+}
+
+TEST_F(Shell, PanelsPopOpenOnRealTimeWhileTheGameIsPaused) {
+    um->toggleConfig(true);
+    engine::GameObject& panel = object("layer_panel/config");
+    EXPECT_FLOAT_EQ(panel.localScale().x, 0.9f);
+    host->advance(0.25f);
+    EXPECT_GT(panel.localScale().x, 1.0f) << "back-out overshoots half way";
+    host->advance(0.3f);
+    EXPECT_FLOAT_EQ(panel.localScale().x, 1.0f);
+    EXPECT_TRUE(gm->isPaused());
+    EXPECT_TRUE(isOpen("bg"));
+}
+
+// A message while one shows is dropped, not queued; each lasts 2 s of real time.
+TEST_F(Shell, ASecondMessageDuringTheFirstIsDropped) {
+    gm->pauseGame();
+    um->setMsg("first");
+    host->advance(1.0f);
+    um->setMsg("second");
+    EXPECT_EQ(textAt("confirm_layer/msg/text"), "first");
+    host->advance(0.9f);
+    EXPECT_TRUE(isOpen("confirm_layer/msg"));
+    host->advance(0.2f);
+    EXPECT_FALSE(isOpen("confirm_layer/msg")) << "2 s from its own start, paused or not";
+    um->setMsg("third");
+    EXPECT_EQ(textAt("confirm_layer/msg/text"), "third");
+    EXPECT_TRUE(isOpen("confirm_layer/msg"));
+}
+
+TEST_F(Shell, QuitOkQuitsAndCancelCloses) {
+    back();
+    ASSERT_TRUE(isOpen("confirm_layer/quit"));
+    ASSERT_TRUE(click("confirm_layer/quit/cancel"));
+    EXPECT_FALSE(isOpen("confirm_layer/quit"));
+    EXPECT_FALSE(host->quitRequested());
+    back();
+    ASSERT_TRUE(click("confirm_layer/quit/ok"));
+    host->frames(1);
+    EXPECT_TRUE(host->quitRequested());
+}
+
+TEST_F(Shell, TheCountDownPopsOnTheGameClock) {
+    um->initCountDown();
+    um->setCountDown(3);
+    EXPECT_TRUE(isOpen("count_down"));
+    EXPECT_EQ(textAt("count_down/counter"), "3");
+    engine::GameObject& counter = object("count_down/counter");
+    EXPECT_FLOAT_EQ(counter.localScale().x, 2.0f);
+    gm->pauseGame();
+    host->advance(1.0f);
+    EXPECT_FLOAT_EQ(counter.localScale().x, 2.0f) << "it stands still while paused";
+    gm->resumeGame();
+    host->advance(0.6f);
+    EXPECT_FLOAT_EQ(counter.localScale().x, 1.0f);
+    um->toggleCountDown(false);
+    EXPECT_FALSE(isOpen("count_down"));
+}
