@@ -285,6 +285,7 @@ void writeSave(const fs::path& folder, const SquidSetup& setup, engine::WallCloc
     squid.current_mutant_long_leg = setup.mutantLegs;
     squid.is_ads_buff = true;
     squid.left_ads_buff_time = 1.0e6f;  // auto-move for the whole run
+    squid.is_ending = true;             // the whale's ending was seen: no notice stops the sea
     adapters::SaveStore store(
         adapters::SaveSettings{.file = adapters::dataFile(adapters::kSaveFileName)});
     store.open();
@@ -294,6 +295,8 @@ void writeSave(const fs::path& folder, const SquidSetup& setup, engine::WallCloc
     adapters::Preferences prefs(adapters::dataFile(adapters::kPreferencesFileName));
     prefs.setString(core::kPrefQuitTime, core::formatStoredTime(quit));
     for (const int level : gateLevels()) prefs.setInt(core::prefIsGateBreakKey(level), 1);
+    // The event notice was read long ago, so a pumpkin eaten does not stop the sea for it.
+    prefs.setInt(core::kPrefEventHalloweenInfo, 1);
 }
 
 fs::path uniqueTempDir() {
@@ -633,6 +636,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
         countingAllocations.store(false);
     }
     run.eaten = fishEaten(*gm) - eatenBefore;
+    if (gm->isPaused()) std::printf("  THE GAME WAS PAUSED: something opened a panel\n");
     run.bytes = allocatedBytes.load();
     report(state, setup, run, *gm, physics, measured);
     finish();

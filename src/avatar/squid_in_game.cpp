@@ -508,7 +508,11 @@ world::PointingIndicator* SquidInGame::getIndicator() {
     if (!templ) return nullptr;
     GameObject* obj = world::PoolManager::Spawn(*templ, {}, 0.0f, nullptr);
     auto* fi = obj ? obj->get<world::PointingIndicator>() : nullptr;
-    if (!fi) return nullptr;
+    if (!fi) {
+        // An arrow that cannot point goes straight back, or every scan would take another.
+        if (obj) world::PoolManager::Despawn(*obj);
+        return nullptr;
+    }
     bool listed = false;
     for (const auto& known : indicatorList) listed = listed || known.get() == fi;
     if (!listed) indicatorList.emplace_back(fi);

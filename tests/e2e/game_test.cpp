@@ -235,3 +235,26 @@ TEST_F(Game, AnUnreadableProgressRecordStartsANewSquidAndIsKeptAside) {
     ASSERT_EQ(store.open(), adapters::SaveStore::OpenResult::loaded);
     EXPECT_EQ(store.loadString("squid_generation_damaged").value_or(""), "{ not a record");
 }
+
+// Arrows to fish off screen come from the pool; never more are out than the game shows,
+// however long the squid scans.
+TEST_F(Game, NoMoreArrowsAreOutThanTheGameShows) {
+    GameManager& gm = start();
+    const auto arrowsOut = [this] {
+        int n = 0;
+        for (const auto& root : host->scene().roots()) {
+            std::vector<const engine::GameObject*> stack{root.get()};
+            while (!stack.empty()) {
+                const engine::GameObject* o = stack.back();
+                stack.pop_back();
+                if (o->name().starts_with("indicator") && o->activeInHierarchy()) ++n;
+                for (const auto& c : o->children()) stack.push_back(c.get());
+            }
+        }
+        return n;
+    };
+    for (int i = 0; i < 6; ++i) {
+        host->advance(10.0f);
+        EXPECT_LE(arrowsOut(), gm.indicatorCount) << "after " << (i + 1) * 10 << " s";
+    }
+}
