@@ -19,6 +19,7 @@
 #include "engine/resources.hpp"
 #include "engine/scene.hpp"
 #include "engine/template.hpp"
+#include "ui/fish_book_item.hpp"
 #include "ui/localized_text.hpp"
 #include "ui/tutorial_scene.hpp"
 #include "ui/ui_manager.hpp"
@@ -36,6 +37,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<core::GameManager>("GameManager");
     registry.add<ui::UIManager>("UIManager");
     registry.add<ui::TutorialScene>("TutorialScene");
+    registry.add<ui::FishBookItem>("FishBookItem");
+    registry.add<ui::LevelUpItem>("LevelUpItem");
     registry.add<ui::LocalizedText>("LocalizedText");
     world::registerWorldComponents(registry);
     avatar::registerAvatarComponents(registry);

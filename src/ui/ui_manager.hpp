@@ -9,6 +9,7 @@
 #include "core/collaborators.hpp"
 #include "core/records.hpp"
 #include "engine/component.hpp"
+#include "engine/math.hpp"
 
 namespace core {
 class GameManager;
@@ -25,6 +26,8 @@ class VerticalLayoutGroup;
 }  // namespace engine
 
 namespace ui {
+
+class FishBookItem;
 
 // The one interface controller. The whole interface is one tree under the object that
 // carries this component (`layeredUI`); init finds every object of it once, by path, and
@@ -239,6 +242,12 @@ class UIManager final : public engine::Component, public core::UiController {
     engine::Text* generationNextTitle = nullptr;
     engine::Text* generationNextDesc = nullptr;
     engine::Button* generationBtn = nullptr;
+
+    // The fish book and the level-up panel.
+    engine::RectTransform* fishBookScrollRt = nullptr;
+    std::vector<std::pair<std::string, FishBookItem*>> fishBookItems;  // in creation order
+    engine::RectTransform* levelUpScrollRt = nullptr;
+    engine::Vec2 levelUpScrollSize;
 
     // Panels that later parts of the game fill.
     engine::GameObject* cutScene = nullptr;

@@ -58,7 +58,7 @@ def write_fish(keys):
         frames = [draw(2 * math.pi * i / FISH_FRAMES) for i in range(FISH_FRAMES)]
         write_frames(IMG / "Fish", key, frames)
         w, h, (icon,) = fit([book_pose(frames[0])], square=BOOK_SIZE, box=BOOK_BOX)
-        write(IMG / "Fish" / "Book" / f"{key}.svg", w, h, icon)
+        write(IMG / "UI" / "Fish" / f"{key}.svg", w, h, icon)
 
 
 def book_pose(drawing):

@@ -685,7 +685,7 @@ def fish_book_item():
         term_text("complete", inset(10, 30, 10, 86), "fish_complete", size=38, active=False,
                   **white)], active=False)
     return row_root("fish_book_item", [
-        row_frame("Img/Fish/Book/plankton"),
+        row_frame("Img/UI/Fish/plankton"),
         obj("desc", inset(244, 30, 300, 30), children=[
             text("title", top_rect(64, 12), "Plankton", size=46, bold=True, align="left"),
             text("desc", top_rect(56, 90), "1 kg", size=40, align="left", color=SOFT_INK)]),
@@ -694,7 +694,7 @@ def fish_book_item():
 
 def level_up_item():
     return row_root("level_up_item", [
-        row_frame("Img/Fish/Book/shrimp"),
+        row_frame("Img/UI/Fish/shrimp"),
         obj("desc", inset(244, 30, 60, 30), children=[
             text("title", top_rect(64, 12), "Shrimp", size=48, bold=True, align="left"),
             text("desc", top_rect(56, 90), "2 kg", size=40, align="left", color=SOFT_INK)]),

@@ -1,0 +1,149 @@
+#include "ui/fish_book_item.hpp"
+
+#include "adapters/localization.hpp"
+#include "core/game_manager.hpp"
+#include "engine/format.hpp"
+#include "engine/game_object.hpp"
+#include "engine/json_fields.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "ui/ui_manager.hpp"
+
+namespace ui {
+
+namespace {
+
+template <class T>
+T* part(const engine::GameObject& row, std::string_view path) {
+    const engine::GameObject* obj = row.find(path);
+    return obj ? obj->get<T>() : nullptr;
+}
+
+void setText(engine::Text* text, const std::string& value) {
+    if (text && text->text() != value) text->setText(value);
+}
+
+void show(engine::Component* c, bool on) {
+    if (c) c->gameObject().setActive(on);
+}
+
+void showPicture(core::GameManager& gm, engine::UiImage* img, const std::string& key) {
+    if (img) img->setSprite(gm.resourceSpriteLoad(engine::format("Img/UI/Fish/{0}", key)));
+}
+
+constexpr engine::Color kSpecialRow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+
+}  // namespace
+
+void FishBookItem::load(const nlohmann::json& fields, engine::TemplateContext& context) {
+    Component::load(fields, context);
+    if (fields.contains("bgColor")) {
+        bgColor = engine::fieldColor(fields, "bgColor", bgColor);
+        bgColorGiven = true;
+    }
+}
+
+void FishBookItem::init(const std::string& key) {
+    gm = core::GameManager::getGm();
+    fishKey = key;
+    const engine::GameObject& row = gameObject();
+    bg = row.get<engine::UiImage>();
+    if (bg && !bgColorGiven) bgColor = bg->color();
+    img = part<engine::UiImage>(row, "frame/img");
+    title = part<engine::Text>(row, "desc/title");
+    desc = part<engine::Text>(row, "desc/desc");
+    unlockBtn = part<engine::Button>(row, "unlock");
+    unlockPrice = part<engine::Text>(row, "unlock/price");
+    unlockLevel = part<engine::Text>(row, "unlock/lv");
+    lvupBtn = part<engine::Button>(row, "lvup");
+    lvupCount = part<engine::Text>(row, "lvup/count");
+    lvupPrice = part<engine::Text>(row, "lvup/panel/price");
+    lvupComplete = part<engine::Text>(row, "lvup/complete");
+    if (gm) showPicture(*gm, img, key);
+    refresh();
+}
+
+void FishBookItem::refresh() {
+    if (!gm) return;
+    const core::Fish* fish = gm->data().getFishInfo(fishKey);
+    if (!fish) return;
+    adapters::Localization& terms = gm->localization();
+    if (bg) bg->setColor(fish->is_charged_fish ? kSpecialRow : bgColor);
+    if (img) img->setColor(engine::Color::white());
+    setText(title, terms.translate("fish_" + fishKey));
+    setText(desc, engine::format(terms.translate("kg"), fish->exp));
+
+    for (engine::Button* b : {unlockBtn, lvupBtn})
+        if (b) b->removeAllClicks();
+    show(unlockBtn, false);
+    show(lvupBtn, false);
+    engine::GameObject* pricePanel = lvupPrice ? lvupPrice->gameObject().parent() : nullptr;
+    if (pricePanel) pricePanel->setActive(true);
+    show(lvupComplete, false);
+    show(unlockLevel, false);
+
+    const auto complete = [&] {
+        show(lvupComplete, true);
+        if (pricePanel) pricePanel->setActive(false);
+    };
+    const auto pressed = [this](bool (core::GameManager::*operation)(const std::string&),
+                                bool errorSound) {
+        return [this, operation, errorSound] {
+            UIManager* um = UIManager::getUm();
+            if (um) um->soundBtn();
+            const bool done = gm && (gm->*operation)(fishKey);
+            if (!done && errorSound && um) um->soundError();
+        };
+    };
+    const auto showLocked = [&](bool ordinary) {
+        if (ordinary && gm->squidGeneration.current_level < fish->level && img)
+            img->setColor(engine::Color::black());
+        setText(unlockLevel, engine::format(terms.translate("lv"), fish->level));
+        show(unlockLevel, true);
+        setText(unlockPrice, !ordinary && fish->unlock_coin <= 0
+                                 ? terms.translate("unlock")
+                                 : core::GameManager::kDigit(fish->unlock_coin, 1000));
+        if (unlockBtn) unlockBtn->addClick(pressed(&core::GameManager::unlockFish, ordinary));
+        show(unlockBtn, true);
+    };
+
+    const core::FishLevel* level = gm->getFishLevel(fishKey);
+    if (fish->is_charged_fish) {
+        if (!level) {
+            showLocked(false);
+            return;
+        }
+        const int count = fish->count_coin.empty() ? 1 : fish->count_coin.front();
+        setText(lvupCount, engine::format(terms.translate("fish_count"), count));
+        complete();
+        show(lvupBtn, true);
+        return;
+    }
+    if (!level) {
+        showLocked(true);
+        return;
+    }
+    setText(lvupCount, engine::format(terms.translate("fish_count"), level->level + 1));
+    if (level->level >= 0 && level->level < static_cast<int>(fish->count_coin.size())) {
+        setText(lvupPrice, core::GameManager::kDigit(
+                               fish->count_coin[static_cast<std::size_t>(level->level)], 1000));
+        if (lvupBtn) lvupBtn->addClick(pressed(&core::GameManager::levelUpFish, true));
+    } else {
+        complete();
+    }
+    show(lvupBtn, true);
+}
+
+void LevelUpItem::init(const std::string& key) {
+    core::GameManager* gm = core::GameManager::getGm();
+    const core::Fish* fish = gm ? gm->data().getFishInfo(key) : nullptr;
+    if (!fish) return;
+    const engine::GameObject& row = gameObject();
+    showPicture(*gm, part<engine::UiImage>(row, "frame/img"), key);
+    setText(part<engine::Text>(row, "desc/title"), gm->localization().translate("fish_" + key));
+    setText(part<engine::Text>(row, "desc/desc"),
+            engine::format(gm->localization().translate("kg"), fish->exp));
+}
+
+}  // namespace ui

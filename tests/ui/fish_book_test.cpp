@@ -1,0 +1,91 @@
+#include <string>
+#include <vector>
+
+#include "adapters/localization.hpp"
+#include "engine/format.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "ui_fixture.hpp"
+
+namespace {
+
+class FishBook : public test_support::ShippedUi {
+  protected:
+    static std::string row(const std::string& key) {
+        return "layer_panel/fish_book/scroll/Viewport/Content/" + key;
+    }
+    std::string term(const char* key, int value) {
+        return engine::format(gm->localization().translate(key), value);
+    }
+    bool pictureIsBlack(const std::string& key) {
+        const auto* img = object(row(key) + "/frame/img").get<engine::UiImage>();
+        return img && img->color().r == 0.0f && img->color().g == 0.0f;
+    }
+};
+
+}  // namespace
+
+TEST_F(FishBook, HasARowPerBookFishInTableOrderNamedByKey) {
+    const engine::GameObject& content = object("layer_panel/fish_book/scroll/Viewport/Content");
+    std::vector<std::string> rows, fishes;
+    for (const auto& child : content.children()) rows.push_back(child->name());
+    for (const core::Fish* fish : gm->getAllFishInfo(false)) fishes.push_back(fish->key);
+    EXPECT_EQ(rows, fishes);
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), "pumpkin"), rows.end()) << "no event fish";
+    EXPECT_FALSE(rows.empty());
+}
+
+// A locked fish within reach is bought with coins; then it shows its count and the price
+// of the next one.
+TEST_F(FishBook, UnlockingAFishFromItsRowPaysAndTurnsTheRowToLevelUps) {
+    const core::Fish* sardine = gm->data().getFishInfo("sardine");
+    ASSERT_NE(sardine, nullptr);
+    ASSERT_LE(sardine->level, gm->getSquidGen().current_level);
+    um->toggleFishBook(true);
+    EXPECT_TRUE(gm->isPaused());
+    EXPECT_TRUE(isOpen(row("sardine") + "/unlock"));
+    EXPECT_FALSE(isOpen(row("sardine") + "/lvup"));
+    EXPECT_EQ(textAt(row("sardine") + "/unlock/lv"), term("lv", sardine->level));
+    EXPECT_EQ(textAt(row("sardine") + "/unlock/price"),
+              core::GameManager::kDigit(sardine->unlock_coin, 1000));
+    EXPECT_FALSE(pictureIsBlack("sardine"));
+
+    gm->getSquidGen().current_coin = sardine->unlock_coin - 1;
+    ASSERT_TRUE(click(row("sardine") + "/unlock"));
+    EXPECT_EQ(gm->getFishLevel("sardine"), nullptr) << "one coin short";
+    EXPECT_EQ(textAt("confirm_layer/msg/text"), gm->localization().translate("lack_coin_msg"));
+
+    gm->getSquidGen().current_coin = sardine->unlock_coin;
+    ASSERT_TRUE(click(row("sardine") + "/unlock"));
+    ASSERT_NE(gm->getFishLevel("sardine"), nullptr);
+    EXPECT_EQ(gm->getSquidGen().current_coin, 0);
+    EXPECT_FALSE(isOpen(row("sardine") + "/unlock"));
+    EXPECT_TRUE(isOpen(row("sardine") + "/lvup"));
+    EXPECT_EQ(textAt(row("sardine") + "/lvup/count"), term("fish_count", 1));
+    EXPECT_EQ(textAt(row("sardine") + "/lvup/panel/price"),
+              core::GameManager::kDigit(sardine->count_coin.front(), 1000));
+    EXPECT_EQ(textAt("layer_panel/fish_book/scroll/coin/value"), "0");
+}
+
+TEST_F(FishBook, RowStatesByProgress) {
+    // A fish above the squid's level shows black.
+    gm->getSquidGen().current_level = 1;
+    um->refreshFishBookItems();
+    EXPECT_TRUE(pictureIsBlack("clownfish"));
+
+    // At the end of its price list a fish is complete: no price, no action.
+    const core::Fish* shrimp = gm->data().getFishInfo("shrimp");
+    gm->fishLevel.erase("shrimp");
+    gm->fishLevel.add({"shrimp", static_cast<int>(shrimp->count_coin.size())});
+    um->refreshFishBookItems();
+    EXPECT_TRUE(isOpen(row("shrimp") + "/lvup/complete"));
+    EXPECT_FALSE(isOpen(row("shrimp") + "/lvup/panel"));
+
+    // A special fish keeps a fixed number once it is owned.
+    const core::Fish* gold = gm->data().getFishInfo("s_goldfish");
+    EXPECT_TRUE(isOpen(row("s_goldfish") + "/unlock"));
+    gm->fishLevel.add({"s_goldfish", 0});
+    um->refreshFishBookItems();
+    EXPECT_TRUE(isOpen(row("s_goldfish") + "/lvup/complete"));
+    EXPECT_EQ(textAt(row("s_goldfish") + "/lvup/count"),
+              term("fish_count", gold->count_coin.empty() ? 1 : gold->count_coin.front()));
+}
