@@ -706,13 +706,13 @@ def pet_item():
     look = dict(size=40)
     return row_root("pet_item", [
         row_frame("Img/Pet/penguin_0"),
-        obj("text", inset(244, 20, 300, 20), children=[
+        obj("text", inset(244, 20, 270, 20), children=[
             text("title", top_rect(60, 6), "Penguin", size=46, bold=True, align="left"),
             text("desc", inset(0, 0, 0, 70), "Weight +10%\nCatches food on its own", size=36,
                  align="left", valign="top", wrap=True, color=SOFT_INK)]),
-        button("btn", rect("right", (260, 150), (-22, 0), (1, 0.5)), "green", value="Equip",
+        button("btn", rect("right", (236, 150), (-22, 0), (1, 0.5)), "green", value="Equip",
                **look),
-        button("buy", rect("right", (260, 150), (-22, 0), (1, 0.5)), "primary",
+        button("buy", rect("right", (236, 150), (-22, 0), (1, 0.5)), "primary",
                value="Daily gift", active=False, size=38)])
 
 
