@@ -275,7 +275,10 @@ def hud():
                    image(None, color=[1, 1, 1, 0], hit=True), {"type": "Button"},
                    children=[icon("icon", {"type": "RectTransform", "anchors": "left-stretch",
                                            "pivot": [0, 0.5], "size": [104, 0]}, sprite),
-                             text("value", inset(112, 0, 0, 0), "+0%", **badge_look)],
+                             # Beside the icon at a width of its own, so the reading
+                             # stays whole however wide the badge is made.
+                             text("value", rect("left", (150, 110), (112, 0), (0, 0.5)),
+                                  "+0%", **badge_look)],
                    active=False)
 
     buff = obj("left", inset(), {"type": "SafeArea"}, children=[
