@@ -564,12 +564,12 @@ def caption(name, y, value="", term=None, size=60):
     return term_text(name, r, term, **look) if term else text(name, r, value, **look)
 
 
-def whale_scene(key, whale, term):
+def whale_scene(key, whale, term, button_term):
     return obj(key, inset(), children=[
         backdrop("cut_deep"),
         obj("whale", rect("center", (960, 560), (0, 260)), image(f"Img/UI/{whale}", aspect=True)),
         caption("story", -200, term=term, size=52),
-        button("btn", rect("center", (620, 170), (0, -560)), "primary", "btn_start", size=48),
+        button("btn", rect("center", (620, 170), (0, -560)), "primary", button_term, size=48),
         fade_in()], active=False)
 
 
@@ -603,8 +603,8 @@ def cut_scene(cover):
         text("text", rect("center", (940, 200), (0, -400)), "Generation 2 is born!", size=64,
              bold=True, color="#ffffff", outline=(NIGHT, 6), wrap=True),
         fade_in()], active=False)
-    scenes = [whale_scene("intro", "cut_whale", "intro_msg"), egg,
-              whale_scene("ending", "cut_whale_end", "ending_msg"), level_scene("lv")]
+    scenes = [whale_scene("intro", "cut_whale", "intro_msg", "btn_start"), egg,
+              whale_scene("ending", "cut_whale_end", "ending_msg", "btn_continue"), level_scene("lv")]
     for level, part in ((0, "legs"), (3, "scar"), (5, "ear"), (7, "ring"), (9, "muscle")):
         scenes.append(level_scene(f"lv{level}", part))
     # Hiding the cut scenes also lifts the start-up cover, so the cover lives here.
