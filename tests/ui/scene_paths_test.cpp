@@ -19,14 +19,19 @@
 #include "engine/resources.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/safe_area.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "ui/localized_text.hpp"
 
 namespace fs = std::filesystem;
@@ -324,8 +329,10 @@ class ShippedInterface : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(start()); }
 
-    bool start() {
-        host = std::make_unique<app::GameHost>(test_support::headlessOptions(saves.path()));
+    bool start(engine::Vec2 screen = {540, 960}) {
+        app::HostOptions options = test_support::headlessOptions(saves.path());
+        options.windowSize = screen;
+        host = std::make_unique<app::GameHost>(options);
         if (!host->start()) {
             ADD_FAILURE() << host->error();
             return false;
@@ -512,5 +519,93 @@ TEST_F(ShippedInterface, EveryFixedLabelFitsItsRectangleInEachLanguage) {
                 << language << " " << pathOf(o) << ": \"" << text->text() << "\" is too tall";
         });
         EXPECT_GT(measured, 0) << language;
+    }
+}
+
+namespace {
+
+// The member of an interface layer that holds `o` (a panel, a dialog, a cut scene, a page
+// set, or the whole heads-up display), or nullptr outside them.
+engine::GameObject* layerMemberOf(engine::GameObject& o, engine::GameObject& ui) {
+    for (engine::GameObject* p = &o; p && p != &ui; p = p->parent()) {
+        engine::GameObject* parent = p->parent();
+        if (!parent) return nullptr;
+        if (parent == &ui && p->name() == "floating_panel") return p;
+        if (parent->parent() == &ui)
+            for (const char* name : kContainers)
+                if (parent->name() == name) return p;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Shown the way the game shows it (its panel open over the dimmed background), every
+// control takes the press aimed at its middle: nothing of its own panel lies over it.
+TEST_F(ShippedInterface, EveryControlTakesThePressesAimedAtIt) {
+    host->frames(1);
+    ui->find("cut_scene/loading")->setActive(false);
+    std::vector<engine::GameObject*> controls;
+    forEachObject(*ui, [&](engine::GameObject& o) {
+        if (o.get<engine::Selectable>() && !o.get<engine::Slider>() && layerMemberOf(o, *ui))
+            controls.push_back(&o);
+    });
+    ASSERT_FALSE(controls.empty());
+    const engine::UiSystem* system = engine::UiSystem::find(host->scene());
+    ASSERT_NE(system, nullptr);
+    for (engine::GameObject* control : controls) {
+        engine::GameObject* member = layerMemberOf(*control, *ui);
+        // Everything closed, then this one open with all its parts showing.
+        for (const char* name : kContainers)
+            for (const auto& m : ui->find(name)->children()) m->setActive(false);
+        const bool confirmLayer = member->parent() && member->parent()->name() == "confirm_layer";
+        ui->find("bg")->setActive(!confirmLayer && member->name() != "floating_panel");
+        ui->find("bg2")->setActive(confirmLayer);
+        forEachObject(*member, [](engine::GameObject& o) { o.setActive(true); });
+        for (engine::GameObject* p = control; p; p = p->parent()) p->setActive(true);
+        host->frames(1);
+        const auto at = engine::screenCenterOf(*control);
+        ASSERT_TRUE(at.has_value()) << pathOf(*control);
+        const auto hit = system->hitTest(*at);
+        ASSERT_TRUE(hit.has_value()) << pathOf(*control) << " takes no press";
+        EXPECT_TRUE(hit->target == control || hit->target->isChildOf(*control))
+            << pathOf(*control) << " is covered by " << pathOf(*hit->target);
+    }
+}
+
+// On a phone with a notch the heads-up display moves below it (its rows fit themselves to
+// the safe area), and every panel, dialog and page set, with all its parts showing, lies
+// inside the screen and clear of the notch on its own.
+TEST_F(ShippedInterface, EverythingShowsInsideTheScreenAndClearOfTheNotch) {
+    for (const engine::Vec2 screen : {engine::Vec2{540, 960}, engine::Vec2{1080, 2400}}) {
+        host.reset();
+        ASSERT_TRUE(start(screen));
+        host->frames(1);
+        const float notch = screen.y * 0.05f;
+        engine::UiSystem::of(host->scene())
+            .setSafeArea(engine::ScreenArea{0, 0, screen.x, screen.y - notch});
+        ui->find("cut_scene/loading")->setActive(false);
+        std::vector<engine::GameObject*> members{ui->find("floating_panel")};
+        for (const char* name : {"layer_panel", "confirm_layer", "tutorial"})
+            for (const auto& m : ui->find(name)->children()) members.push_back(m.get());
+        for (engine::GameObject* member : members)
+            forEachObject(*member, [](engine::GameObject& o) { o.setActive(true); });
+        host->frames(1);
+        int checked = 0;
+        for (engine::GameObject* member : members) {
+            forEachObject(*member, [&](engine::GameObject& o) {
+                if (!o.get<engine::Graphic>()) return;
+                const auto r = engine::screenRectOf(o);
+                if (!r) return;
+                ++checked;
+                const std::string where = pathOf(o) + " on " + std::to_string(int(screen.x)) + "x" +
+                                          std::to_string(int(screen.y));
+                EXPECT_GE(r->min.x, -0.5f) << where;
+                EXPECT_LE(r->max.x, screen.x + 0.5f) << where;
+                EXPECT_GE(r->min.y, notch - 0.5f) << where << " reaches into the notch";
+                EXPECT_LE(r->max.y, screen.y + 0.5f) << where;
+            });
+        }
+        EXPECT_GT(checked, 0);
     }
 }

@@ -414,11 +414,18 @@ def dump_plain(value, indent):
 
 
 def dump(scene):
+    # The interface tree is ui_tree.py's; it is written the way that generator writes it.
+    from ui_tree import dump as dump_interface
+
+    def writer(o):
+        if o.get("name") in WORLD_OBJECTS:
+            return dump_compact
+        return dump_interface if o.get("name") == "layeredUI" else dump_plain
+
     parts = []
     for key, value in scene.items():
         if key == "objects":
-            objects = [f"    {(dump_compact if o.get('name') in WORLD_OBJECTS else dump_plain)(o, 4)}"
-                       for o in value]
+            objects = [f"    {writer(o)(o, 4)}" for o in value]
             parts.append('  "objects": [\n' + ",\n".join(objects) + "\n  ]")
         else:
             parts.append(f"  {json.dumps(key)}: {dump_plain(value, 2)}")

@@ -171,13 +171,19 @@ def slider(name, r, fill, value=0.5, children=()):
                                            image(f"Img/UI/{fill}", 22)), *children])])
 
 
-def toggle(name, r, on=True):
-    """An on/off switch: the "on" and "off" pictures are swapped by the toggle."""
+def toggle(name, r, term, sprite, on=True):
+    """A settings row that is an on/off switch as a whole: its icon, its label and the
+    switch, whose "on" and "off" pictures the toggle swaps."""
     return obj(name, r, image(None, color=[1, 1, 1, 0], hit=True),
                {"type": "Toggle", "isOn": on, "graphic": "on", "offGraphic": "off"},
-               children=[obj("on", inset(), image("Img/UI/toggle_on", aspect=True)),
-                         obj("off", inset(), image("Img/UI/toggle_off", aspect=True),
-                             active=False)])
+               children=[
+                   icon("icon", rect("left", (96, 96), (20, 0), (0, 0.5)), sprite),
+                   term_text("label", inset(136, 0, 190, 0), term, size=42, bold=True,
+                             align="left"),
+                   obj("on", rect("right", (160, 90), (-20, 0), (1, 0.5)),
+                       image("Img/UI/toggle_on", aspect=True), active=on),
+                   obj("off", rect("right", (160, 90), (-20, 0), (1, 0.5)),
+                       image("Img/UI/toggle_off", aspect=True), active=not on)])
 
 
 def card(name, r, children=(), sprite="info_card", color=None):
@@ -189,14 +195,14 @@ def dim(name):
     return obj(name, inset(), image(None, color=DIM, hit=True), active=False)
 
 
-def sheet(name, w, h, children, title=None, title_term=None, y=0, close=True,
-          sprite="panel_large", border=64):
+def sheet(name, w, h, children, title_term=None, close=True, sprite="panel_large",
+          border=64):
     """A panel of the panel layer: a framed sheet, hidden until opened."""
     head = []
     if title_term:
         head.append(term_text("title", top_rect(100, 44, 110, 110), title_term, size=54,
                               bold=True))
-    return obj(name, rect(size=(w, h), pos=(0, y)), image(f"Img/UI/{sprite}", border, hit=True),
+    return obj(name, rect(size=(w, h)), image(f"Img/UI/{sprite}", border, hit=True),
                children=[*head, *children, close_button() if close else None], active=False)
 
 
@@ -275,7 +281,10 @@ def hud():
                    image(None, color=[1, 1, 1, 0], hit=True), {"type": "Button"},
                    children=[icon("icon", {"type": "RectTransform", "anchors": "left-stretch",
                                            "pivot": [0, 0.5], "size": [104, 0]}, sprite),
-                             text("value", inset(112, 0, 0, 0), "+0%", **badge_look)],
+                             # Beside the icon at a width of its own, so the reading
+                             # stays whole however wide the badge is made.
+                             text("value", rect("left", (150, 110), (112, 0), (0, 0.5)),
+                                  "+0%", **badge_look)],
                    active=False)
 
     buff = obj("left", inset(), {"type": "SafeArea"}, children=[
@@ -421,24 +430,12 @@ def halloween():
 
 
 def config():
-    def switch(name, term, sprite, y, on=True):
-        return obj(name, top_rect(120, y, 0, 0), image(None, color=[1, 1, 1, 0], hit=True),
-                   {"type": "Toggle", "isOn": on, "graphic": "on", "offGraphic": "off"},
-                   children=[
-                       icon("icon", rect("left", (96, 96), (20, 0), (0, 0.5)), sprite),
-                       term_text("label", inset(136, 0, 190, 0), term, size=42, bold=True,
-                                 align="left"),
-                       obj("on", rect("right", (160, 90), (-20, 0), (1, 0.5)),
-                           image("Img/UI/toggle_on", aspect=True), active=on),
-                       obj("off", rect("right", (160, 90), (-20, 0), (1, 0.5)),
-                           image("Img/UI/toggle_off", aspect=True), active=not on)])
-
     section2 = card("section2", top_rect(580, 0, 0, 0), children=[
         obj("toggle", inset(20, 20, 20, 20), children=[
-            switch("bgm", "config_bgm", "icon_music_on", 10),
-            switch("effect", "config_effect", "icon_sound_on", 145),
-            switch("battery", "config_battery", "icon_boost", 280, on=False),
-            switch("push", "config_noti", "icon_calendar", 415)])])
+            toggle("bgm", top_rect(120, 10), "config_bgm", "icon_music_on"),
+            toggle("effect", top_rect(120, 145), "config_effect", "icon_sound_on"),
+            toggle("battery", top_rect(120, 280), "config_battery", "icon_boost", on=False),
+            toggle("push", top_rect(120, 415), "config_noti", "icon_calendar")])])
     section3 = obj("section3", top_rect(320, 610, 0, 0), children=[
         obj("btn", inset(), children=[
             button("reset_pos", top_rect(145, 0, 60, 60), "secondary", "config_reset_pos",
@@ -567,12 +564,12 @@ def caption(name, y, value="", term=None, size=60):
     return term_text(name, r, term, **look) if term else text(name, r, value, **look)
 
 
-def whale_scene(key, whale, term):
+def whale_scene(key, whale, term, button_term):
     return obj(key, inset(), children=[
         backdrop("cut_deep"),
         obj("whale", rect("center", (960, 560), (0, 260)), image(f"Img/UI/{whale}", aspect=True)),
         caption("story", -200, term=term, size=52),
-        button("btn", rect("center", (620, 170), (0, -560)), "primary", "btn_start", size=48),
+        button("btn", rect("center", (620, 170), (0, -560)), "primary", button_term, size=48),
         fade_in()], active=False)
 
 
@@ -606,8 +603,8 @@ def cut_scene(cover):
         text("text", rect("center", (940, 200), (0, -400)), "Generation 2 is born!", size=64,
              bold=True, color="#ffffff", outline=(NIGHT, 6), wrap=True),
         fade_in()], active=False)
-    scenes = [whale_scene("intro", "cut_whale", "intro_msg"), egg,
-              whale_scene("ending", "cut_whale_end", "ending_msg"), level_scene("lv")]
+    scenes = [whale_scene("intro", "cut_whale", "intro_msg", "btn_start"), egg,
+              whale_scene("ending", "cut_whale_end", "ending_msg", "btn_continue"), level_scene("lv")]
     for level, part in ((0, "legs"), (3, "scar"), (5, "ear"), (7, "ring"), (9, "muscle")):
         scenes.append(level_scene(f"lv{level}", part))
     # Hiding the cut scenes also lifts the start-up cover, so the cover lives here.
@@ -706,13 +703,13 @@ def pet_item():
     look = dict(size=40)
     return row_root("pet_item", [
         row_frame("Img/Pet/penguin_0"),
-        obj("text", inset(244, 20, 300, 20), children=[
+        obj("text", inset(244, 20, 270, 20), children=[
             text("title", top_rect(60, 6), "Penguin", size=46, bold=True, align="left"),
             text("desc", inset(0, 0, 0, 70), "Weight +10%\nCatches food on its own", size=36,
                  align="left", valign="top", wrap=True, color=SOFT_INK)]),
-        button("btn", rect("right", (260, 150), (-22, 0), (1, 0.5)), "green", value="Equip",
+        button("btn", rect("right", (236, 150), (-22, 0), (1, 0.5)), "green", value="Equip",
                **look),
-        button("buy", rect("right", (260, 150), (-22, 0), (1, 0.5)), "primary",
+        button("buy", rect("right", (236, 150), (-22, 0), (1, 0.5)), "primary",
                value="Daily gift", active=False, size=38)])
 
 

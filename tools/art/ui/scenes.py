@@ -59,7 +59,7 @@ def cut_deep():
     d.path(_box(w, h), fill=d.linear([(0, WATER_TOP), (0.55, "#0d4a72"), (1, WATER_DEEP)]))
     for x, spread in ((90, 60), (250, 90), (420, 70)):
         d.poly([(x - 20, 0), (x + 20, 0), (x + spread + 60, h * 0.75), (x + spread - 40, h * 0.75)],
-               fill="#ffffff", fill_opacity=0.07)
+               fill=d.linear([(0, "#ffffff", 0.1), (1, "#ffffff", 0)]))
     _bubbles(d, random.Random(7), 26, 10, w - 10, 40, h - 40)
     return d.svg(w, h)
 
