@@ -538,6 +538,14 @@ engine::GameObject* layerMemberOf(engine::GameObject& o, engine::GameObject& ui)
     return nullptr;
 }
 
+// Rows the game makes at run time inside a scrolling list: they scroll under the list's
+// mask and show one button of two by state, so the checks below leave them to the lists.
+bool inScrollList(const engine::GameObject& o) {
+    for (const engine::GameObject* p = o.parent(); p; p = p->parent())
+        if (p->name() == "Content" && p->parent() && p->parent()->name() == "Viewport") return true;
+    return false;
+}
+
 }  // namespace
 
 // Shown the way the game shows it (its panel open over the dimmed background), every
@@ -547,7 +555,8 @@ TEST_F(ShippedInterface, EveryControlTakesThePressesAimedAtIt) {
     ui->find("cut_scene/loading")->setActive(false);
     std::vector<engine::GameObject*> controls;
     forEachObject(*ui, [&](engine::GameObject& o) {
-        if (o.get<engine::Selectable>() && !o.get<engine::Slider>() && layerMemberOf(o, *ui))
+        if (o.get<engine::Selectable>() && !o.get<engine::Slider>() && layerMemberOf(o, *ui) &&
+            !inScrollList(o))
             controls.push_back(&o);
     });
     ASSERT_FALSE(controls.empty());
@@ -594,7 +603,7 @@ TEST_F(ShippedInterface, EverythingShowsInsideTheScreenAndClearOfTheNotch) {
         int checked = 0;
         for (engine::GameObject* member : members) {
             forEachObject(*member, [&](engine::GameObject& o) {
-                if (!o.get<engine::Graphic>()) return;
+                if (!o.get<engine::Graphic>() || inScrollList(o)) return;
                 const auto r = engine::screenRectOf(o);
                 if (!r) return;
                 ++checked;
