@@ -94,6 +94,8 @@ def main():
         # The body's flap counts its frames from 1: squid{tier}_1 is the rest pose.
         for i, d in enumerate(moved, start=1):
             write(IMG / "Squid" / f"{stem}_{i}.svg", w, h, d)
+        # The rest pose is also the squid's portrait in the generation panel.
+        write(IMG / "UI" / "Squid" / f"{stem}.svg", w, h, moved[0])
     for name, drawing, size in items.eatables():
         if size:
             x0, y0, x1, y1 = drawing.bounds()
