@@ -4,6 +4,7 @@
 #include "core/game_manager.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/input_field.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace ui {
@@ -29,13 +30,27 @@ void UIManager::initConfig() {
         soundBtn();
         toggleCode(true);
     });
-    // TODO(ui): the four switches (music, effects, battery saving, reminders) and the code
-    // dialog's check arrive with the settings.
+    // TODO(ui): the four switches (music, effects, battery saving, reminders) arrive with
+    // the sound and the reminders.
     for (const char* path :
          {"panel/wrapper/section2/toggle/bgm", "panel/wrapper/section2/toggle/effect",
           "panel/wrapper/section2/toggle/battery", "panel/wrapper/section2/toggle/push"})
         findObject(path, config);
-    if (code) findPart<engine::Button>("ok", code);
+    if (!code) return;
+    // The typed text stays between openings. A wrong code says what was typed; the right
+    // one closes the settings too, and opens the debug panel where testing is allowed.
+    auto* input = findPart<engine::InputField>("panel/desc/input", code);
+    onClick(findPart<engine::Button>("ok", code), [this, input] {
+        soundBtn();
+        const std::string typed = input ? input->text() : std::string();
+        toggleCode(false);
+        if (typed.empty() || typed != accessCode) {
+            setMsg("unknown: " + typed);
+            return;
+        }
+        toggleConfig(false);
+        if (gm && gm->isDebugAllowed) toggleDebug(true);
+    });
 }
 
 void UIManager::toggleConfig(bool flag) {

@@ -6,11 +6,13 @@
 #include "engine/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input.hpp"
+#include "engine/json_fields.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/tween/ease.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/input_field.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
@@ -37,6 +39,11 @@ void setText(engine::Text* text, const std::string& value) {
 
 UIManager::~UIManager() {
     if (self_ == this) self_ = nullptr;
+}
+
+void UIManager::load(const nlohmann::json& fields, engine::TemplateContext& context) {
+    Component::load(fields, context);
+    accessCode = engine::field(fields, "accessCode", accessCode);
 }
 
 void UIManager::awake() {
@@ -114,6 +121,7 @@ template engine::Text* UIManager::findPart(std::string_view, engine::GameObject*
 template engine::Slider* UIManager::findPart(std::string_view, engine::GameObject*);
 template engine::UiImage* UIManager::findPart(std::string_view, engine::GameObject*);
 template engine::RectTransform* UIManager::findPart(std::string_view, engine::GameObject*);
+template engine::InputField* UIManager::findPart(std::string_view, engine::GameObject*);
 template engine::VerticalLayoutGroup* UIManager::findPart(std::string_view, engine::GameObject*);
 
 void UIManager::onClick(engine::Button* button, std::function<void()> action) {

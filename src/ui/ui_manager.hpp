@@ -44,6 +44,8 @@ class UIManager final : public engine::Component, public core::UiController {
     ~UIManager() override;
     static UIManager* getUm() { return self_; }
 
+    // Fields: "accessCode", what testers type into the code dialog (default "qzx").
+    void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
     void awake() override;
     void update() override;
     void onDestroy() override;
@@ -260,6 +262,7 @@ class UIManager final : public engine::Component, public core::UiController {
     engine::GameObject* halloween = nullptr;
 
     // Settings, review, quit, debug.
+    std::string accessCode = "qzx";
     engine::GameObject* config = nullptr;
     engine::GameObject* code = nullptr;
     engine::GameObject* review = nullptr;

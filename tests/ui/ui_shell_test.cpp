@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "adapters/preferences.hpp"
+#include "engine/ui/input_field.hpp"
 #include "ui_fixture.hpp"
 
 namespace {
@@ -215,4 +216,32 @@ TEST_F(Shell, TheCountDownPopsOnTheGameClock) {
     EXPECT_FLOAT_EQ(counter.localScale().x, 1.0f);
     um->toggleCountDown(false);
     EXPECT_FALSE(isOpen("count_down"));
+}
+
+TEST_F(Shell, TheCodeDialogOpensTheDebugPanelOnlyForTheRightCodeWhereTestingIsAllowed) {
+    struct Case {
+        const char* typed;
+        bool debugAllowed;
+        bool settingsStay, debugOpens;
+    };
+    for (const Case c : {Case{"abc", true, true, false}, Case{"", true, true, false},
+                         Case{"QZX", true, true, false}, Case{"qzx", false, false, false},
+                         Case{"qzx", true, false, true}}) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        gm->isDebugAllowed = c.debugAllowed;
+        host->advance(2.1f);  // any earlier message has gone
+        ASSERT_TRUE(click("floating_panel/top_right/config"));
+        ASSERT_TRUE(click("layer_panel/config/panel/wrapper/section3/btn/code"));
+        ASSERT_TRUE(isOpen("confirm_layer/code"));
+        object("confirm_layer/code/panel/desc/input").get<engine::InputField>()->setText(c.typed);
+        ASSERT_TRUE(click("confirm_layer/code/ok"));
+        EXPECT_FALSE(isOpen("confirm_layer/code"));
+        EXPECT_EQ(isOpen("layer_panel/config"), c.settingsStay);
+        EXPECT_EQ(isOpen("layer_panel/debug"), c.debugOpens);
+        if (c.settingsStay) {
+            EXPECT_EQ(textAt("confirm_layer/msg/text"), std::string("unknown: ") + c.typed);
+        }
+        um->toggleDebug(false);
+        um->toggleConfig(false);
+    }
 }
