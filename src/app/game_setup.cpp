@@ -19,6 +19,7 @@
 #include "engine/resources.hpp"
 #include "engine/scene.hpp"
 #include "engine/template.hpp"
+#include "services/audio_manager.hpp"
 #include "ui/localized_text.hpp"
 #include "ui/ui_manager.hpp"
 #include "world/coin_in_game.hpp"
@@ -34,6 +35,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<DemoPanel>("DemoPanel");
     registry.add<core::GameManager>("GameManager");
     registry.add<ui::UIManager>("UIManager");
+    registry.add<services::AudioManager>("AudioManager");
     registry.add<ui::LocalizedText>("LocalizedText");
     world::registerWorldComponents(registry);
     avatar::registerAvatarComponents(registry);
