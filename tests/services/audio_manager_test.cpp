@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "core/game_manager.hpp"
 #include "core/store_keys.hpp"
 #include "support/headless_options.hpp"
+#include "support/regex.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
