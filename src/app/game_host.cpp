@@ -109,6 +109,7 @@ bool GameHost::start() {
             return false;
         }
         backend_ = std::make_unique<engine::SdlRenderBackend>(renderer_);
+        application_->soundDevice = true;
     } else {
         backend_ = std::make_unique<engine::NullRenderBackend>(options_.windowSize);
     }

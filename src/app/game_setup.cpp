@@ -19,6 +19,7 @@
 #include "engine/resources.hpp"
 #include "engine/scene.hpp"
 #include "engine/template.hpp"
+#include "services/audio_manager.hpp"
 #include "ui/fish_book_item.hpp"
 #include "ui/localized_text.hpp"
 #include "ui/tutorial_scene.hpp"
@@ -39,6 +40,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ui::TutorialScene>("TutorialScene");
     registry.add<ui::FishBookItem>("FishBookItem");
     registry.add<ui::LevelUpItem>("LevelUpItem");
+    registry.add<services::AudioManager>("AudioManager");
     registry.add<ui::LocalizedText>("LocalizedText");
     world::registerWorldComponents(registry);
     avatar::registerAvatarComponents(registry);

@@ -141,6 +141,10 @@ class SoundPlayer {
     virtual ~SoundPlayer() = default;
     virtual void init() = 0;
     virtual void play(const std::string& key) = 0;
+    // The settings' two switches: music off (takes effect at once) and effects off (what
+    // already sounds plays out). A player without switches ignores them.
+    virtual void muteBgm(bool /*flag*/) {}
+    virtual void muteEffect(bool /*flag*/) {}
 };
 
 // The object pool (PoolManager): short-lived objects are taken and given back, never

@@ -11,6 +11,9 @@ struct Application {
     int targetFrameRate = 60;
     bool vsync = true;
     bool screenMaySleep = true;
+    // The host offers a sound device; without one (headless runs, tests) sounds are only
+    // tracked, never heard.
+    bool soundDevice = false;
 
     bool quitRequested = false;    // leave the app (the quit handling still runs)
     bool reloadRequested = false;  // build the scene anew after this frame
