@@ -119,6 +119,8 @@ class GameManager final : public engine::Component {
     // Sounds of the avatar (the tentacles' grab): the scene's sound player, or null when
     // the scene has none and the game plays silently.
     SoundPlayer* getSoundPlayer() const { return ADM; }
+    // The daily reminder, or null when the scene has none.
+    PushScheduler* getPushScheduler() const { return PM; }
 
     // Cached resource loads: each path once, a miss remembered too.
     std::shared_ptr<const engine::Template> resourceTemplateLoad(const std::string& path);

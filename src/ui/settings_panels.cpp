@@ -2,9 +2,11 @@
 // review request, the quit dialog and the testers' debug panel.
 #include "adapters/preferences.hpp"
 #include "core/game_manager.hpp"
+#include "core/store_keys.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/toggle.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace ui {
@@ -30,12 +32,43 @@ void UIManager::initConfig() {
         soundBtn();
         toggleCode(true);
     });
-    // TODO(ui): the four switches (music, effects, battery saving, reminders) arrive with
-    // the sound and the reminders.
-    for (const char* path :
-         {"panel/wrapper/section2/toggle/bgm", "panel/wrapper/section2/toggle/effect",
-          "panel/wrapper/section2/toggle/battery", "panel/wrapper/section2/toggle/push"})
-        findObject(path, config);
+    // Each switch shows its stored setting before it listens, so setting it up changes
+    // nothing; a change is stored at once and takes effect through its owner.
+    struct Switch {
+        const char* path;
+        std::string_view pref;
+        std::int32_t fallback;
+        void (*apply)(core::GameManager& gm, bool on);
+    };
+    static constexpr Switch kSwitches[] = {
+        {"panel/wrapper/section2/toggle/bgm", core::kPrefConfigBgm, core::kPrefConfigBgmDefault,
+         [](core::GameManager& g, bool on) {
+             if (core::SoundPlayer* s = g.getSoundPlayer()) s->muteBgm(!on);
+         }},
+        {"panel/wrapper/section2/toggle/effect", core::kPrefConfigEffect,
+         core::kPrefConfigEffectDefault,
+         [](core::GameManager& g, bool on) {
+             if (core::SoundPlayer* s = g.getSoundPlayer()) s->muteEffect(!on);
+         }},
+        {"panel/wrapper/section2/toggle/battery", core::kPrefConfigBattery,
+         core::kPrefConfigBatteryDefault, [](core::GameManager& g, bool) { g.setGameFrameRate(); }},
+        {"panel/wrapper/section2/toggle/push", core::kPrefCfgNoti, core::kPrefCfgNotiDefault,
+         [](core::GameManager& g, bool) {
+             if (core::PushScheduler* p = g.getPushScheduler()) p->setPush();
+         }},
+    };
+    for (const Switch& sw : kSwitches) {
+        auto* toggle = findPart<engine::Toggle>(sw.path, config);
+        if (!toggle || !gm) continue;
+        toggle->removeAllChanges();
+        toggle->setIsOnWithoutNotify(gm->prefs().getInt(sw.pref, sw.fallback) == 1);
+        toggle->addChange([this, &sw](bool on) {
+            soundBtn();
+            if (!gm) return;
+            gm->prefs().setInt(sw.pref, on ? 1 : 0);
+            sw.apply(*gm, on);
+        });
+    }
     if (!code) return;
     // The typed text stays between openings. A wrong code says what was typed; the right
     // one closes the settings too, and opens the debug panel where testing is allowed.

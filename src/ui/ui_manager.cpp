@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_image.hpp"
 
 namespace ui {
@@ -122,6 +123,7 @@ template engine::Slider* UIManager::findPart(std::string_view, engine::GameObjec
 template engine::UiImage* UIManager::findPart(std::string_view, engine::GameObject*);
 template engine::RectTransform* UIManager::findPart(std::string_view, engine::GameObject*);
 template engine::InputField* UIManager::findPart(std::string_view, engine::GameObject*);
+template engine::Toggle* UIManager::findPart(std::string_view, engine::GameObject*);
 template engine::VerticalLayoutGroup* UIManager::findPart(std::string_view, engine::GameObject*);
 
 void UIManager::onClick(engine::Button* button, std::function<void()> action) {

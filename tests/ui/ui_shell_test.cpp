@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "adapters/preferences.hpp"
+#include "engine/application.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/toggle.hpp"
 #include "ui_fixture.hpp"
 
 namespace {
@@ -244,4 +246,35 @@ TEST_F(Shell, TheCodeDialogOpensTheDebugPanelOnlyForTheRightCodeWhereTestingIsAl
         um->toggleDebug(false);
         um->toggleConfig(false);
     }
+}
+
+// First launch: music, effects and reminders on, battery saving off, and nothing stored
+// by setting them up; a switch stores its state and takes effect at once.
+TEST_F(Shell, SettingsSwitchesShowTheStoredSettingsAndApplyChangesAtOnce) {
+    const char* base = "layer_panel/config/panel/wrapper/section2/toggle/";
+    struct Switch {
+        const char* name;
+        const char* pref;
+        bool onAtFirst;
+    };
+    const Switch switches[] = {{"bgm", "config_bgm", true},
+                               {"effect", "config_effect", true},
+                               {"battery", "config_battery", false},
+                               {"push", "cfg_noti", true}};
+    um->toggleConfig(true);
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.name);
+        const auto* toggle = object(std::string(base) + s.name).get<engine::Toggle>();
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->isOn(), s.onAtFirst);
+        EXPECT_FALSE(gm->prefs().hasKey(s.pref)) << "setting the switch up stored nothing";
+    }
+    EXPECT_EQ(host->scene().application().targetFrameRate, 60);
+    ASSERT_TRUE(click(std::string(base) + "battery"));
+    EXPECT_EQ(gm->prefs().getInt("config_battery", 0), 1);
+    EXPECT_EQ(host->scene().application().targetFrameRate, 45);
+    ASSERT_TRUE(click(std::string(base) + "battery"));
+    EXPECT_EQ(host->scene().application().targetFrameRate, 60);
+    ASSERT_TRUE(click(std::string(base) + "bgm"));
+    EXPECT_EQ(gm->prefs().getInt("config_bgm", 1), 0);
 }
