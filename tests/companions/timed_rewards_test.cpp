@@ -42,30 +42,38 @@ class TimedRewards : public companion_test::CompanionScene {
 };
 
 TEST_F(TimedRewards, DropsMakeTheirCountOfItemsWithOneSoundEach) {
-    using Make = int (core::GameManager::*)(int, int, engine::Vec2);
+    using Make = std::function<int(core::GameManager&, int value, int count)>;
+    using Items = std::function<std::vector<int>(TimedRewards&)>;
+    const Items coinItems = [](TimedRewards& t) { return t.coins(); };
+    const Items geneItems = [](TimedRewards& t) { return t.genes(); };
+    const Items cucumberItems = [](TimedRewards& t) { return t.cucumbers(); };
+    const engine::Vec2 at{0.0f, -10.0f};
     struct Case {
         const char* what;
         Make make;
-        std::function<std::vector<int>(TimedRewards&)> items;
+        Items items;
     };
     const Case cases[] = {
-        {"coins", &core::GameManager::makeCoin, [](TimedRewards& t) { return t.coins(); }},
-        {"DNA", &core::GameManager::makeGene, [](TimedRewards& t) { return t.genes(); }},
-        {"cucumbers", &core::GameManager::makeCucumber,
-         [](TimedRewards& t) { return t.cucumbers(); }},
-        {"multiplied coins", &core::GameManager::makeAdsCoin,
-         [](TimedRewards& t) { return t.coins(); }},
-        {"multiplied DNA", &core::GameManager::makeAdsGene,
-         [](TimedRewards& t) { return t.genes(); }},
-        {"multiplied cucumbers", &core::GameManager::makeAdsCucumber,
-         [](TimedRewards& t) { return t.cucumbers(); }},
+        {"coins", [&](core::GameManager& g, int v, int n) { return g.makeCoin(v, n, at); },
+         coinItems},
+        {"DNA", [&](core::GameManager& g, int v, int n) { return g.makeGene(v, n, at); },
+         geneItems},
+        {"cucumbers", [&](core::GameManager& g, int v, int n) { return g.makeCucumber(v, n, at); },
+         cucumberItems},
+        {"multiplied coins",
+         [&](core::GameManager& g, int v, int n) { return g.makeAdsCoin(v, n, at); }, coinItems},
+        {"multiplied DNA",
+         [&](core::GameManager& g, int v, int n) { return g.makeAdsGene(v, n, at); }, geneItems},
+        {"multiplied cucumbers",
+         [&](core::GameManager& g, int v, int n) { return g.makeAdsCucumber(v, n, at); },
+         cucumberItems},
     };
     int value = 30;
     for (const Case& c : cases) {
         ++value;  // each case's own items
         const std::size_t before = c.items(*this).size();
         const int sounds = ui->rewardSounds;
-        EXPECT_EQ((gm->*c.make)(value, 7, {0.0f, -10.0f}), 7) << c.what;
+        EXPECT_EQ(c.make(*gm, value, 7), 7) << c.what;
         const std::vector<int> now = c.items(*this);
         EXPECT_EQ(now.size(), before + 7) << c.what;
         EXPECT_EQ(std::count(now.begin(), now.end(), value), 7) << c.what;
