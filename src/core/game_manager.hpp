@@ -227,6 +227,7 @@ class GameManager final : public engine::Component {
     // The saved pets come out again at start-up; a save records the equipped ones.
     void loadEquipPetList();
     void saveEquipPetList();
+    // The balance simulation's per-second step; a no-op until the simulation arrives.
     void checkSimTime();
 
     // Timed rewards: the turtle, the reward drops, the attendance calendar, the event.
