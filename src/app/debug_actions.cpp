@@ -17,6 +17,9 @@ constexpr DebugAction kActions[] = {
     {"fish_level_up", true, "levels up the fish KEY in the fish book, as its button does"},
     {"buy_pet", true, "grants the pet KEY"},
     {"buy_fish", true, "grants the fish KEY"},
+    {"turtle", false, "sends the turtle past the squid now"},
+    {"equip_pet", true, "equips the pet KEY, as its row in the pet list does"},
+    {"unequip_pet", true, "unequips the pet KEY"},
 };
 
 }  // namespace
@@ -60,6 +63,18 @@ bool runDebugAction(core::GameManager& gm, std::string_view name, const std::str
     if (name == "fish_level_up") return gm.levelUpFish(key);
     if (name == "buy_pet") return gm.buyPet(key);
     if (name == "buy_fish") return gm.buyFish(key);
+    if (name == "turtle") {
+        gm.startTurtleTime();
+        return gm.isTurtleOut();
+    }
+    if (name == "equip_pet") {
+        gm.equipPet(key);
+        return gm.isPetEquip(key);
+    }
+    if (name == "unequip_pet") {
+        gm.unEquipPet(key);
+        return !gm.isPetEquip(key);
+    }
     return false;
 }
 

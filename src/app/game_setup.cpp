@@ -11,6 +11,7 @@
 #include "app/demo/demo_panel.hpp"
 #include "app/demo/demo_steer.hpp"
 #include "avatar/register_avatar.hpp"
+#include "companions/register_companions.hpp"
 #include "core/collaborators.hpp"
 #include "core/game_data.hpp"
 #include "core/game_manager.hpp"
@@ -26,6 +27,7 @@
 #include "ui/ui_manager.hpp"
 #include "world/coin_in_game.hpp"
 #include "world/gene_in_game.hpp"
+#include "world/meat_in_game.hpp"
 #include "world/pool_manager.hpp"
 #include "world/register_world.hpp"
 
@@ -44,6 +46,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ui::LocalizedText>("LocalizedText");
     world::registerWorldComponents(registry);
     avatar::registerAvatarComponents(registry);
+    companions::registerCompanionComponents(registry);
 }
 
 namespace {
@@ -66,6 +69,7 @@ struct NamedTemplate {
 const NamedTemplate kGameTemplates[] = {
     {"Eatable/coin", needs<world::CoinInGame>("CoinInGame")},
     {"Eatable/gene", needs<world::GeneInGame>("GeneInGame")},
+    {"Eatable/cucumber", needs<world::MeatInGame>("MeatInGame")},
     {"Env/bg_bubble", {}},
     {"UI/number", {}},
     {"Mark/mark_stun", {}},
@@ -169,6 +173,9 @@ bool checkGameContent(engine::Scene& scene, const std::shared_ptr<engine::Resour
         if (!check.templ(named.path, named.check)) return false;
     for (const core::Fish& fish : tables.fishInfoList())
         if (!check.templ("Fish/" + fish.key, needs<core::SpawnedFish>("fish component")))
+            return false;
+    for (const core::Pet* pet : tables.getPetList())
+        if (!check.templ("Pet/" + pet->key, needs<core::PetCompanion>("pet component")))
             return false;
     std::vector<std::string> named;
     collectTemplateNames(sceneDocument, named);

@@ -520,3 +520,12 @@ world::PointingIndicator* SquidInGame::getIndicator() {
 }
 
 }  // namespace avatar
+
+namespace avatar {
+
+void SquidInGame::eatFromPet(engine::Component& eatable) {
+    auto* eig = dynamic_cast<world::EatableInGame*>(&eatable);
+    if (eig && mouth) mouth->eat(eig);
+}
+
+}  // namespace avatar

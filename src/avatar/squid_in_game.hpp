@@ -84,6 +84,8 @@ class SquidInGame final : public core::SquidAvatar {
     // The tier's speed, raised (never lowered) by the speed multiplier.
     float getSpeed() const override;
     engine::Vec2 getMouthPosition() const override { return mouthPosition(); }
+    // A pet's catch goes straight to the mouth's eat.
+    void eatFromPet(engine::Component& eatable) override;
 
     bool getIsInit() const { return isInit; }
     engine::Rigidbody2D* getRigidbody() const { return rgbd2d.get(); }

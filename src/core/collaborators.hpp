@@ -62,6 +62,13 @@ class UiController {
     virtual void toggleGenerationInfo(bool /*flag*/) {}
     // Opens or closes the Halloween event notice; opening it marks the notice as seen.
     virtual void toggleHalloween(bool /*flag*/) {}
+    // Opens the attendance calendar stamping the cell `openKey`, or closes it.
+    virtual void toggleAtt(bool /*flag*/, const std::string& /*openKey*/) {}
+    // Opens the turtle's reward box: `count` items of `type` ("cucumber", "gene", "coin")
+    // worth `value` each. The player's choice comes back through
+    // GameManager::takeTurtleReward; without an interface nobody chooses, so nothing drops.
+    virtual void toggleBox(bool /*flag*/, const std::string& /*type*/, int /*value*/,
+                           int /*count*/) {}
     // The egg of generation `gen` hatching (breeding), and the ending (the whale eaten).
     // Both pause the game while they play and call `done` when they are over; without an
     // interface they are over at once.
@@ -74,6 +81,7 @@ class UiController {
 
     // Interface sounds.
     virtual void soundUseCoin() = 0;
+    virtual void soundTurtleReward() {}
 };
 
 // The player's squid (SquidInGame): a component on the avatar's root object.
@@ -91,6 +99,8 @@ class SquidAvatar : public engine::Component {
     // Where the mouth is in the world: gains float up from there. The avatar's own
     // position unless the avatar knows better.
     virtual engine::Vec2 getMouthPosition() const;
+    // A pet hands over a drop it picked up (an eatable's component), to be eaten at once.
+    virtual void eatFromPet(engine::Component& /*eatable*/) {}
 };
 
 // A zone of the sea that spawns fish.
@@ -130,9 +140,19 @@ class PetCompanion : public engine::Component {
 // The reward turtle.
 class RewardTurtle : public engine::Component {
   public:
+    // Starts a pass from `start`, swimming `length` along x (negative: to the left).
+    virtual void init(engine::Vec2 start, float length) = 0;
     // True when the turtle may be claimed now.
     virtual bool use() = 0;
     virtual void showDialog() = 0;
+};
+
+// A reward drop (a coin, a DNA capsule or a cucumber) that the game controller takes from
+// the pool: it is worth `value`, comes from no fish and has no special look.
+class RewardDrop {
+  public:
+    virtual ~RewardDrop() = default;
+    virtual void initReward(int value) = 0;
 };
 
 // Sounds by key (AudioManager).

@@ -225,14 +225,44 @@ class GameManager final : public engine::Component {
     // Set when start-up met unreadable content; the game stops with this message.
     std::string startupError;
 
-    // Hooks filled by later parts of the controller; no-ops until then.
     void refreshBuff();
+    // The saved pets come out again at start-up; a save records the equipped ones.
     void loadEquipPetList();
     void saveEquipPetList();
-    void showEvent(Done then);
-    void showAtt();
-    void checkTurtleTime();
+    // The balance simulation's per-second step; a no-op until the simulation arrives.
     void checkSimTime();
+
+    // Timed rewards: the turtle, the reward drops, the attendance calendar, the event.
+    // The event notice, once, while the event runs; then `then`.
+    void showEvent(Done then);
+    // Half a second into play, the day's attendance check (checkAttendance).
+    void showAtt();
+    // The check itself on the wall clock's local date: the first start opens the calendar
+    // on "d0"; a later date grants the next day, up to the seventh.
+    void checkAttendance();
+    // Grants a calendar day's reward at the squid's mouth.
+    void giveAttReward(const std::string& key);
+    int getAttendanceDay() const;
+    void saveAttendanceDay(int day);
+    // Per second: counts towards the next turtle while it is away and no boost runs.
+    void checkTurtleTime();
+    // Sends the turtle past the squid now, from right to left.
+    void startTurtleTime();
+    // The scene's turtle, or null when the scene has none.
+    RewardTurtle* getTurtleInGame() const;
+    bool isTurtleOut() const;
+    // Reward drops: `count` items worth `value` each from the pool at `position`, then the
+    // reward sound once. The multiplied twins are the reward box's bigger choice; the
+    // caller multiplies the count. Each returns how many items came out.
+    int makeCoin(int value, int count, engine::Vec2 position);
+    int makeGene(int value, int count, engine::Vec2 position);
+    int makeCucumber(int value, int count, engine::Vec2 position);
+    int makeAdsCoin(int value, int count, engine::Vec2 position);
+    int makeAdsGene(int value, int count, engine::Vec2 position);
+    int makeAdsCucumber(int value, int count, engine::Vec2 position);
+    // The reward box's answer: the items of `type` drop where the turtle is, `count` of
+    // them, or `count` × adsMulti with `isAds`. How many came out; 0 for another type.
+    int takeTurtleReward(const std::string& type, int value, int count, bool isAds);
 
     // Boost state and the multipliers the squid swims with.
     // The balance simulation runs: the squid then steers itself too.
@@ -323,6 +353,11 @@ class GameManager final : public engine::Component {
     };
     std::vector<EquipPet> equipPetList;
     void refreshEquipPet();
+    // Brings the pet out, creating it from "Pet/{key}" the first time; nothing for a key
+    // the pet table lacks. Ownership is the pet list's to check.
+    void equipPet(const std::string& petName);
+    void unEquipPet(const std::string& petName);
+    bool isPetEquip(const std::string& key) const;
     // Term texts in the player's language, from data/Localization.
     adapters::Localization& localization();
 
@@ -355,6 +390,10 @@ class GameManager final : public engine::Component {
     void payCoins(int price);
     void findCollaborators();
     void stopWithError(const std::string& message);
+    PetCompanion* makePet(const Pet& stat);
+    int makeReward(const char* templatePath, int value, int count, engine::Vec2 position);
+    engine::Routine attendanceAfterStart();
+    engine::GameObject* turtleObject() const;
 
     static inline GameManager* self_ = nullptr;
 

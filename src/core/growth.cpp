@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "adapters/localization.hpp"
 #include "core/game_manager.hpp"
+#include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 
@@ -85,10 +87,73 @@ void GameManager::refreshEquipPet() {
         if (entry.pet) entry.pet->refresh();
 }
 
-// TODO(pets): equipping arrives with the pets; until then nothing is equipped, and the
-// saved list is left as it was rather than overwritten with an empty one.
-void GameManager::loadEquipPetList() {}
-void GameManager::saveEquipPetList() {}
+void GameManager::equipPet(const std::string& petName) {
+    const Pet* stat = gameData.getPetData(petName);
+    if (!stat) return;
+    const auto known = std::find_if(equipPetList.begin(), equipPetList.end(),
+                                    [&](const EquipPet& e) { return e.key == petName; });
+    if (known != equipPetList.end() && known->pet) {
+        known->pet->equip();
+    } else if (PetCompanion* pet = makePet(*stat)) {
+        // A pet whose object was lost keeps its place in the order of first equips.
+        if (known != equipPetList.end())
+            known->pet = pet;
+        else
+            equipPetList.push_back({petName, pet});
+        pet->init(*stat);
+        pet->equip();
+    }
+    um->refreshPetItems();
+    refreshBuff();
+}
+
+PetCompanion* GameManager::makePet(const Pet& stat) {
+    const std::string path = "Pet/" + stat.key;
+    const auto templ = resourceTemplateLoad(path);
+    if (!templ) {
+        engine::log().error("pet {} cannot come out: no template {}", stat.key, path);
+        return nullptr;
+    }
+    engine::GameObject* obj = scene().instantiate(*templ);
+    if (!obj) return nullptr;
+    if (auto* pet = obj->get<PetCompanion>()) return pet;
+    engine::log().error("template {} has no pet", path);
+    obj->destroy();
+    return nullptr;
+}
+
+void GameManager::unEquipPet(const std::string& petName) {
+    for (const EquipPet& entry : equipPetList)
+        if (entry.key == petName && entry.pet) entry.pet->unEquip();
+    um->refreshPetItems();
+    refreshBuff();
+}
+
+bool GameManager::isPetEquip(const std::string& key) const {
+    for (const EquipPet& entry : equipPetList)
+        if (entry.key == key) return entry.pet && entry.pet->isEquip();
+    return false;
+}
+
+void GameManager::loadEquipPetList() {
+    // A copy: equipping does not touch the record, but a later save rewrites it.
+    const std::vector<std::string> keys = squidGeneration.equip_pet_list;
+    for (const std::string& key : keys) equipPet(key);
+}
+
+void GameManager::saveEquipPetList() {
+    // A saved pet that could not come out in this run (its template is missing) stays in
+    // the record: a save must not lose it.
+    std::vector<std::string> keys;
+    for (const std::string& key : squidGeneration.equip_pet_list) {
+        const bool known = std::any_of(equipPetList.begin(), equipPetList.end(),
+                                       [&](const EquipPet& e) { return e.key == key && e.pet; });
+        if (!known) keys.push_back(key);
+    }
+    for (const EquipPet& entry : equipPetList)
+        if (entry.pet && entry.pet->isEquip()) keys.push_back(entry.key);
+    squidGeneration.equip_pet_list = std::move(keys);
+}
 
 adapters::Localization& GameManager::localization() {
     if (!localization_) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/collaborators.hpp"
 #include "world/eatable_in_game.hpp"
 
 namespace engine {
@@ -15,7 +16,7 @@ namespace world {
 //
 // Template fields: coinSprite, dalgonaSquareSprite, dalgonaCircleSprite,
 // dalgonaTriangleSprite, dalgonaUmbrellaSprite (sprite paths), standbyDelay.
-class CoinInGame : public EatableInGame {
+class CoinInGame : public EatableInGame, public core::RewardDrop {
   public:
     std::shared_ptr<const engine::Sprite> coinSprite;
     std::shared_ptr<const engine::Sprite> dalgonaSquareSprite;
@@ -28,6 +29,8 @@ class CoinInGame : public EatableInGame {
     // `injectedTypeKey` picks the shaped sprite ("dalgona_square", ...); anything else,
     // or empty, shows the plain coin.
     void init(int injectedCoin, std::string injectedFishKey, std::string injectedTypeKey);
+    // A reward coin: plain, from no fish.
+    void initReward(int value) override { init(value, "", ""); }
 
     bool dmg(float injectedDmg) override;
     float kill(int injectedTier) override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/collaborators.hpp"
 #include "engine/math.hpp"
 #include "engine/tween/tween.hpp"
 #include "world/eatable_in_game.hpp"
@@ -14,7 +15,7 @@ struct Meat {
 };
 
 // A cucumber from the turtle's reward, outlined in a colour that pulses green to blue.
-class MeatInGame : public EatableInGame {
+class MeatInGame : public EatableInGame, public core::RewardDrop {
   public:
     static constexpr engine::Color kOutlineFrom{0.0f, 1.0f, 0.0f, 1.0f};
     static constexpr engine::Color kOutlineTo{0.0f, 0.0f, 1.0f, 1.0f};
@@ -23,6 +24,8 @@ class MeatInGame : public EatableInGame {
     void onMessage(const std::string& name) override;
 
     void init(Meat stat);
+    // A cucumber worth `value` kg.
+    void initReward(int value) override { init(Meat{static_cast<float>(value)}); }
 
     bool dmg(float injectedDmg) override;
     float kill(int injectedTier) override;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the game's sea art as SVG files under data/Img: fish and their book icons,
-the squid by tier with its flap frames, pets, the turtle, eatables, map marks, the target
+the squid by tier with its flap frames, pets and their list pictures, the turtle, eatables, map marks, the target
 arrow, the swim and ink effects and sea-floor decor.
 
 Every run writes the same files (all randomness is seeded). Conventions are in
@@ -82,7 +82,11 @@ def write_single(folder, name, drawing):
 def main():
     write_fish(keys_of("fish_info.json", "fish_list"))
     for key in keys_of("pet.json", "pet_list"):
-        write_frames(IMG / "Pet", key, companions.pet(key))
+        frames = companions.pet(key)
+        write_frames(IMG / "Pet", key, frames)
+        # The pet list's picture, in the fish book's frame.
+        w, h, (icon,) = fit(frames[:1], square=BOOK_SIZE, box=BOOK_BOX)
+        write(IMG / "UI" / "Pet" / f"{key}.svg", w, h, icon)
     write_frames(IMG / "Turtle", "turtle", companions.turtle())
     for name, drawing in squid.parts():
         write_single(IMG / "Squid", name, drawing)
