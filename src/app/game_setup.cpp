@@ -23,6 +23,7 @@
 #include "services/audio_manager.hpp"
 #include "ui/fish_book_item.hpp"
 #include "ui/localized_text.hpp"
+#include "ui/pet_item.hpp"
 #include "ui/tutorial_scene.hpp"
 #include "ui/ui_manager.hpp"
 #include "world/coin_in_game.hpp"
@@ -42,6 +43,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ui::TutorialScene>("TutorialScene");
     registry.add<ui::FishBookItem>("FishBookItem");
     registry.add<ui::LevelUpItem>("LevelUpItem");
+    registry.add<ui::PetItem>("PetItem");
     registry.add<services::AudioManager>("AudioManager");
     registry.add<ui::LocalizedText>("LocalizedText");
     world::registerWorldComponents(registry);

@@ -1,17 +1,24 @@
 // The panels of the collection and the companions: fish book, level-up, pets, the
 // attendance calendar, the reward box and the event notice.
 #include "core/game_manager.hpp"
+#include "engine/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "ui/fish_book_item.hpp"
+#include "ui/pet_item.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace ui {
 
 namespace {
+
+void setText(engine::Text* text, const std::string& value) {
+    if (text && text->text() != value) text->setText(value);
+}
 
 // Measures the content rectangle of a list once, at start-up.
 engine::Vec2 measure(engine::RectTransform* content) {
@@ -134,7 +141,6 @@ void UIManager::toggleLevelUp(bool flag) {
     levelUp->setActive(true);
 }
 
-// TODO(ui): the pet rows arrive with the pets.
 void UIManager::initPetList() {
     onClick(findPart<engine::Button>("floating_panel/top_right/pet"), [this] {
         soundBtn();
@@ -146,16 +152,42 @@ void UIManager::initPetList() {
         soundBtn();
         togglePetList(false);
     });
-    findObject("scroll/Viewport/Content", petList);
+    auto* content = findPart<engine::RectTransform>("scroll/Viewport/Content", petList);
+    if (!content || !gm) return;
+    const engine::Vec2 size = measure(content);
+    const auto templ = gm->resourceTemplateLoad("UI/pet_item");
+    if (!templ) return;
+    // Rows are made once, in the pet table's order (event pets too), named by pet key.
+    const float h = size.y * 0.25f - 10.0f;
+    for (const core::Pet* pet : gm->data().getPetList()) {
+        engine::GameObject* row = scene().instantiate(*templ, &content->gameObject());
+        if (!row) continue;
+        row->setName(pet->key);
+        auto* item = row->get<PetItem>();
+        if (!item) item = &row->add<PetItem>();
+        item->init(pet->key);
+        petItems.emplace_back(pet->key, item);
+        if (auto* rt = row->get<engine::RectTransform>()) rt->setSize({size.x - 10.0f, h});
+    }
+    fitContent(*content, size.x, h, petItems.size());
 }
 
-void UIManager::refreshPetItems() {}
+void UIManager::refreshPetItems() {
+    for (const auto& [key, item] : petItems) item->refresh();
+}
 
 void UIManager::togglePetList(bool flag) {
-    if (flag)
-        openPanel(petList, true);
-    else
+    if (!flag) {
         closePanel(petList);
+        return;
+    }
+    if (!petList) return;
+    soundOpenLayer();
+    refreshPetItems();
+    toggleLayer(true);
+    playOpenAnimation(*petList);
+    toggleDimmedBg(true);
+    petList->setActive(true);
 }
 
 // TODO(ui): the event notice's content and its dismissal arrive with the event.
@@ -175,24 +207,62 @@ void UIManager::toggleHalloween(bool flag) {
         closePanel(halloween);
 }
 
-// TODO(ui): the reward choices arrive with the turtle.
 void UIManager::initBox() {
     box = findObject("layer_panel/box");
     if (!box) return;
+    boxTitle = findPart<engine::Text>("panel/banner/Text", box);
+    boxGeneImg = findObject("panel/frame/gene", box);
+    boxCcbImg = findObject("panel/frame/cucumber", box);
+    boxCoinImg = findObject("panel/frame/coin", box);
+    boxDesc = findPart<engine::Text>("panel/current/desc", box);
+    boxBtn = findPart<engine::Button>("panel/btn/no_ads", box);
+    boxBtnText = findPart<engine::Text>("panel/btn/no_ads/Text", box);
+    boxAdsBtn = findPart<engine::Button>("panel/btn/ads", box);
+    boxAdsBtnText = findPart<engine::Text>("panel/btn/ads/Text", box);
     onClick(findPart<engine::Button>("cancel", box), [this] {
         soundBtn();
         toggleBox(false, {}, 0, 0);
     });
 }
 
-void UIManager::toggleBox(bool flag, const std::string&, int, int) {
-    if (flag)
-        openPanel(box);
-    else
+// The turtle's reward: the plain amount, or the bigger one; either drops at the turtle.
+void UIManager::toggleBox(bool flag, const std::string& type, int value, int count) {
+    if (!flag) {
         closePanel(box);
+        return;
+    }
+    if (!box || !gm) return;
+    struct Look {
+        const char* type;
+        const char* title;  // a term, or the literal title when `literal`
+        bool literal;
+        engine::GameObject* picture;
+        const char* desc;
+        const char* plain;
+        const char* more;
+    };
+    const Look looks[] = {
+        {"cucumber", "cucumber", false, boxCcbImg, "cucumber_msg", "fish_count", "ads_cucumber"},
+        {"gene", "DNA", true, boxGeneImg, "dna_msg", "count_ea", "ads_count"},
+        {"coin", "tab_coin", false, boxCoinImg, "coin", "count_ea", "ads_count"}};
+    for (const Look& look : looks) {
+        if (type != look.type) continue;
+        setText(boxTitle, look.literal ? std::string(look.title) : term(look.title));
+        for (engine::GameObject* picture : {boxCcbImg, boxGeneImg, boxCoinImg})
+            if (picture) picture->setActive(picture == look.picture);
+        setText(boxDesc, engine::format(term(look.desc), value));
+        setText(boxBtnText, engine::format(term(look.plain), count));
+        setText(boxAdsBtnText, engine::format(term(look.more), count * gm->adsMulti));
+        for (const bool bigger : {false, true})
+            onClick(bigger ? boxAdsBtn : boxBtn, [this, type, value, count, bigger] {
+                soundBtn();
+                toggleBox(false, {}, 0, 0);
+                if (gm) gm->takeTurtleReward(type, value, count, bigger);
+            });
+    }
+    openPanel(box);
 }
 
-// TODO(ui): the calendar's cells and stamps arrive with the attendance rewards.
 void UIManager::initAtt() {
     att = findObject("layer_panel/att");
     if (!att) return;
@@ -202,11 +272,10 @@ void UIManager::initAtt() {
     });
 }
 
+// TODO(ui): the calendar opens with its cells and stamps; until it has them, the daily
+// check's call to open it shows nothing and play goes on.
 void UIManager::toggleAtt(bool flag, const std::string&) {
-    if (flag)
-        openPanel(att);
-    else
-        closePanel(att);
+    if (!flag) closePanel(att);
 }
 
 }  // namespace ui

@@ -28,6 +28,7 @@ class VerticalLayoutGroup;
 namespace ui {
 
 class FishBookItem;
+class PetItem;
 
 // The one interface controller. The whole interface is one tree under the object that
 // carries this component (`layeredUI`); init finds every object of it once, by path, and
@@ -76,7 +77,7 @@ class UIManager final : public engine::Component, public core::UiController {
     void soundError();
     void soundBottomMsg();
     void soundUseCoin() override;
-    void soundTurtleReward();
+    void soundTurtleReward() override;
     void soundCutLv();
     void soundCutGen();
     void soundEat();
@@ -109,8 +110,8 @@ class UIManager final : public engine::Component, public core::UiController {
     void toggleFishBook(bool flag);
     void toggleLevelUp(bool flag);
     void togglePetList(bool flag);
-    void toggleAtt(bool flag, const std::string& openKey);
-    void toggleBox(bool flag, const std::string& type, int value, int count);
+    void toggleAtt(bool flag, const std::string& openKey) override;
+    void toggleBox(bool flag, const std::string& type, int value, int count) override;
     void toggleHalloween(bool flag) override;
 
     // Settings and the dialogs around them.
@@ -250,6 +251,7 @@ class UIManager final : public engine::Component, public core::UiController {
     std::vector<std::pair<std::string, FishBookItem*>> fishBookItems;  // in creation order
     engine::RectTransform* levelUpScrollRt = nullptr;
     engine::Vec2 levelUpScrollSize;
+    std::vector<std::pair<std::string, PetItem*>> petItems;  // in creation order
 
     // Panels that later parts of the game fill.
     engine::GameObject* cutScene = nullptr;
@@ -259,6 +261,15 @@ class UIManager final : public engine::Component, public core::UiController {
     engine::GameObject* petList = nullptr;
     engine::GameObject* att = nullptr;
     engine::GameObject* box = nullptr;
+    engine::Text* boxTitle = nullptr;
+    engine::GameObject* boxGeneImg = nullptr;
+    engine::GameObject* boxCcbImg = nullptr;
+    engine::GameObject* boxCoinImg = nullptr;
+    engine::Text* boxDesc = nullptr;
+    engine::Button* boxBtn = nullptr;
+    engine::Text* boxBtnText = nullptr;
+    engine::Button* boxAdsBtn = nullptr;
+    engine::Text* boxAdsBtnText = nullptr;
     engine::GameObject* halloween = nullptr;
 
     // Settings, review, quit, debug.

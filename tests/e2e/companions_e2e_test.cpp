@@ -92,6 +92,14 @@ TEST_F(CompanionsGame, TheTurtlePassesAndATapClaimsItOnce) {
     host->frames(2);
     EXPECT_TRUE(turtle->getIsUsed()) << "the tap found the turtle";
     EXPECT_TRUE(turtle->isLeaving());
+    // The reward box holds the game until the player picks a reward.
+    const engine::GameObject* box = host->scene().find("layeredUI/layer_panel/box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->activeSelf());
+    EXPECT_TRUE(gm.isPaused());
+    ASSERT_TRUE(host->clickUi("layeredUI/layer_panel/box/panel/btn/no_ads"));
+    EXPECT_FALSE(box->activeSelf());
+    EXPECT_FALSE(gm.isPaused());
     host->advance(1.5f);
     EXPECT_FALSE(turtleObj->activeSelf());
 }

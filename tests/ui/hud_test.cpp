@@ -185,3 +185,37 @@ TEST_F(Hud, BoostLengthsAreLabelledInWholeMinutes) {
             << seconds;
     }
 }
+
+// The turtle's reward box, by type: its title, picture, description and the two amounts.
+TEST_F(Hud, TheRewardBoxShowsTheRewardByType) {
+    gm->adsMulti = 2;
+    struct Case {
+        const char* type;
+        std::string title;
+        const char* picture;
+        const char* desc;
+        const char* plain;
+        const char* more;
+    };
+    const auto t = [&](const char* key) { return gm->localization().translate(key); };
+    const std::vector<Case> cases = {
+        {"cucumber", t("cucumber"), "cucumber", "cucumber_msg", "fish_count", "ads_cucumber"},
+        {"gene", "DNA", "gene", "dna_msg", "count_ea", "ads_count"},
+        {"coin", t("tab_coin"), "coin", "coin", "count_ea", "ads_count"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        um->toggleBox(true, c.type, 30, 5);
+        EXPECT_TRUE(isOpen("layer_panel/box"));
+        EXPECT_TRUE(gm->isPaused());
+        EXPECT_EQ(textAt("layer_panel/box/panel/banner/Text"), c.title);
+        for (const char* picture : {"cucumber", "gene", "coin"})
+            EXPECT_EQ(isOpen(std::string("layer_panel/box/panel/frame/") + picture),
+                      std::string(picture) == c.picture);
+        EXPECT_EQ(textAt("layer_panel/box/panel/current/desc"), engine::format(t(c.desc), 30));
+        EXPECT_EQ(textAt("layer_panel/box/panel/btn/no_ads/Text"), engine::format(t(c.plain), 5));
+        EXPECT_EQ(textAt("layer_panel/box/panel/btn/ads/Text"), engine::format(t(c.more), 10));
+        ASSERT_TRUE(click("layer_panel/box/panel/btn/ads"));
+        EXPECT_FALSE(isOpen("layer_panel/box"));
+        EXPECT_FALSE(gm->isPaused());
+    }
+}

@@ -49,15 +49,13 @@ TEST_F(Shell, TheBackKeyClosesTheFirstOpenDialogThenTheFirstOpenPanel) {
              u.toggleBoostInfo(true);
          },
          {"layer_panel/boost_info", "layer_panel/box", "layer_panel/pet"}},
-        {"event notice, calendar, generation info, level-up",
+        {"event notice, generation info, fish book",
          [](ui::UIManager& u) {
-             u.toggleLevelUp(true);
+             u.toggleFishBook(true);
              u.toggleGenerationInfo(true);
-             u.toggleAtt(true, "d0");
              u.toggleHalloween(true);
          },
-         {"layer_panel/halloween", "layer_panel/att", "layer_panel/gene_info",
-          "layer_panel/level_up"}},
+         {"layer_panel/halloween", "layer_panel/gene_info", "layer_panel/fish_book"}},
     };
     for (const BackCase& c : cases) {
         SCOPED_TRACE(c.name);

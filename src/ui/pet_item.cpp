@@ -1,0 +1,91 @@
+#include "ui/pet_item.hpp"
+
+#include "adapters/localization.hpp"
+#include "core/game_manager.hpp"
+#include "engine/format.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "ui/ui_manager.hpp"
+
+namespace ui {
+
+namespace {
+
+template <class T>
+T* part(const engine::GameObject& row, std::string_view path) {
+    const engine::GameObject* obj = row.find(path);
+    return obj ? obj->get<T>() : nullptr;
+}
+
+void setText(engine::Text* text, const std::string& value) {
+    if (text && text->text() != value) text->setText(value);
+}
+
+}  // namespace
+
+void PetItem::init(const std::string& key) {
+    petKey = key;
+    core::GameManager* gm = core::GameManager::getGm();
+    if (auto* img = part<engine::UiImage>(gameObject(), "frame/img"); img && gm)
+        img->setSprite(gm->resourceSpriteLoad(engine::format("Img/UI/Pet/{0}", key)));
+    refresh();
+}
+
+void PetItem::refresh() {
+    core::GameManager* gm = core::GameManager::getGm();
+    const core::Pet* pet = gm ? gm->data().getPetData(petKey) : nullptr;
+    if (!pet) return;
+    adapters::Localization& terms = gm->localization();
+    const engine::GameObject& row = gameObject();
+    setText(part<engine::Text>(row, "text/title"), terms.translate("pet_" + petKey));
+    std::string lines;
+    const auto line = [&](const char* term, float multi) {
+        if (multi <= 0.0f) return;
+        lines += engine::format(terms.translate(term), multi * 100.0f) + "\n";
+    };
+    line("kg_per", pet->exp_multi_const);
+    line("coin_per", pet->coin_multi_const);
+    line("speed_per", pet->speed_multi_const);
+    lines += terms.translate("pet_auto_cmd");
+    setText(part<engine::Text>(row, "text/desc"), lines);
+
+    auto* btn = part<engine::Button>(row, "btn");
+    auto* buy = part<engine::Button>(row, "buy");
+    for (engine::Button* b : {btn, buy})
+        if (b) b->removeAllClicks();
+    const std::string key = petKey;
+    const bool owned = gm->isCharged(key);
+    if (buy) buy->gameObject().setActive(!owned);
+    if (btn) btn->gameObject().setActive(owned);
+    if (owned) {
+        // Any number of pets may swim along; the row's label flips when the list refreshes.
+        const bool equipped = gm->isPetEquip(key);
+        setText(part<engine::Text>(row, "btn/Text"),
+                terms.translate(equipped ? "btn_unequip" : "btn_equip"));
+        if (btn)
+            btn->addClick([key, equipped] {
+                if (UIManager* um = UIManager::getUm()) um->soundBtn();
+                core::GameManager* g = core::GameManager::getGm();
+                if (!g) return;
+                if (equipped)
+                    g->unEquipPet(key);
+                else
+                    g->equipPet(key);
+            });
+        return;
+    }
+    // An event pet not yet won: the button only says how to win it.
+    setText(part<engine::Text>(row, "buy/Text"), terms.translate("btn_reward"));
+    if (buy)
+        buy->addClick([] {
+            UIManager* um = UIManager::getUm();
+            core::GameManager* g = core::GameManager::getGm();
+            if (!um || !g) return;
+            um->soundBtn();
+            um->setMsg(g->localization().translate("btn_reward_msg"));
+        });
+}
+
+}  // namespace ui
