@@ -87,12 +87,12 @@ void FishBookItem::refresh() {
         show(lvupComplete, true);
         if (pricePanel) pricePanel->setActive(false);
     };
-    const auto pressed = [this](bool (core::GameManager::*operation)(const std::string&),
-                                bool errorSound) {
-        return [this, operation, errorSound] {
+    const auto pressed = [this](bool unlock, bool errorSound) {
+        return [this, unlock, errorSound] {
             UIManager* um = UIManager::getUm();
             if (um) um->soundBtn();
-            const bool done = gm && (gm->*operation)(fishKey);
+            if (!gm) return;
+            const bool done = unlock ? gm->unlockFish(fishKey) : gm->levelUpFish(fishKey);
             if (!done && errorSound && um) um->soundError();
         };
     };
@@ -104,7 +104,7 @@ void FishBookItem::refresh() {
         setText(unlockPrice, !ordinary && fish->unlock_coin <= 0
                                  ? terms.translate("unlock")
                                  : core::GameManager::kDigit(fish->unlock_coin, 1000));
-        if (unlockBtn) unlockBtn->addClick(pressed(&core::GameManager::unlockFish, ordinary));
+        if (unlockBtn) unlockBtn->addClick(pressed(true, ordinary));
         show(unlockBtn, true);
     };
 
@@ -128,7 +128,7 @@ void FishBookItem::refresh() {
     if (level->level >= 0 && level->level < static_cast<int>(fish->count_coin.size())) {
         setText(lvupPrice, core::GameManager::kDigit(
                                fish->count_coin[static_cast<std::size_t>(level->level)], 1000));
-        if (lvupBtn) lvupBtn->addClick(pressed(&core::GameManager::levelUpFish, true));
+        if (lvupBtn) lvupBtn->addClick(pressed(false, true));
     } else {
         complete();
     }
