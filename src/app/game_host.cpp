@@ -383,6 +383,12 @@ ui::UIManager* GameHost::uiManager() const {
     return ui::UIManager::getUm();
 }
 
+void GameHost::settle() {
+    scene_->setScreenSize(backend_->outputSize());
+    scene_->frame(0.0f);
+    scene_->input().beginFrame();
+}
+
 bool GameHost::clickUi(std::string_view path) {
     const bool pressed = pressControl(path) == Press::Done;
     step(kFrameSeconds);

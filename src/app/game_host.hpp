@@ -80,6 +80,9 @@ class GameHost {
     // The keyboard joystick, each axis -1 ... 1; stays until changed.
     void setJoystick(float horizontal, float vertical);
     void pressBack();
+    // Runs the scene's start-up in a frame of no time and no input, so that what it builds
+    // (the rows of the interface's lists) is there to check a script against.
+    void settle();
     // Presses the control at `path` (from the scene roots, e.g.
     // "layeredUI/floating_panel/close") and runs a frame. False, and nothing pressed, when
     // it is not shown, not interactable or no control.

@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (script) {
-        // Checked against the built scene, so a bad path stops the run before any frame.
+        // Checked against the scene as its start-up built it (the lists have their rows),
+        // so a bad path stops the run before any time passes.
+        host.settle();
         std::string problem;
         if (!app::checkInputScript(*script, host.scene(), problem)) {
             std::fprintf(stderr, "%s\n", problem.c_str());

@@ -172,12 +172,18 @@ TEST(InputScript, AClickPathMustNameAnObjectOfTheScene) {
     test_support::ScopedTempDir saves("squid-script-paths");
     app::GameHost host(gameOptions(saves.path()));
     ASSERT_TRUE(host.start()) << host.error();
+    host.settle();  // as the program does before it checks a script
+    EXPECT_EQ(host.scene().clock().realTime, 0.0) << "no time passed";
     struct Case {
         const char* line;
         bool known;
     };
     const Case cases[] = {
         {"1 click joystick", true},
+        // Rows of the lists are made at start-up and named by their fish or pet.
+        {"1 click layer_panel/fish_book/scroll/Viewport/Content/sardine/unlock", true},
+        {"1 click layer_panel/pet/scroll/Viewport/Content/cat/btn", true},
+        {"1 click layer_panel/fish_book/scroll/Viewport/Content/kraken/unlock", false},
         {"1 click joystick/base/knob", true},  // hidden until the sea is touched
         {"1 click joystick/lever", false},
         {"1 click layeredUI/joystick", false},  // a path from the scene roots
@@ -301,7 +307,7 @@ TEST(InputScript, APointerActionWaitsForTheGestureBeforeIt) {
     EXPECT_GT(host.clock(), 5.0);
 }
 
-// From outside: a bad script stops the run before it starts, with exit code 2; a quit
+// From outside: a bad script stops the run before any time passes, with exit code 2; a quit
 // ends even a long run at once; --screen sets the headless screen's size.
 TEST(InputScript, TheCommandLineRefusesBadScriptsAndScreensAndEndsAtAQuit) {
     test_support::ScopedTempDir dir("squid-script-cli");
@@ -311,8 +317,10 @@ TEST(InputScript, TheCommandLineRefusesBadScriptsAndScreensAndEndsAtAQuit) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find(bad.string() + ":2: no object \"joystick/lever\""), std::string::npos)
         << run.output;
-    EXPECT_EQ(run.output.find("a new squid hatches"), std::string::npos) << "not one frame ran:\n"
-                                                                         << run.output;
+    EXPECT_EQ(run.output.find("bad.txt:1: back"), std::string::npos) << "no action ran:\n"
+                                                                     << run.output;
+    EXPECT_EQ(run.output.find("quit game"), std::string::npos) << "no play to save:\n"
+                                                               << run.output;
 
     write(bad, "1 back\n2 wave\n");
     run = squid("--script '" + bad.string() + "'");
