@@ -226,9 +226,11 @@ bool GameHost::startPointerAction(const ScriptAction& action) {
     double seconds = 0.0;
     if (action.kind == ScriptAction::Kind::Click) {
         const std::string path = std::string(kScriptUiRoot) + "/" + action.path;
-        switch (pressControl(path)) {
+        // Logged before the press, so what the press sets off is logged after it.
+        const Press press = pressControl(path, true);
+        if (press == Press::Done) engine::log().info("script {}: click {}", where, path);
+        switch (press == Press::Done ? pressControl(path) : press) {
             case Press::Done:
-                engine::log().info("script {}: click {}", where, path);
                 break;
             case Press::NotShown:
                 engine::log().info("script {}: click {}: not shown, nothing happens", where, path);
@@ -397,12 +399,13 @@ bool GameHost::clickUi(std::string_view path) {
 
 // The control is pressed and let go where it is, as a finger on it would, but whatever
 // lies over it (a cover, a dialog) is not asked first.
-GameHost::Press GameHost::pressControl(std::string_view path) {
+GameHost::Press GameHost::pressControl(std::string_view path, bool onlyCheck) {
     engine::GameObject* element = scene_->find(path);
     if (!element || !element->activeInHierarchy()) return Press::NotShown;
     auto* control = element->get<engine::Selectable>();
     if (!control || !control->enabled()) return Press::NoControl;
     if (!control->interactable()) return Press::NotInteractable;
+    if (onlyCheck) return Press::Done;
     engine::PointerEvent event;
     event.canvas = engine::Canvas::of(*element);
     if (const auto center = engine::screenCenterOf(*element)) event.screenPoint = *center;

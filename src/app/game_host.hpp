@@ -112,7 +112,8 @@ class GameHost {
   private:
     bool buildScene();
     enum class Press { Done, NotShown, NotInteractable, NoControl };
-    Press pressControl(std::string_view path);
+    // `onlyCheck`: what a press would meet, without pressing.
+    Press pressControl(std::string_view path, bool onlyCheck = false);
     // Carries out what the game asked of the application during the last frame.
     void serveApplication();
     void step(float realSeconds);
