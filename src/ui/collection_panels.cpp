@@ -68,7 +68,9 @@ void UIManager::initFishBook() {
     fitContent(*fishBookScrollRt, size.x, h, fishBookItems.size());
 }
 
+// Every meal asks for this; a closed book is brought up to date when it opens instead.
 void UIManager::refreshFishBookItems() {
+    if (!fishBook || !fishBook->activeSelf()) return;
     for (const auto& [key, item] : fishBookItems) item->refresh();
 }
 
@@ -80,7 +82,7 @@ void UIManager::toggleFishBook(bool flag) {
     }
     if (!fishBook) return;
     soundOpenLayer();
-    refreshFishBookItems();
+    for (const auto& [key, item] : fishBookItems) item->refresh();
     toggleLayer(true);
     playOpenAnimation(*fishBook);
     toggleDimmedBg(true);

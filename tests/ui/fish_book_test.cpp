@@ -67,6 +67,7 @@ TEST_F(FishBook, UnlockingAFishFromItsRowPaysAndTurnsTheRowToLevelUps) {
 }
 
 TEST_F(FishBook, RowStatesByProgress) {
+    um->toggleFishBook(true);
     // A fish above the squid's level shows black.
     gm->getSquidGen().current_level = 1;
     um->refreshFishBookItems();
@@ -88,4 +89,15 @@ TEST_F(FishBook, RowStatesByProgress) {
     EXPECT_TRUE(isOpen(row("s_goldfish") + "/lvup/complete"));
     EXPECT_EQ(textAt(row("s_goldfish") + "/lvup/count"),
               term("fish_count", gold->count_coin.empty() ? 1 : gold->count_coin.front()));
+}
+
+// Rows follow the collection while the book is closed too: it is current when it opens.
+TEST_F(FishBook, AClosedBookIsCurrentWhenItOpens) {
+    ASSERT_EQ(gm->getFishLevel("sardine"), nullptr);
+    gm->getSquidGen().current_coin = 1000;
+    ASSERT_TRUE(gm->unlockFish("sardine"));
+    EXPECT_FALSE(isOpen("layer_panel/fish_book"));
+    um->toggleFishBook(true);
+    EXPECT_TRUE(isOpen(row("sardine") + "/lvup"));
+    EXPECT_FALSE(isOpen(row("sardine") + "/unlock"));
 }
