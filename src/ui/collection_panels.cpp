@@ -11,14 +11,11 @@
 #include "ui/fish_book_item.hpp"
 #include "ui/pet_item.hpp"
 #include "ui/ui_manager.hpp"
+#include "ui/ui_parts.hpp"
 
 namespace ui {
 
 namespace {
-
-void setText(engine::Text* text, const std::string& value) {
-    if (text && text->text() != value) text->setText(value);
-}
 
 // Measures the content rectangle of a list once, at start-up.
 engine::Vec2 measure(engine::RectTransform* content) {

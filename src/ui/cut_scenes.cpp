@@ -15,16 +15,9 @@
 #include "engine/ui/ui_image.hpp"
 #include "ui/tutorial_scene.hpp"
 #include "ui/ui_manager.hpp"
+#include "ui/ui_parts.hpp"
 
 namespace ui {
-
-namespace {
-
-void setText(engine::Text* text, const std::string& value) {
-    if (text && text->text() != value) text->setText(value);
-}
-
-}  // namespace
 
 // The generation information panel.
 

@@ -9,20 +9,11 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "ui/ui_manager.hpp"
+#include "ui/ui_parts.hpp"
 
 namespace ui {
 
 namespace {
-
-template <class T>
-T* part(const engine::GameObject& row, std::string_view path) {
-    const engine::GameObject* obj = row.find(path);
-    return obj ? obj->get<T>() : nullptr;
-}
-
-void setText(engine::Text* text, const std::string& value) {
-    if (text && text->text() != value) text->setText(value);
-}
 
 void show(engine::Component* c, bool on) {
     if (c) c->gameObject().setActive(on);
@@ -50,16 +41,16 @@ void FishBookItem::init(const std::string& key) {
     const engine::GameObject& row = gameObject();
     bg = row.get<engine::UiImage>();
     if (bg && !bgColorGiven) bgColor = bg->color();
-    img = part<engine::UiImage>(row, "frame/img");
-    title = part<engine::Text>(row, "desc/title");
-    desc = part<engine::Text>(row, "desc/desc");
-    unlockBtn = part<engine::Button>(row, "unlock");
-    unlockPrice = part<engine::Text>(row, "unlock/price");
-    unlockLevel = part<engine::Text>(row, "unlock/lv");
-    lvupBtn = part<engine::Button>(row, "lvup");
-    lvupCount = part<engine::Text>(row, "lvup/count");
-    lvupPrice = part<engine::Text>(row, "lvup/panel/price");
-    lvupComplete = part<engine::Text>(row, "lvup/complete");
+    img = partAt<engine::UiImage>(row, "frame/img");
+    title = partAt<engine::Text>(row, "desc/title");
+    desc = partAt<engine::Text>(row, "desc/desc");
+    unlockBtn = partAt<engine::Button>(row, "unlock");
+    unlockPrice = partAt<engine::Text>(row, "unlock/price");
+    unlockLevel = partAt<engine::Text>(row, "unlock/lv");
+    lvupBtn = partAt<engine::Button>(row, "lvup");
+    lvupCount = partAt<engine::Text>(row, "lvup/count");
+    lvupPrice = partAt<engine::Text>(row, "lvup/panel/price");
+    lvupComplete = partAt<engine::Text>(row, "lvup/complete");
     if (gm) showPicture(*gm, img, key);
     refresh();
 }
@@ -140,9 +131,9 @@ void LevelUpItem::init(const std::string& key) {
     const core::Fish* fish = gm ? gm->data().getFishInfo(key) : nullptr;
     if (!fish) return;
     const engine::GameObject& row = gameObject();
-    showPicture(*gm, part<engine::UiImage>(row, "frame/img"), key);
-    setText(part<engine::Text>(row, "desc/title"), gm->localization().translate("fish_" + key));
-    setText(part<engine::Text>(row, "desc/desc"),
+    showPicture(*gm, partAt<engine::UiImage>(row, "frame/img"), key);
+    setText(partAt<engine::Text>(row, "desc/title"), gm->localization().translate("fish_" + key));
+    setText(partAt<engine::Text>(row, "desc/desc"),
             engine::format(gm->localization().translate("kg"), fish->exp));
 }
 

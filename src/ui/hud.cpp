@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "ui/ui_manager.hpp"
+#include "ui/ui_parts.hpp"
 
 namespace ui {
 
@@ -21,10 +22,6 @@ namespace {
 
 constexpr const char* kLongBoostIcon = "Img/UI/icon_ads_buff";
 constexpr const char* kShortBoostIcon = "Img/UI/icon_noads_buff";
-
-void setText(engine::Text* text, const std::string& value) {
-    if (text && text->text() != value) text->setText(value);
-}
 
 void setBar(engine::Slider* bar, float max, float value) {
     if (!bar) return;

@@ -8,27 +8,14 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "ui/ui_manager.hpp"
+#include "ui/ui_parts.hpp"
 
 namespace ui {
-
-namespace {
-
-template <class T>
-T* part(const engine::GameObject& row, std::string_view path) {
-    const engine::GameObject* obj = row.find(path);
-    return obj ? obj->get<T>() : nullptr;
-}
-
-void setText(engine::Text* text, const std::string& value) {
-    if (text && text->text() != value) text->setText(value);
-}
-
-}  // namespace
 
 void PetItem::init(const std::string& key) {
     petKey = key;
     core::GameManager* gm = core::GameManager::getGm();
-    if (auto* img = part<engine::UiImage>(gameObject(), "frame/img"); img && gm)
+    if (auto* img = partAt<engine::UiImage>(gameObject(), "frame/img"); img && gm)
         img->setSprite(gm->resourceSpriteLoad(engine::format("Img/UI/Pet/{0}", key)));
     refresh();
 }
@@ -39,7 +26,7 @@ void PetItem::refresh() {
     if (!pet) return;
     adapters::Localization& terms = gm->localization();
     const engine::GameObject& row = gameObject();
-    setText(part<engine::Text>(row, "text/title"), terms.translate("pet_" + petKey));
+    setText(partAt<engine::Text>(row, "text/title"), terms.translate("pet_" + petKey));
     std::string lines;
     const auto line = [&](const char* term, float multi) {
         if (multi <= 0.0f) return;
@@ -49,10 +36,10 @@ void PetItem::refresh() {
     line("coin_per", pet->coin_multi_const);
     line("speed_per", pet->speed_multi_const);
     lines += terms.translate("pet_auto_cmd");
-    setText(part<engine::Text>(row, "text/desc"), lines);
+    setText(partAt<engine::Text>(row, "text/desc"), lines);
 
-    auto* btn = part<engine::Button>(row, "btn");
-    auto* buy = part<engine::Button>(row, "buy");
+    auto* btn = partAt<engine::Button>(row, "btn");
+    auto* buy = partAt<engine::Button>(row, "buy");
     for (engine::Button* b : {btn, buy})
         if (b) b->removeAllClicks();
     const std::string key = petKey;
@@ -62,7 +49,7 @@ void PetItem::refresh() {
     if (owned) {
         // Any number of pets may swim along; the row's label flips when the list refreshes.
         const bool equipped = gm->isPetEquip(key);
-        setText(part<engine::Text>(row, "btn/Text"),
+        setText(partAt<engine::Text>(row, "btn/Text"),
                 terms.translate(equipped ? "btn_unequip" : "btn_equip"));
         if (btn)
             btn->addClick([key, equipped] {
@@ -77,7 +64,7 @@ void PetItem::refresh() {
         return;
     }
     // An event pet not yet won: the button only says how to win it.
-    setText(part<engine::Text>(row, "buy/Text"), terms.translate("btn_reward"));
+    setText(partAt<engine::Text>(row, "buy/Text"), terms.translate("btn_reward"));
     if (buy)
         buy->addClick([] {
             UIManager* um = UIManager::getUm();

@@ -19,6 +19,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "ui/ui_parts.hpp"
 
 namespace ui {
 
@@ -30,10 +31,6 @@ void show(engine::GameObject* obj, bool on) {
 
 bool isOpen(const engine::GameObject* obj) {
     return obj && obj->activeSelf();
-}
-
-void setText(engine::Text* text, const std::string& value) {
-    if (text && text->text() != value) text->setText(value);
 }
 
 }  // namespace
