@@ -496,8 +496,7 @@ void SquidInGame::setIndicator() {
         if (inView) continue;
         world::PointingIndicator* fi = getIndicator();
         if (!fi) return;
-        // TODO(indicators): FishIndicator::init(eatable) binds the arrow and starts its
-        // fade-in; it comes with the indicator itself.
+        fi->init(*eatable);
         eatable->setIndicator(fi);
     }
 }

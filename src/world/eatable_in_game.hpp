@@ -23,8 +23,11 @@ class GameManager;
 namespace world {
 
 // What an eatable needs of the off-screen arrow that points at it (FishIndicator).
+class EatableInGame;
 class PointingIndicator : public engine::Component {
   public:
+    // Binds the arrow to the eatable it points at from now on.
+    virtual void init(EatableInGame& eatable) = 0;
     virtual bool isActive() const = 0;
 };
 

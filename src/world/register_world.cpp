@@ -3,6 +3,7 @@
 #include "engine/template.hpp"
 #include "world/coin_in_game.hpp"
 #include "world/fish_in_game.hpp"
+#include "world/fish_indicator.hpp"
 #include "world/gate_in_game.hpp"
 #include "world/gene_in_game.hpp"
 #include "world/meat_in_game.hpp"
@@ -23,6 +24,7 @@ void registerWorldComponents(engine::ComponentRegistry& registry) {
     registry.add<MeatInGame>("MeatInGame");
     registry.add<GateInGame>("GateInGame");
     registry.add<Zone>("Zone");
+    registry.add<FishIndicator>("FishIndicator");
 }
 
 }  // namespace world

@@ -14,6 +14,9 @@
 #include "engine/scene.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "world/fish_in_game.hpp"
+#include "world/fish_indicator.hpp"
+#include "world/pool_manager.hpp"
 
 namespace fs = std::filesystem;
 using core::GameManager;
@@ -257,4 +260,47 @@ TEST_F(Game, NoMoreArrowsAreOutThanTheGameShows) {
         host->advance(10.0f);
         EXPECT_LE(arrowsOut(), gm.indicatorCount) << "after " << (i + 1) * 10 << " s";
     }
+}
+
+// An arrow rides a ring one unit inside the view's half width, towards its fish; a fish
+// that leaves the sea gives it up at the next physics step, and it fades back to the pool
+// on real time, paused or not.
+TEST_F(Game, AnArrowPointsAtItsFishUntilTheFishIsGone) {
+    GameManager& gm = start();
+    host->advance(4.0f);
+    const engine::Vec2 squid = gm.getSquidInGame()->gameObject().position();
+    const engine::Vec2 half = gm.getScreenSize();
+    // A fish well out of view, so it stays out for the few frames the test looks.
+    world::FishInGame* fish = nullptr;
+    for (const auto& [key, list] : gm.zoneFishList)
+        for (const auto& ref : list) {
+            if (fish || !ref || !ref->activeInHierarchy()) continue;
+            const engine::Vec2 d = ref->position() - squid;
+            if (std::abs(d.x) > half.x + 2.0f || std::abs(d.y) > half.y + 2.0f)
+                fish = ref->get<world::FishInGame>();
+        }
+    ASSERT_NE(fish, nullptr);
+    const auto templ = gm.resourceTemplateLoad("UI/indicator");
+    ASSERT_NE(templ, nullptr);
+    engine::GameObject* arrowObj = world::PoolManager::Spawn(*templ, {}, 0.0f, nullptr);
+    ASSERT_NE(arrowObj, nullptr);
+    auto* arrow = arrowObj->get<world::FishIndicator>();
+    ASSERT_NE(arrow, nullptr);
+
+    arrow->init(*fish);
+    host->frames(3);
+    ASSERT_TRUE(arrow->isActive());
+    const engine::Vec2 s = gm.getSquidInGame()->gameObject().position();
+    const engine::Vec2 toFish = fish->gameObject().position() - s;
+    const engine::Vec2 toArrow = arrowObj->position() - s;
+    EXPECT_NEAR(toArrow.length(), half.x - 1.0f, 0.05f);
+    EXPECT_GT(toArrow.x * toFish.x + toArrow.y * toFish.y, 0.0f) << "on the fish's side";
+
+    fish->gameObject().setActive(false);
+    host->frames(2);
+    EXPECT_FALSE(arrow->isActive()) << "its fish is gone: released";
+    gm.pauseGame();
+    EXPECT_TRUE(arrowObj->activeSelf()) << "still fading out";
+    host->advance(1.1f);
+    EXPECT_FALSE(arrowObj->activeSelf()) << "faded on real time and back in the pool";
 }

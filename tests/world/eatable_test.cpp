@@ -29,6 +29,7 @@ namespace {
 class StubIndicator : public world::PointingIndicator {
   public:
     bool active = true;
+    void init(world::EatableInGame&) override {}
     bool isActive() const override { return active; }
 };
 

@@ -720,6 +720,7 @@ def indicator():
                {"type": "SpriteRenderer", "sprite": "Img/UI/indicator", "sortingOrder": 80,
                 "color": [1, 1, 1, 0]},
                {"type": "PoolItem"},
+               {"type": "FishIndicator"},
                children=[
                    obj("halo", None, {"type": "SpriteRenderer", "sprite": "Img/UI/indicator_bg",
                                       "sortingOrder": 79, "color": [1, 1, 1, 0]}),
