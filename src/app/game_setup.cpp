@@ -21,6 +21,8 @@
 #include "engine/scene.hpp"
 #include "engine/template.hpp"
 #include "services/audio_manager.hpp"
+#include "services/log_manager.hpp"
+#include "services/push_manager.hpp"
 #include "ui/fish_book_item.hpp"
 #include "ui/localized_text.hpp"
 #include "ui/pet_item.hpp"
@@ -45,6 +47,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ui::LevelUpItem>("LevelUpItem");
     registry.add<ui::PetItem>("PetItem");
     registry.add<services::AudioManager>("AudioManager");
+    registry.add<services::PushManager>("PushManager");
+    registry.add<services::LogManager>("LogManager");
     registry.add<ui::LocalizedText>("LocalizedText");
     world::registerWorldComponents(registry);
     avatar::registerAvatarComponents(registry);

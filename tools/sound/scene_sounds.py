@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Places the game's sound table in the game scene (data/Scene/game.json) as its own root
-object "AudioManager", right after "PoolManager", or rewrites that object when it is
-there already. Only that object's text changes; the rest of the file stays byte for byte.
+object "AudioManager", right after "PoolManager", and the reminder and analytics services
+as "DeviceServices" right after it, or rewrites those objects when they are there already.
+Only their text changes; the rest of the file stays byte for byte.
 
     python3 tools/sound/scene_sounds.py
 """
@@ -46,6 +47,13 @@ def audio_manager():
     }
 
 
+def device_services():
+    return {
+        "name": "DeviceServices",
+        "components": [{"type": "PushManager"}, {"type": "LogManager"}],
+    }
+
+
 def root_objects(text):
     """(name, start, end) of each root object's text in the scene's "objects" array."""
     decoder = json.JSONDecoder()
@@ -61,16 +69,21 @@ def root_objects(text):
         at = end
 
 
+def place(text, obj, after):
+    """The scene text with `obj` written over its old text, or inserted after `after`."""
+    entry = json.dumps(obj, indent=2).replace("\n", "\n    ")
+    spans = {name: (start, end) for name, start, end in root_objects(text)}
+    if obj["name"] in spans:
+        start, end = spans[obj["name"]]
+        return text[:start] + entry + text[end:]
+    _, end = spans[after]
+    return text[:end] + ",\n    " + entry + text[end:]
+
+
 def main():
     text = SCENE.read_text()
-    entry = json.dumps(audio_manager(), indent=2).replace("\n", "\n    ")
-    spans = {name: (start, end) for name, start, end in root_objects(text)}
-    if "AudioManager" in spans:
-        start, end = spans["AudioManager"]
-        text = text[:start] + entry + text[end:]
-    else:
-        _, end = spans["PoolManager"]
-        text = text[:end] + ",\n    " + entry + text[end:]
+    text = place(text, audio_manager(), "PoolManager")
+    text = place(text, device_services(), "AudioManager")
     json.loads(text)  # still one valid scene
     SCENE.write_text(text)
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "adapters/analytics.hpp"
+#include "core/collaborators.hpp"
+#include "engine/component.hpp"
+
+namespace services {
+
+// Progress events for analytics: each level reached with the game time it took, and each
+// new generation with the level it was bred at. The time spent on the level in progress
+// is kept across runs in the preferences.
+class LogManager final : public engine::Component, public core::EventLogger {
+  public:
+    ~LogManager() override;
+    static LogManager* getLm() { return self_; }
+
+    void awake() override;
+    void onDestroy() override;
+
+    void lvUp(int generation, int level) override;
+    void genUp(int generation, int level) override;
+    void save() override;
+
+    void send(int generation, int level);
+    void reset(int generation, int level);
+
+    // Where the events go (a file of the save folder, and a service when one is set up);
+    // tests may hand in their own.
+    adapters::Analytics& analytics();
+    void setAnalytics(std::unique_ptr<adapters::Analytics> analytics) {
+        analytics_ = std::move(analytics);
+    }
+
+    static std::string accumulatedKey(int generation, int level);
+
+  private:
+    float now() const;
+
+    static inline LogManager* self_ = nullptr;
+    float startTime = 0.0f;
+    std::unique_ptr<adapters::Analytics> analytics_;
+};
+
+}  // namespace services
