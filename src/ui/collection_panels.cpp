@@ -1,6 +1,8 @@
 // The panels of the collection and the companions: fish book, level-up, pets, the
 // attendance calendar, the reward box and the event notice.
+#include "adapters/preferences.hpp"
 #include "core/game_manager.hpp"
+#include "core/store_keys.hpp"
 #include "engine/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
@@ -189,7 +191,6 @@ void UIManager::togglePetList(bool flag) {
     petList->setActive(true);
 }
 
-// TODO(ui): the event notice's content and its dismissal arrive with the event.
 void UIManager::initHalloween() {
     halloween = findObject("layer_panel/halloween");
     if (!halloween) return;
@@ -199,11 +200,15 @@ void UIManager::initHalloween() {
     });
 }
 
+// The notice's pictures and words are all in the scene. Closing it, by its button or the
+// back key, counts as read: it does not open again.
 void UIManager::toggleHalloween(bool flag) {
-    if (flag)
+    if (flag) {
         openPanel(halloween);
-    else
-        closePanel(halloween);
+        return;
+    }
+    if (gm) gm->prefs().setInt(core::kPrefEventHalloweenInfo, 1);
+    closePanel(halloween);
 }
 
 void UIManager::initBox() {

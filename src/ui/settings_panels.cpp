@@ -3,7 +3,9 @@
 #include "adapters/preferences.hpp"
 #include "core/game_manager.hpp"
 #include "core/store_keys.hpp"
+#include "core/time_text.hpp"
 #include "engine/game_object.hpp"
+#include "engine/scene.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
@@ -139,10 +141,23 @@ void UIManager::initReview() {
         });
 }
 
-// TODO(ui): the request is due by the calendar's day count, which arrives with it; until
-// then it is never due.
+// Asked at most once a day, of a player who has come back on another day and grown past
+// the first level and generation, and never again once answered for good.
 bool UIManager::showReviewRequest() {
-    return false;
+    if (!gm) return false;
+    adapters::Preferences& prefs = gm->prefs();
+    if (prefs.getString("is_review_done", "F") == "T") return false;
+    if (gm->getAttendanceDay() <= 0) return false;
+    if (gm->squidGeneration.current_generation <= 1 || gm->squidGeneration.current_level <= 1)
+        return false;
+    const auto now = scene().wallClock().now();
+    // A stored time that cannot be read counts as absent.
+    if (const auto last = core::parseStoredTime(prefs.getString("last_review_request_time", ""));
+        last && now - *last < std::chrono::hours(24))
+        return false;
+    prefs.setString("last_review_request_time", core::formatStoredTime(now));
+    toggleReview(true);
+    return true;
 }
 
 void UIManager::toggleReview(bool flag) {
@@ -204,8 +219,7 @@ void UIManager::initDebug() {
     wire("panel/wrapper/section1/reset", [this] { gm->resetGame(); });
     wire("panel/wrapper/section2/stop_boost", [this] { gm->stopBoost(); });
     wire("panel/wrapper/section1/breed", [this] { gm->confirmBreed(true); });
-    // TODO(ui): the turtle arrives with its part of the game.
-    wire("panel/wrapper/section2/turtle", nullptr);
+    wire("panel/wrapper/section2/turtle", [this] { gm->startTurtleTime(); });
 }
 
 void UIManager::toggleDebug(bool flag) {

@@ -1,8 +1,10 @@
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "adapters/preferences.hpp"
+#include "core/store_keys.hpp"
 #include "engine/application.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
@@ -275,4 +277,53 @@ TEST_F(Shell, SettingsSwitchesShowTheStoredSettingsAndApplyChangesAtOnce) {
     EXPECT_EQ(host->scene().application().targetFrameRate, 60);
     ASSERT_TRUE(click(std::string(base) + "bgm"));
     EXPECT_EQ(gm->prefs().getInt("config_bgm", 1), 0);
+}
+
+// Asked once a day at most, only of a player who came back another day and grew past the
+// first level and generation; never again once declined.
+TEST_F(Shell, TheReviewRequestComesAtMostOnceADayToAPlayerWhoCameBack) {
+    const auto morning =
+        std::chrono::sys_days{std::chrono::year{2026} / 5 / 2} + std::chrono::hours{9};
+    host->setWallClock(morning);
+    core::SquidGeneration& sg = gm->getSquidGen();
+    struct Case {
+        const char* what;
+        int day, generation, level;
+        bool shown;
+    };
+    for (const Case c :
+         {Case{"on the first day", 0, 2, 3, false}, Case{"in the first generation", 2, 1, 3, false},
+          Case{"at the first level", 2, 2, 1, false},
+          Case{"a player who came back", 2, 2, 3, true}}) {
+        SCOPED_TRACE(c.what);
+        gm->enSaveInt(std::string(core::kSaveAttendanceDay), c.day);
+        sg.current_generation = c.generation;
+        sg.current_level = c.level;
+        EXPECT_EQ(um->showReviewRequest(), c.shown);
+        EXPECT_EQ(isOpen("confirm_layer/review"), c.shown);
+    }
+    // Accepted, then "not now": it comes back a day later.
+    ASSERT_TRUE(click("confirm_layer/review/ok"));
+    ASSERT_TRUE(click("confirm_layer/review_y/cancel"));
+    EXPECT_NE(gm->prefs().getString("is_review_done", "F"), "T");
+    host->setWallClock(morning + std::chrono::hours(23));
+    EXPECT_FALSE(um->showReviewRequest()) << "within a day";
+    host->setWallClock(morning + std::chrono::hours(25));
+    gm->enSaveInt(std::string(core::kSaveAttendanceDay), 2);  // the calendar counts its own day
+    ASSERT_TRUE(um->showReviewRequest());
+    // Declined and closed: never again.
+    ASSERT_TRUE(click("confirm_layer/review/cancel"));
+    ASSERT_TRUE(click("confirm_layer/review_n/cancel"));
+    EXPECT_EQ(gm->prefs().getString("is_review_done", "F"), "T");
+    host->setWallClock(morning + std::chrono::hours(72));
+    gm->enSaveInt(std::string(core::kSaveAttendanceDay), 3);
+    EXPECT_FALSE(um->showReviewRequest());
+}
+
+TEST_F(Shell, ClosingTheEventNoticeCountsAsRead) {
+    EXPECT_EQ(gm->prefs().getInt("event_halloween_info", 0), 0);
+    um->toggleHalloween(true);
+    back();
+    EXPECT_FALSE(isOpen("layer_panel/halloween"));
+    EXPECT_EQ(gm->prefs().getInt("event_halloween_info", 0), 1);
 }
