@@ -23,6 +23,7 @@
 #include "services/audio_manager.hpp"
 #include "services/log_manager.hpp"
 #include "services/push_manager.hpp"
+#include "ui/change_language.hpp"
 #include "ui/fish_book_item.hpp"
 #include "ui/localized_text.hpp"
 #include "ui/pet_item.hpp"
@@ -46,6 +47,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ui::FishBookItem>("FishBookItem");
     registry.add<ui::LevelUpItem>("LevelUpItem");
     registry.add<ui::PetItem>("PetItem");
+    registry.add<ui::ChangeLanguage>("ChangeLanguage");
     registry.add<services::AudioManager>("AudioManager");
     registry.add<services::PushManager>("PushManager");
     registry.add<services::LogManager>("LogManager");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/localization.hpp"
 #include "adapters/preferences.hpp"
 #include "core/store_keys.hpp"
 #include "engine/application.hpp"
@@ -326,4 +327,23 @@ TEST_F(Shell, ClosingTheEventNoticeCountsAsRead) {
     back();
     EXPECT_FALSE(isOpen("layer_panel/halloween"));
     EXPECT_EQ(gm->prefs().getInt("event_halloween_info", 0), 1);
+}
+
+// A language button restarts the game in its language; the one in use does nothing.
+TEST_F(Shell, ALanguageButtonRestartsTheGameInItsLanguage) {
+    const char* lang = "layer_panel/config/panel/wrapper/section4/lang/";
+    ASSERT_EQ(gm->localization().currentLanguage(), "en");
+    um->toggleConfig(true);
+    ASSERT_TRUE(click(std::string(lang) + "en"));
+    EXPECT_EQ(core::GameManager::getGm(), gm) << "no restart for the language in use";
+    ASSERT_TRUE(click(std::string(lang) + "es"));
+    host->frames(2);
+    gm = core::GameManager::getGm();
+    um = ui::UIManager::getUm();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->localization().currentLanguage(), "es");
+    EXPECT_FALSE(isOpen("layer_panel/config")) << "a fresh scene";
+    um->toggleConfig(true);
+    EXPECT_EQ(textAt("layer_panel/config/title"), gm->localization().translate("title_config"));
+    EXPECT_NE(textAt("layer_panel/config/title"), "Settings");
 }

@@ -441,9 +441,23 @@ def config():
             button("reset_pos", top_rect(145, 0, 60, 60), "secondary", "config_reset_pos",
                    size=44),
             button("code", top_rect(145, 170, 60, 60), "secondary", "config_code", size=44)])])
-    return sheet("config", 940, 1180, [
+    # One button a language offered, named by its code and labelled in its own language.
+    languages = json.loads((ROOT / "data" / "Localization" / "languages.json").read_text())
+    offered = languages["languages"]
+    width = 1.0 / len(offered)
+    def language_button(i, lang):
+        band = {"type": "RectTransform", "anchorMin": [i * width, 0],
+                "anchorMax": [(i + 1) * width, 1], "offsetMin": [15, 0], "offsetMax": [-15, 0]}
+        b = button(lang["code"], band, "primary", value=lang["name"], size=44)
+        b["components"].append({"type": "ChangeLanguage", "languageCode": lang["code"]})
+        return b
+
+    section4 = obj("section4", top_rect(130, 960, 0, 0), children=[
+        obj("lang", inset(), children=[language_button(i, lang)
+                                       for i, lang in enumerate(offered)])])
+    return sheet("config", 940, 1360, [
         obj("panel", inset(60, 60, 60, 170), children=[
-            obj("wrapper", inset(), children=[section2, section3])])],
+            obj("wrapper", inset(), children=[section2, section3, section4])])],
         title_term="title_config")
 
 
