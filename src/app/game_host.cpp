@@ -330,6 +330,15 @@ void GameHost::serveApplication() {
         quit();
         return;
     }
+    if (!app.urlToOpen.empty()) {
+        // A window hands the address to the system (a browser, or the store on a phone);
+        // a headless run only says so.
+        if (options_.headless)
+            engine::log().info("would open {}", app.urlToOpen);
+        else if (SDL_OpenURL(app.urlToOpen.c_str()) != 0)
+            engine::log().warn("cannot open {}: {}", app.urlToOpen, SDL_GetError());
+        app.urlToOpen.clear();
+    }
     if (app.reloadRequested) {
         app.reloadRequested = false;
         const engine::Input keep = scene_->input();

@@ -17,13 +17,14 @@ struct Application {
 
     bool quitRequested = false;    // leave the app (the quit handling still runs)
     bool reloadRequested = false;  // build the scene anew after this frame
-    std::string lastOpenedUrl;     // desktop stand-in for opening an address
+    std::string lastOpenedUrl;     // the address last asked to be opened
+    std::string urlToOpen;         // asked for and not yet handed to the system
     // Unreadable content met at start-up: the game stops with this one message.
     std::string fatalError;
 
     void quit() { quitRequested = true; }
     void reloadScene() { reloadRequested = true; }
-    void openUrl(const std::string& url) { lastOpenedUrl = url; }
+    void openUrl(const std::string& url) { lastOpenedUrl = urlToOpen = url; }
     void fail(std::string message) {
         fatalError = std::move(message);
         quitRequested = true;

@@ -4,6 +4,7 @@
 #include "core/game_manager.hpp"
 #include "core/store_keys.hpp"
 #include "core/time_text.hpp"
+#include "engine/application.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/button.hpp"
@@ -122,11 +123,14 @@ void UIManager::initReview() {
         });
     }
     if (reviewY) {
-        // TODO(ui): opening the store page comes with the platform layer.
+        // Agreeing opens the game's page in the store (on the platforms with such links).
         onClick(findPart<engine::Button>("ok", reviewY), [this, markDone] {
             soundBtn();
             markDone();
             toggleReviewY(false);
+            engine::Application& app = scene().application();
+            if (core::GameManager::PLATFORM != "ios")
+                app.openUrl("market://details?id=" + app.identifier);
         });
         onClick(findPart<engine::Button>("cancel", reviewY), [this] {
             soundBtn();

@@ -312,6 +312,16 @@ TEST_F(Shell, TheReviewRequestComesAtMostOnceADayToAPlayerWhoCameBack) {
     host->setWallClock(morning + std::chrono::hours(25));
     gm->enSaveInt(std::string(core::kSaveAttendanceDay), 2);  // the calendar counts its own day
     ASSERT_TRUE(um->showReviewRequest());
+    // Agreed: the store page opens and it is never asked again.
+    ASSERT_TRUE(click("confirm_layer/review/ok"));
+    ASSERT_TRUE(click("confirm_layer/review_y/ok"));
+    EXPECT_EQ(host->scene().application().lastOpenedUrl,
+              "market://details?id=" + host->scene().application().identifier);
+    EXPECT_EQ(gm->prefs().getString("is_review_done", "F"), "T");
+    gm->prefs().setString("is_review_done", "F");
+    host->setWallClock(morning + std::chrono::hours(50));
+    gm->enSaveInt(std::string(core::kSaveAttendanceDay), 2);
+    ASSERT_TRUE(um->showReviewRequest());
     // Declined and closed: never again.
     ASSERT_TRUE(click("confirm_layer/review/cancel"));
     ASSERT_TRUE(click("confirm_layer/review_n/cancel"));
