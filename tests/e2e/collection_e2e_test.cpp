@@ -22,33 +22,16 @@
 #include "core/squid_generation.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
+#include "support/headless_game.hpp"
+#include "support/program_run.hpp"
 
 namespace fs = std::filesystem;
 using core::GameManager;
 
 namespace {
 
-// The real game headless, on a save folder of its own that outlives a restart.
-class CollectionGame : public ::testing::Test {
+class CollectionGame : public test_support::HeadlessGame {
   protected:
-    void SetUp() override { saveDir = test_support::uniqueTempDir("squid-collection-e2e"); }
-    void TearDown() override {
-        host.reset();
-        fs::remove_all(saveDir);
-    }
-    GameManager& start() {
-        host = std::make_unique<app::GameHost>(test_support::headlessOptions(saveDir));
-        EXPECT_TRUE(host->start()) << host->error();
-        host->frames(1);
-        GameManager* gm = host->gameManager();
-        EXPECT_TRUE(gm && gm->isInit());
-        return *gm;
-    }
-    void restart() {
-        host->quit();
-        host->frames(1);
-        host.reset();
-    }
     avatar::SquidInGame& squid(GameManager& gm) {
         return *dynamic_cast<avatar::SquidInGame*>(gm.getSquidInGame());
     }
@@ -62,9 +45,6 @@ class CollectionGame : public ::testing::Test {
     int squidsInScene() {
         return static_cast<int>(host->scene().activeComponents<avatar::SquidInGame>().size());
     }
-
-    fs::path saveDir;
-    std::unique_ptr<app::GameHost> host;
 };
 
 }  // namespace
@@ -140,14 +120,8 @@ namespace {
 
 // A command's standard output and error, and its exit code.
 std::pair<int, std::string> run(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return {-1, output};
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    const test_support::ProgramRun r = test_support::runCommand(command + " 2>&1");
+    return {r.exitCode, r.output};
 }
 
 }  // namespace

@@ -13,41 +13,20 @@
 #include "engine/game_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene.hpp"
+#include "support/headless_game.hpp"
 
 namespace fs = std::filesystem;
 using core::GameManager;
 
 namespace {
 
-// The real game headless, on a save folder of its own that outlives a restart.
-class CompanionsGame : public ::testing::Test {
+class CompanionsGame : public test_support::HeadlessGame {
   protected:
-    void SetUp() override { saveDir = test_support::uniqueTempDir("squid-companions-e2e"); }
-    void TearDown() override {
-        host.reset();
-        fs::remove_all(saveDir);
-    }
-    GameManager& start() {
-        host = std::make_unique<app::GameHost>(test_support::headlessOptions(saveDir));
-        EXPECT_TRUE(host->start()) << host->error();
-        host->frames(1);
-        GameManager* gm = host->gameManager();
-        EXPECT_TRUE(gm && gm->isInit());
-        return *gm;
-    }
-    void restart() {
-        host->quit();
-        host->frames(1);
-        host.reset();
-    }
     companions::PetInGame* pet(GameManager& gm, const std::string& key) {
         for (const auto& entry : gm.equipPetList)
             if (entry.key == key) return dynamic_cast<companions::PetInGame*>(entry.pet.get());
         return nullptr;
     }
-
-    fs::path saveDir;
-    std::unique_ptr<app::GameHost> host;
 };
 
 }  // namespace

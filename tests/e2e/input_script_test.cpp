@@ -2,6 +2,7 @@
 
 #include "support/headless_options.hpp"
 
+#include "support/program_run.hpp"
 #include "support/temp_dir.hpp"
 
 #include <SDL.h>
@@ -40,24 +41,13 @@ app::InputScript parse(const std::string& text) {
     return script.value_or(app::InputScript{});
 }
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
+using test_support::ProgramRun;
 
 // The squid program from outside, its standard error with its output.
 ProgramRun squid(const std::string& arguments) {
     const std::string command =
         std::string("'") + SQUID_BINARY_DIR + "/squid' --headless " + arguments + " 2>&1";
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
+    return test_support::runCommand(command);
 }
 
 void write(const fs::path& file, const std::string& text) {

@@ -5,30 +5,20 @@
 #include <filesystem>
 #include <string>
 
+#include "support/program_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;  // standard output and error together
-};
+using ToolRun = test_support::ProgramRun;
 
 // `input` goes to standard input; it must not hold a single quote.
 ToolRun squidSave(const std::string& arguments, const std::string& input = "") {
     const std::string command = "printf '%s' '" + input + "' | '" + SQUID_BINARY_DIR +
                                 "/squid-save' " + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
+    return test_support::runCommand(command);
 }
 
 // A folder where the save file should be is refused with a documented exit code and the
