@@ -19,34 +19,35 @@ namespace core {
 
 using Done = std::function<void()>;
 
-// The interface controller (UIManager).
+// The interface controller (UIManager). Every operation has the no-interface behaviour as
+// its default: nothing is shown, and what waits for the player is over at once.
 class UiController {
   public:
     virtual ~UiController() = default;
-    virtual void init() = 0;
+    virtual void init() {}
 
     // Cut scenes, tutorial pages and dialogs call `done` when the player finishes them.
-    virtual void hideCutScene(float delaySeconds, Done done) = 0;
-    virtual void showIntroCutScene(Done done) = 0;
-    virtual void showTutorial(const std::string& key, Done done) = 0;
+    virtual void hideCutScene(float /*delaySeconds*/, Done done) { finish(done); }
+    virtual void showIntroCutScene(Done done) { finish(done); }
+    virtual void showTutorial(const std::string& /*key*/, Done done) { finish(done); }
     // The level-up scene for the new level; it pauses the game while it plays.
-    virtual void showLvUpCutScene(int level, Done done) = 0;
+    virtual void showLvUpCutScene(int /*level*/, Done done) { finish(done); }
 
     // The interface is told, not asked: refreshes after a displayed value changed.
-    virtual void refreshTopExp() = 0;
-    virtual void refreshTopGene() = 0;
-    virtual void refreshTopLevel() = 0;
-    virtual void refreshTopCoin() = 0;
-    virtual void refreshBuff() = 0;
-    virtual void refreshBoostBtn() = 0;
-    virtual void refreshAdsOkBtnText(bool flag) = 0;
+    virtual void refreshTopExp() {}
+    virtual void refreshTopGene() {}
+    virtual void refreshTopLevel() {}
+    virtual void refreshTopCoin() {}
+    virtual void refreshBuff() {}
+    virtual void refreshBoostBtn() {}
+    virtual void refreshAdsOkBtnText(bool /*flag*/) {}
     // Opens or closes the boost offer panel; an interface without one ignores it.
     virtual void toggleAds(bool /*open*/) {}
-    virtual void refreshPetItems() = 0;
-    virtual void refreshFishBookItems() = 0;
+    virtual void refreshPetItems() {}
+    virtual void refreshFishBookItems() {}
 
     // The message toast, with a text already in the player's language.
-    virtual void setMsg(const std::string& msg) = 0;
+    virtual void setMsg(const std::string& /*msg*/) {}
 
     // Dialogs take texts already translated. Without an interface nobody answers a
     // question, so a confirm runs neither action; an info dialog only tells, so it counts
@@ -72,16 +73,17 @@ class UiController {
     // The egg of generation `gen` hatching (breeding), and the ending (the whale eaten).
     // Both pause the game while they play and call `done` when they are over; without an
     // interface they are over at once.
-    virtual void showEggCutScene(int /*gen*/, Done done) {
-        if (done) done();
-    }
-    virtual void showEndingCutScene(Done done) {
-        if (done) done();
-    }
+    virtual void showEggCutScene(int /*gen*/, Done done) { finish(done); }
+    virtual void showEndingCutScene(Done done) { finish(done); }
 
     // Interface sounds.
-    virtual void soundUseCoin() = 0;
+    virtual void soundUseCoin() {}
     virtual void soundTurtleReward() {}
+
+  protected:
+    static void finish(const Done& done) {
+        if (done) done();
+    }
 };
 
 // The player's squid (SquidInGame): a component on the avatar's root object.

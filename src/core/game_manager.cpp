@@ -23,32 +23,9 @@ namespace core {
 
 namespace {
 
-// Stands in when the scene has no interface: every dialog finishes at once, so the
-// game's sequencing still runs (headless balance runs, core tests).
-class SilentUi final : public UiController {
-  public:
-    void init() override {}
-    void hideCutScene(float, Done done) override { run(done); }
-    void showIntroCutScene(Done done) override { run(done); }
-    void showTutorial(const std::string&, Done done) override { run(done); }
-    void showLvUpCutScene(int, Done done) override { run(done); }
-    void refreshTopExp() override {}
-    void refreshTopGene() override {}
-    void refreshTopLevel() override {}
-    void refreshTopCoin() override {}
-    void refreshBuff() override {}
-    void refreshBoostBtn() override {}
-    void refreshAdsOkBtnText(bool) override {}
-    void refreshPetItems() override {}
-    void refreshFishBookItems() override {}
-    void setMsg(const std::string&) override {}
-    void soundUseCoin() override {}
-
-  private:
-    static void run(const Done& done) {
-        if (done) done();
-    }
-};
+// Stands in when the scene has no interface: the role's own defaults finish every dialog
+// at once, so the game's sequencing still runs (headless balance runs, core tests).
+class SilentUi final : public UiController {};
 
 // The first component of the scene that plays a role.
 template <class Role>

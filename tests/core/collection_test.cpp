@@ -569,23 +569,7 @@ TEST_F(Collection, TheBreedQuestionBreedsOnlyWhenConfirmedAndTheDebugFlagSkipsTh
 // ending, which only tell, are over at once.
 TEST(CollectionWithoutInterface, AConfirmRunsNothingAndCutScenesEndAtOnce) {
     struct Silent final : core::UiController {
-        void init() override {}
-        void hideCutScene(float, core::Done) override {}
-        void showIntroCutScene(core::Done) override {}
-        void showTutorial(const std::string&, core::Done) override {}
-        void showLvUpCutScene(int, core::Done) override {}
-        void refreshTopExp() override {}
-        void refreshTopGene() override {}
-        void refreshTopLevel() override {}
-        void refreshTopCoin() override {}
-        void refreshBuff() override {}
-        void refreshBoostBtn() override {}
-        void refreshAdsOkBtnText(bool) override {}
-        void refreshPetItems() override {}
-        void refreshFishBookItems() override {}
-        void setMsg(const std::string&) override {}
-        void soundUseCoin() override {}
-    } ui;
+    } ui;  // nothing but the role's own defaults
     int ran = 0;
     const core::Done count = [&ran] { ++ran; };
     ui.toggleConfirm(true, "title", "desc", count, count);
