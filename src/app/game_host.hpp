@@ -42,6 +42,9 @@ struct HostOptions {
     // bar), so a desktop or headless run can show how the interface fits such a phone.
     float safeTop = 0.0f;
     float safeBottom = 0.0f;
+    // The local wall clock the game sees, held at this moment (empty: the system's clock),
+    // so calendar days and time away can be tried out headless.
+    std::optional<std::chrono::system_clock::time_point> wallClock;
 };
 
 // Builds the scene and runs its frames: in a window with the real clock, or headless
