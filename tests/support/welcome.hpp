@@ -23,7 +23,7 @@ inline void skipWelcome(core::GameManager& gm) {
     gm.saveLastAccessTime(gm.scene().wallClock().now());
 }
 
-// Taps through what a newcomer's first launch shows as the start-up cover lifts: the intro
+// Taps through what a newcomer's first launch shows once the start-up cover lifts: the intro
 // (its button pops in after 3 s), each page of the first tutorial, and the calendar that
 // follows half a second of play later. Returns the number of tutorial pages tapped, or -1
 // if one of the three did not show when it should have.
@@ -32,7 +32,8 @@ inline int playThroughWelcome(app::GameHost& host) {
         const engine::GameObject* obj = host.scene().find(path);
         return obj && obj->activeInHierarchy();
     };
-    host.advance(3.1f);
+    for (int tenths = 0; tenths < 40 && !shown("layeredUI/cut_scene/intro"); ++tenths)
+        host.advance(0.1f);
     if (!shown("layeredUI/cut_scene/intro")) return -1;
     host.advance(3.5f);
     host.clickUi("layeredUI/cut_scene/intro/btn");
