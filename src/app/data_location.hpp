@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace app {
+
+// Where the game looks for its data, given the folder its program sits in: beside the
+// program (a build folder, an unpacked archive), then in the share folder of the prefix
+// it was installed to (bin/squid finds share/squid/data). Nothing is taken from where
+// the sources happened to be at build time, so an installed game runs from anywhere.
+std::vector<std::filesystem::path> dataFolderCandidates(const std::filesystem::path& programDir);
+
+// A folder holds the game data when it has the scenes and the balance tables.
+bool isDataFolder(const std::filesystem::path& folder);
+
+// The first candidate that holds the data; nothing when none does.
+std::optional<std::filesystem::path> findDataFolder(const std::filesystem::path& programDir);
+
+// The folder of the running program; empty when the platform cannot say (SDL has no base
+// path on every system).
+std::filesystem::path programFolder();
+
+}  // namespace app
