@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.windowSize = *size;
+        options.windowSizeGiven = true;
     }
     if (!safeArea.empty()) {
         const auto insets = parseSafeInsets(safeArea);
