@@ -3,6 +3,9 @@
 #   share/squid/data/...                       the content, found from bin/ by a relative path
 #   share/applications/squid.desktop           the menu entry
 #   share/icons/hicolor/scalable/apps/squid.svg the icon (the game's own art)
+if(NOT TARGET squid)
+  return()  # a phone build is a package, not an install
+endif()
 install(TARGETS squid RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET squid-save)
   install(TARGETS squid-save RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

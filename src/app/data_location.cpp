@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "app/bundled_data.hpp"
+
 #ifndef SQUID_SHARE_DATA_FROM_BIN
 #define SQUID_SHARE_DATA_FROM_BIN "../share/squid/data"
 #endif
@@ -27,6 +29,29 @@ std::optional<fs::path> findDataFolder(const fs::path& programDir) {
     for (const fs::path& candidate : dataFolderCandidates(programDir))
         if (isDataFolder(candidate)) return candidate;
     return std::nullopt;
+}
+
+std::optional<fs::path> locateDataFolder(std::string& problem) {
+#ifdef __ANDROID__
+    const char* storage = SDL_AndroidGetInternalStoragePath();
+    if (storage == nullptr) {
+        problem = std::string("no internal storage: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    // Not "data": SDL opens a relative path from the internal storage before the assets, so
+    // an unpacked "data" would hide the package's own after an update.
+    const fs::path folder = fs::path(storage) / "unpacked_data";
+    if (!unpackBundledData("data", folder, problem)) return std::nullopt;
+    return folder;
+#else
+    const fs::path programDir = programFolder();
+    if (auto found = findDataFolder(programDir)) return found;
+    problem = "no game data beside the program or in its share folder (looked in";
+    for (const fs::path& candidate : dataFolderCandidates(programDir))
+        problem += " " + candidate.string();
+    problem += "); give --data-dir";
+    return std::nullopt;
+#endif
 }
 
 fs::path programFolder() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -17,6 +18,11 @@ bool isDataFolder(const std::filesystem::path& folder);
 
 // The first candidate that holds the data; nothing when none does.
 std::optional<std::filesystem::path> findDataFolder(const std::filesystem::path& programDir);
+
+// The game data of this platform: on Android the data bundled in the package, unpacked into
+// the app's own storage; elsewhere the first of the candidates above that holds it. Nothing,
+// with the problem for the player's console, when there is none.
+std::optional<std::filesystem::path> locateDataFolder(std::string& problem);
 
 // The folder of the running program; empty when the platform cannot say (SDL has no base
 // path on every system).

@@ -92,6 +92,10 @@ bool GameHost::start() {
 
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+        // A finger is the pointer (and so the joystick), and the phone's back key reaches the
+        // game as the back key instead of closing it.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error_ = std::string("cannot start the video system: ") + SDL_GetError();
             return false;
@@ -678,6 +682,9 @@ void GameHost::setWindowIcon() {
 }
 
 void GameHost::rememberWindowSize() {
+#ifdef __ANDROID__
+    return;  // a phone's window is its screen
+#endif
     if (!window_) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// On Android SDL's activity calls SDL_main; this header makes main that function there.
+#include <SDL_main.h>
+
 #include "app/data_location.hpp"
 #include "app/game_host.hpp"
 #include "app/input_script.hpp"
@@ -91,11 +94,10 @@ int main(int argc, char** argv) {
 
     if (demo) options.sceneName = "demo";
     if (dataDir.empty()) {
-        const auto found = app::findDataFolder(app::programFolder());
+        std::string problem;
+        const auto found = app::locateDataFolder(problem);
         if (!found) {
-            std::fprintf(stderr,
-                         "squid: no game data beside the program or in its share folder; "
-                         "give --data-dir\n");
+            std::fprintf(stderr, "squid: %s\n", problem.c_str());
             return 1;
         }
         options.dataDir = *found;
