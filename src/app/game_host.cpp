@@ -644,6 +644,14 @@ void GameHost::enterBackground() {
     rememberWindowSize();
     background();
     Mix_Pause(-1);
+    // Keys and the button let go in another window never come back up here: the squid
+    // must not swim on by itself when the game returns.
+    keyboardX_[0] = keyboardX_[1] = keyboardY_[0] = keyboardY_[1] = 0;
+    engine::Input& in = scene_->input();
+    if (in.pointerHeld) {
+        in.pointerHeld = false;
+        in.pointerUp = true;
+    }
 }
 
 void GameHost::enterForeground() {

@@ -39,14 +39,17 @@ void pushWindowEvent(app::GameHost& host, SDL_WindowEventID id) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
+void sendKey(SDL_Keycode key, Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
 void pressKey(SDL_Keycode key) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    sendKey(key, SDL_KEYDOWN);
+    sendKey(key, SDL_KEYUP);
 }
 
 app::WindowSize sizeOf(const app::GameHost& host) {
@@ -62,7 +65,8 @@ bool fullscreen(const app::GameHost& host) {
 }  // namespace
 
 // Minimising the window or leaving it for another is a phone app leaving the screen: the
-// game saves at once and no game time passes until it comes back.
+// game saves at once, no game time passes until it comes back, and what was held when it
+// left is let go.
 TEST(Window, GoingToTheBackgroundSavesAndStopsTheGameUntilItComesBack) {
     struct Case {
         const char* name;
@@ -78,6 +82,10 @@ TEST(Window, GoingToTheBackgroundSavesAndStopsTheGameUntilItComesBack) {
         const fs::path saveFile = saves.path() / adapters::kSaveFileName;
         fs::remove(saveFile);
 
+        // The player is steering when the game leaves; the key comes up in another window.
+        sendKey(SDLK_RIGHT, SDL_KEYDOWN);
+        ASSERT_TRUE(host->windowFrame());
+        ASSERT_GT(host->scene().input().keyboardAxes.x, 0.0f);
         pushWindowEvent(*host, c.away);
         ASSERT_TRUE(host->windowFrame());
         EXPECT_TRUE(host->inBackground());
@@ -90,6 +98,7 @@ TEST(Window, GoingToTheBackgroundSavesAndStopsTheGameUntilItComesBack) {
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(host->windowFrame());
         EXPECT_FALSE(host->inBackground());
         EXPECT_GT(host->scene().clock().time, away);
+        EXPECT_EQ(host->scene().input().keyboardAxes.x, 0.0f) << "the squid swims on by itself";
     }
 }
 
