@@ -1,6 +1,8 @@
 #include "app/game_host.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "adapters/paths.hpp"
 #include "app/debug_actions.hpp"
 #include "app/game_setup.hpp"
+#include "app/window_memory.hpp"
 #include "core/game_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/render/render_backend.hpp"
@@ -89,19 +92,27 @@ bool GameHost::start() {
 
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+        // A finger is the pointer (and so the joystick), and the phone's back key reaches the
+        // game as the back key instead of closing it.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error_ = std::string("cannot start the video system: ") + SDL_GetError();
             return false;
         }
         sdlVideo_ = true;
+        WindowSize size{static_cast<int>(options_.windowSize.x),
+                        static_cast<int>(options_.windowSize.y)};
+        if (!options_.windowSizeGiven)
+            size = readWindowSize(saveDir_ / kWindowFileName).value_or(size);
         window_ = SDL_CreateWindow("Squid Sea", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   static_cast<int>(options_.windowSize.x),
-                                   static_cast<int>(options_.windowSize.y),
+                                   size.width, size.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             error_ = std::string("cannot open the window: ") + SDL_GetError();
             return false;
         }
+        setWindowIcon();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
@@ -445,6 +456,7 @@ void GameHost::foreground() {
 
 void GameHost::quit() {
     if (quitRequested_) return;
+    rememberWindowSize();
     scene_->sceneRoot().broadcast("OnApplicationQuit");
     quitRequested_ = true;
 }
@@ -489,10 +501,13 @@ void GameHost::pollEvents() {
                 quit();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                background();
+                enterBackground();
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                foreground();
+                enterForeground();
+                break;
+            case SDL_WINDOWEVENT:
+                onWindowEvent(e.window);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
@@ -541,6 +556,9 @@ void GameHost::pollEvents() {
                     case SDLK_AC_BACK:
                         if (down && !e.key.repeat) in.backPressed = true;
                         break;
+                    case SDLK_F11:
+                        if (down && !e.key.repeat) toggleFullscreen();
+                        break;
                     default:
                         break;
                 }
@@ -567,25 +585,125 @@ void GameHost::pollEvents() {
 }
 
 int GameHost::runWindow() {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!quitRequested_) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
-        pollEvents();
-        const float dt = static_cast<float>((frameStart - last) / freq);
-        last = frameStart;
-        step(dt);
-        if (quitRequested_) break;
-        render(*backend_);
-        applyDisplaySettings();
-        // Without vsync, hold the game's target frame rate instead of spinning.
-        const int target = std::max(1, application_->targetFrameRate);
-        const double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
-        const double budget = 1.0 / target;
-        if (!application_->vsync && spent < budget)
-            SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    while (windowFrame()) {
     }
     return error_.empty() ? 0 : 1;
+}
+
+bool GameHost::windowFrame() {
+    if (quitRequested_) return false;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    if (lastFrameCounter_ == 0) lastFrameCounter_ = frameStart;
+    pollEvents();
+    if (quitRequested_) return false;
+    if (inBackground_) {
+        // Nothing runs in the background; wake for the event that brings the game back.
+        SDL_WaitEventTimeout(nullptr, 100);
+        lastFrameCounter_ = 0;  // the time away is no frame time
+        return true;
+    }
+    const float dt = static_cast<float>((frameStart - lastFrameCounter_) / freq);
+    lastFrameCounter_ = frameStart;
+    step(dt);
+    if (quitRequested_) return false;
+    render(*backend_);
+    applyDisplaySettings();
+    // Without vsync, hold the game's target frame rate instead of spinning.
+    const int target = std::max(1, application_->targetFrameRate);
+    const double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
+    const double budget = 1.0 / target;
+    if (!application_->vsync && spent < budget)
+        SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    return true;
+}
+
+void GameHost::onWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            enterBackground();
+            break;
+        // A window comes back restored, maximised or just shown again, as the desktop likes.
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            enterForeground();
+            break;
+        default:
+            break;
+    }
+}
+
+// As a phone does with an app that leaves the screen: the game saves, its sounds stop and
+// no time passes for it until it comes back.
+void GameHost::enterBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    engine::log().info("the game goes to the background");
+    rememberWindowSize();
+    background();
+    Mix_Pause(-1);
+    // Keys and the button let go in another window never come back up here: the squid
+    // must not swim on by itself when the game returns.
+    keyboardX_[0] = keyboardX_[1] = keyboardY_[0] = keyboardY_[1] = 0;
+    engine::Input& in = scene_->input();
+    if (in.pointerHeld) {
+        in.pointerHeld = false;
+        in.pointerUp = true;
+    }
+}
+
+void GameHost::enterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    engine::log().info("the game comes back from the background");
+    Mix_Resume(-1);
+    foreground();
+}
+
+void GameHost::toggleFullscreen() {
+    if (!window_) return;
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        windowedSize_ = Vec2{static_cast<float>(w), static_cast<float>(h)};
+    }
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        engine::log().warn("cannot switch fullscreen {}: {}", fullscreen ? "off" : "on",
+                           SDL_GetError());
+        return;
+    }
+    if (fullscreen) windowedSize_.reset();
+}
+
+void GameHost::setWindowIcon() {
+    const fs::path file = options_.dataDir / "Img" / "App" / "icon.svg";
+    SDL_Surface* icon = IMG_Load(file.string().c_str());
+    if (!icon) {
+        engine::log().warn("no window icon from {}: {}", file.string(), IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void GameHost::rememberWindowSize() {
+#ifdef __ANDROID__
+    return;  // a phone's window is its screen
+#endif
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    WindowSize size{w, h};
+    // Fullscreen is the screen's size; the next run opens at the window's own.
+    if (windowedSize_)
+        size = {static_cast<int>(windowedSize_->x), static_cast<int>(windowedSize_->y)};
+    else if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED))
+        return;
+    writeWindowSize(saveDir_ / kWindowFileName, size);
 }
 
 }  // namespace app

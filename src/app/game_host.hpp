@@ -15,6 +15,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_WindowEvent;
 
 namespace engine {
 class RenderBackend;
@@ -37,7 +38,10 @@ struct HostOptions {
     // launch is a new sea, and a headless run takes 1, so it repeats.
     std::optional<std::uint64_t> seed;
     engine::Vec2 windowSize{540, 960};  // window points, or the headless virtual screen
-    std::string sceneName = "game";     // data/Scene/<name>.json
+    // A window opens at `windowSize` when it was asked for; otherwise at the size the
+    // player left it at last time.
+    bool windowSizeGiven = false;
+    std::string sceneName = "game";  // data/Scene/<name>.json
     // Pixels a phone keeps for itself at the top (notch, status bar) and the bottom (home
     // bar), so a desktop or headless run can show how the interface fits such a phone.
     float safeTop = 0.0f;
@@ -103,6 +107,13 @@ class GameHost {
 
     // Window mode: runs until the player closes the window. Returns the exit code.
     int runWindow();
+    // Window mode: one frame of the window's loop (events, then a frame unless the game
+    // is in the background). False once the run is over.
+    bool windowFrame();
+    SDL_Window* window() const { return window_; }
+    // The app is in the background: minimised, or the window lost the focus (on a phone,
+    // another app came to the front). The game has saved and no frame runs.
+    bool inBackground() const { return inBackground_; }
 
     // Plays a checked script from the next frame on, on the host's real clock: the time
     // the frames have run, which goes on while the game is paused (headless, 1/60 s a frame).
@@ -121,6 +132,12 @@ class GameHost {
     void serveApplication();
     void step(float realSeconds);
     void pollEvents();
+    void onWindowEvent(const SDL_WindowEvent& event);
+    void enterBackground();
+    void enterForeground();
+    void toggleFullscreen();
+    void setWindowIcon();
+    void rememberWindowSize();
     void applyDisplaySettings();
     void render(engine::RenderBackend& backend);
     // Feeds the script's actions that are due into this frame's input.
@@ -142,6 +159,10 @@ class GameHost {
     std::unique_ptr<engine::RenderBackend> backend_;
     std::shared_ptr<engine::Application> application_ = std::make_shared<engine::Application>();
     bool vsyncApplied_ = true;
+    bool inBackground_ = false;
+    // The window's size before it went fullscreen, which is what the next run opens at.
+    std::optional<engine::Vec2> windowedSize_;
+    std::uint64_t lastFrameCounter_ = 0;
     std::optional<std::chrono::system_clock::time_point> wallClock_;
     int keyboardX_[2] = {0, 0};  // left, right held
     int keyboardY_[2] = {0, 0};  // down, up held

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+// On Android SDL's activity calls SDL_main; this header makes main that function there.
+#include <SDL_main.h>
+
+#include "app/data_location.hpp"
 #include "app/game_host.hpp"
 #include "app/input_script.hpp"
 #include "core/time_text.hpp"
@@ -67,7 +71,7 @@ int main(int argc, char** argv) {
     std::optional<float> seconds;
     std::optional<int> frameCount;
     std::string screenshot;
-    std::string dataDir = SQUID_DEFAULT_DATA_DIR;
+    std::string dataDir;
     std::string saveDir;
     cli.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
     cli.add_option("--seconds", seconds, "Headless: game seconds to run (60 frames a second)")
@@ -75,7 +79,9 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frameCount, "Headless: frames to run")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", screenshot, "Headless: write the last frame to this PNG file");
-    cli.add_option("--data-dir", dataDir, "Folder of the game data")->capture_default_str();
+    cli.add_option("--data-dir", dataDir,
+                   "Folder of the game data (default: \"data\" beside the program, else "
+                   "share/squid/data of the prefix it was installed to)");
     cli.add_option("--save-dir", saveDir,
                    "Folder of the save file, preferences and log (headless default: a new "
                    "temporary folder, removed at the end)");
@@ -103,7 +109,17 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     if (demo) options.sceneName = "demo";
-    options.dataDir = dataDir;
+    if (dataDir.empty()) {
+        std::string problem;
+        const auto found = app::locateDataFolder(problem);
+        if (!found) {
+            std::fprintf(stderr, "squid: %s\n", problem.c_str());
+            return 1;
+        }
+        options.dataDir = *found;
+    } else {
+        options.dataDir = dataDir;
+    }
     options.saveDir = saveDir;
     if (!options.headless && (seconds || frameCount || !screenshot.empty())) {
         std::fprintf(stderr, "--seconds, --frames and --screenshot need --headless\n");
@@ -118,6 +134,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.windowSize = *size;
+        options.windowSizeGiven = true;
     }
     if (!safeArea.empty()) {
         const auto insets = parseSafeInsets(safeArea);
