@@ -42,6 +42,8 @@ struct HostOptions {
     // bar), so a desktop or headless run can show how the interface fits such a phone.
     float safeTop = 0.0f;
     float safeBottom = 0.0f;
+    // The development log goes to the console too, not only to the save folder's file.
+    bool logToConsole = true;
 };
 
 // Builds the scene and runs its frames: in a window with the real clock, or headless
@@ -69,6 +71,8 @@ class GameHost {
     // Headless driving, in 60 Hz frames.
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
     void frames(int count);
+    // Frames of another length, e.g. one physics step each for the balance simulation.
+    void framesOf(int count, float realSeconds);
     void advance(float seconds);
     // A press and release at a screen point (pixels, y down), over two frames.
     void tap(engine::Vec2 screenPoint);

@@ -47,6 +47,9 @@ struct SimFish {
     int gene = 0;
 };
 
+// Why the balance simulation cannot count fish for these settings, or empty when it can.
+std::string simSettingsProblem(bool gen1Fixed, int generation, int level);
+
 // A squid start point by level range (inclusive).
 struct StartPoint {
     std::string name;
@@ -246,6 +249,8 @@ class GameManager final : public engine::Component {
     // settings whose counted fish levels fall outside 1 to 10, or when the tables have no
     // such generation or level, or the squid cannot be replaced just now.
     bool startSimulation();
+    // Why startSimulation would refuse now, or empty.
+    std::string simStartProblem() const;
     // Each tick of squidLoop: keeps the time scale at `simSpeed` and ends the run on time.
     void checkSimTime();
     // One eaten thing: `type` "fish" (weight gained), "coin" or "gene" (value), credited to

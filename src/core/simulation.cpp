@@ -14,34 +14,50 @@ namespace {
 // The sea's count table has one entry per fish level.
 constexpr int kSimFishLevels = 10;
 
-// Every fish level the settings count lies within the table.
-bool simLevelsInRange(bool gen1Fixed, int generation, int level) {
-    if (gen1Fixed) return level <= kSimFishLevels;
-    return generation - 1 <= kSimFishLevels && std::min(generation, level) <= kSimFishLevels;
-}
-
 }  // namespace
+
+std::string simSettingsProblem(bool gen1Fixed, int generation, int level) {
+    if (generation <= 0 || level <= 0)
+        return fmt::format("generation {} level {}: both start at 1", generation, level);
+    // Every fish level the settings count must have its entry in the sea's count table.
+    const bool inRange = gen1Fixed ? level <= kSimFishLevels
+                                   : generation - 1 <= kSimFishLevels &&
+                                         std::min(generation, level) <= kSimFishLevels;
+    if (!inRange)
+        return fmt::format("generation {} level {}{} counts fish levels beyond {}", generation,
+                           level, gen1Fixed ? " (generation 1 only)" : "", kSimFishLevels);
+    return {};
+}
 
 void GameManager::writeSimLine(std::string line) {
     engine::log().info("{}", line);
     simLogLines.push_back(std::move(line));
 }
 
-bool GameManager::startSimulation() {
-    const auto refuse = [this](const std::string& why) {
-        engine::log().error("sim error");
-        if (!why.empty()) engine::log().info("the simulation did not start: {}", why);
-        return false;
-    };
-    if (isSim || simGeneration <= 0 || simLevel <= 0) return refuse("");
-    if (!simLevelsInRange(gen1Fixed, simGeneration, simLevel))
-        return refuse(fmt::format("generation {} level {} counts fish levels beyond {}",
-                                  simGeneration, simLevel, kSimFishLevels));
+std::string GameManager::simStartProblem() const {
+    if (isSim) return "one runs already";
+    if (std::string problem = simSettingsProblem(gen1Fixed, simGeneration, simLevel);
+        !problem.empty())
+        return problem;
     const int generation = gen1Fixed ? 1 : simGeneration;
-    if (!gameData.getGenerationInfo(generation) || !gameData.getLevelInfo(simLevel))
-        return refuse(
-            fmt::format("the tables have no generation {} or no level {}", generation, simLevel));
+    if (!gameData.getGenerationInfo(generation))
+        return fmt::format("the generation table has no generation {}", generation);
+    if (!gameData.getLevelInfo(simLevel))
+        return fmt::format("the level table has no level {}", simLevel);
+    // The chosen squid takes over through breeding, which these squids cannot do.
+    if (isBreeding_) return "an egg is hatching";
+    const Generation* current = getCurrentSquidGenerationInfo();
+    if (!current || current->next_gene < 0)
+        return "the squid is of the last generation and cannot breed";
+    return {};
+}
 
+bool GameManager::startSimulation() {
+    if (const std::string problem = simStartProblem(); !problem.empty()) {
+        engine::log().error("sim error");
+        engine::log().info("the simulation did not start: {}", problem);
+        return false;
+    }
     simLogLines.clear();
     simFishReport.clear();
     simFishCount.clear();
@@ -69,9 +85,8 @@ bool GameManager::startSimulation() {
     // The chosen squid replaces the current one at once, without the egg.
     if (!breed(true)) {
         isSim = false;
-        return refuse(
-            "the squid cannot breed now (an egg is hatching or it is the last "
-            "generation)");
+        engine::log().error("sim error");
+        return false;
     }
     return true;
 }
