@@ -95,14 +95,20 @@ class Chart {
         const double rightTop = niceTop(right);
         const double bottom = top + kPanelHeight;
         svg_ += "<g>\n";
-        for (int i = 0; i <= kTicks; ++i) {
-            const double y = bottom - kPanelHeight * i / kTicks;
+        // The grid follows the left scale's round steps; the right scale labels the same lines.
+        const int lines = std::max(1, static_cast<int>(std::lround(leftTop / niceStep(leftTop))));
+        for (int i = 0; i <= lines; ++i) {
+            const double y = bottom - kPanelHeight * i / lines;
             svg_ += fmt::format(
                 "<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\"/>\n",
                 kLeft, y, kRight, y, kGrid);
-            label(kLeft - 8.0, y + 5.0, "end", left.colour, number(leftTop * i / kTicks));
-            label(kRight + 8.0, y + 5.0, "start", right.colour, number(rightTop * i / kTicks));
+            label(kLeft - 8.0, y + 5.0, "end", left.colour, number(leftTop * i / lines));
         }
+        const int rightLines =
+            std::max(1, static_cast<int>(std::lround(rightTop / niceStep(rightTop))));
+        for (int i = 0; i <= rightLines; ++i)
+            label(kRight + 8.0, bottom - kPanelHeight * i / rightLines + 5.0, "start", right.colour,
+                  number(rightTop * i / rightLines));
         const double minuteStep = niceStep(lastMinute_);
         for (double m = 0.0; m <= lastMinute_ + 1e-9; m += minuteStep) {
             const double x = xOf(m);

@@ -120,6 +120,7 @@ TEST_F(Simulation, RefusedSettingsOnlyLogTheError) {
     struct Case {
         const char* name;
         Settings settings;
+        int squidGeneration = 0;  // of the squid playing when it starts; 0: the first
     };
     const Case cases[] = {
         {"generation 0", {false, 0, 1, 1}},
@@ -128,10 +129,12 @@ TEST_F(Simulation, RefusedSettingsOnlyLogTheError) {
         {"generation 12 counts level 11", {false, 12, 1, 1}},
         {"generation 11 level 11 counts level 11", {false, 11, 11, 1}},
         {"no row for generation 11", {false, 11, 1, 1}},
+        {"the squid of the last generation cannot hand over", {false, 2, 1, 1}, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameManager& gm = startWith(c.settings);
+        if (c.squidGeneration > 0) gm.getSquidGen().current_generation = c.squidGeneration;
         const core::SquidGeneration before = gm.getSquidGen();
         LogLines log;
         EXPECT_FALSE(gm.startSimulation());
