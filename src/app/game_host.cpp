@@ -123,6 +123,7 @@ bool GameHost::buildScene() {
     const std::uint64_t seed = options_.seed ? *options_.seed : options_.headless ? 1 : clockSeed();
     scene_ = std::make_unique<engine::Scene>(resources, seed);
     scene_->setApplication(application_);
+    if (!wallClock_) wallClock_ = options_.wallClock;
     if (wallClock_) scene_->wallClock().set(*wallClock_);
     scene_->setScreenSize(backend_->outputSize());
     registerGameComponents(scene_->registry());

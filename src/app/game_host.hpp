@@ -44,6 +44,9 @@ struct HostOptions {
     float safeBottom = 0.0f;
     // The development log goes to the console too, not only to the save folder's file.
     bool logToConsole = true;
+    // The local wall clock the game sees, held at this moment (empty: the system's clock),
+    // so calendar days and time away can be tried out headless.
+    std::optional<std::chrono::system_clock::time_point> wallClock;
 };
 
 // Builds the scene and runs its frames: in a window with the real clock, or headless

@@ -9,6 +9,7 @@
 #include "app/game_host.hpp"
 #include "app/input_script.hpp"
 #include "app/simulate_command.hpp"
+#include "core/time_text.hpp"
 
 namespace {
 
@@ -49,6 +50,17 @@ std::optional<engine::Vec2> parseSafeInsets(std::string_view text) {
     return engine::Vec2{*top, *bottom};
 }
 
+// "YYYY-MM-DD HH:MM" on the local clock, a moment that exists.
+std::optional<core::WallTime> parseLocalMinute(std::string_view text) {
+    constexpr std::string_view kPattern = "0000-00-00 00:00";
+    if (text.size() != kPattern.size()) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((kPattern[i] == '0') != (text[i] >= '0' && text[i] <= '9') ||
+            (kPattern[i] != '0' && text[i] != kPattern[i]))
+            return std::nullopt;
+    return core::parseStoredTime(std::string(text) + ":00");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +94,10 @@ int main(int argc, char** argv) {
     cli.add_option("--safe-area", safeArea,
                    "Pixels a phone keeps at the top and bottom of the screen, TOP,BOTTOM (e.g. "
                    "110,60), to see how the interface fits it");
+    std::string now;
+    cli.add_option("--now", now,
+                   "The local date and time the game sees, held still, \"YYYY-MM-DD HH:MM\" "
+                   "(default: the system clock)");
     bool demo = false;
     cli.add_option("--scene", options.sceneName, "Scene to start (data/Scene/<name>.json)")
         ->capture_default_str();
@@ -137,6 +153,17 @@ int main(int argc, char** argv) {
         }
         options.safeTop = insets->x;
         options.safeBottom = insets->y;
+    }
+    if (!now.empty()) {
+        const auto when = parseLocalMinute(now);
+        if (!when) {
+            std::fprintf(stderr,
+                         "--now: \"%s\" is not a local date and time YYYY-MM-DD HH:MM, e.g. "
+                         "\"2026-12-24 09:30\"\n",
+                         now.c_str());
+            return 2;
+        }
+        options.wallClock = *when;
     }
     std::optional<app::InputScript> script;
     if (!scriptFile.empty()) {

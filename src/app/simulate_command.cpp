@@ -122,6 +122,10 @@ int runOnce(const SimulateOptions& o) {
     bar.done();
     if (!r.error.empty()) {
         std::fprintf(stderr, "squid simulate: %s\n", r.error.c_str());
+        // What the game said on the way is the place to look.
+        if (!r.log.empty() && writeFile(o.out / "squid.log", r.log))
+            std::fprintf(stderr, "squid simulate: the game's log is in %s\n",
+                         (o.out / "squid.log").string().c_str());
         return r.badSettings ? 2 : 1;
     }
     if (!writeRun(o.out, o, r)) return 1;

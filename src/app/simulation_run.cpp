@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "adapters/preferences.hpp"
@@ -23,9 +24,64 @@ namespace {
 constexpr float kSimFrameSeconds = 1.0f / 50.0f;
 // Start-up runs its cover and first-launch scenes on real time before the squid plays.
 constexpr float kSettleSeconds = 4.0f;
-// A panel left open pauses the game; a designer's run has no one to close it, so after
-// this long the runner presses back, as a player would.
-constexpr double kPausedSeconds = 2.0;
+// What waits for a player (the first launch's story and tutorial pages, the level-up panel,
+// a dialog) pauses the game. A designer's run has no one to close it, so after this much
+// real time paused the runner closes it as a player keen to get back to the sea would;
+// scenes that end by themselves (the level-up) are over long before.
+constexpr double kPausedSeconds = 1.0;
+// Paused this long with nothing to close, the run gives up rather than wait for ever.
+constexpr double kStuckSeconds = 120.0;
+
+// The interface's layers from the top down, and the controls that close what they show.
+constexpr const char* kLayers[] = {"layeredUI/confirm_layer", "layeredUI/tutorial",
+                                   "layeredUI/cut_scene", "layeredUI/layer_panel"};
+constexpr const char* kClosers[] = {"cancel", "close", "btn"};
+
+// Presses the closing control of the topmost thing shown; false when there is none.
+bool closeTopmost(GameHost& host) {
+    for (const char* layer : kLayers) {
+        engine::GameObject* root = host.scene().find(layer);
+        if (!root || !root->activeInHierarchy()) continue;
+        const auto& shown = root->children();
+        // Later children are drawn over earlier ones.
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            if (!(*it)->activeInHierarchy()) continue;
+            for (const char* closer : kClosers) {
+                const std::string path = std::string(layer) + "/" + (*it)->name() + "/" + closer;
+                if (host.clickUi(path)) {
+                    engine::log().info("simulation: {} pressed to go on playing", path);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// Plays frames of the simulation's length for `seconds` of real time, or until `done`,
+// closing what pauses the game on the way. False when the game stayed stuck.
+bool play(GameHost& host, core::GameManager& gm, double seconds,
+          const std::function<bool()>& done) {
+    const double until = host.clock() + seconds;
+    double pausedSince = -1.0;
+    while (host.clock() < until && host.error().empty() && !host.quitRequested()) {
+        if (done && done()) return true;
+        host.framesOf(1, kSimFrameSeconds);
+        if (!gm.isPaused()) {
+            pausedSince = -1.0;
+            continue;
+        }
+        if (pausedSince < 0.0) pausedSince = host.clock();
+        const double paused = host.clock() - pausedSince;
+        if (paused > kPausedSeconds && closeTopmost(host)) {
+            pausedSince = -1.0;
+        } else if (paused > kStuckSeconds) {
+            engine::log().error("simulation: the game stayed paused with nothing to close");
+            return false;
+        }
+    }
+    return host.error().empty() && !host.quitRequested();
+}
 
 PaceSample sample(const core::GameManager& gm, double minute) {
     PaceSample s;
@@ -88,7 +144,13 @@ SimulationResult runSimulation(const SimulationSettings& settings,
         for (int level = 1; level <= furthest; ++level)
             gm->prefs().setInt(core::prefIsGateBreakKey(level), 1);
     }
-    host.advance(kSettleSeconds);
+    host.frames(1);
+    // The simulation starts in play, as from the debug panel: the cover gone and the first
+    // launch's story and pages closed.
+    if (gm && gm->isInit()) {
+        const double settled = host.clock() + kSettleSeconds;
+        play(host, *gm, kStuckSeconds, [&] { return host.clock() >= settled && !gm->isPaused(); });
+    }
     if (!gm || !gm->isInit() || !host.error().empty()) {
         result.error = host.error().empty() ? "the game did not start" : host.error();
         return result;
@@ -111,21 +173,9 @@ SimulationResult runSimulation(const SimulationSettings& settings,
     const double totalSeconds = settings.minutes * 60.0;
     result.pace.push_back(sample(*gm, 0.0));
     int nextMinute = 1;
-    double pausedSince = -1.0;
     int lastPercent = -1;
-    while (gm->isSim && host.error().empty() && !host.quitRequested()) {
-        host.framesOf(1, kSimFrameSeconds);
-        if (gm->isPaused()) {
-            if (pausedSince < 0.0) pausedSince = host.clock();
-            if (host.clock() - pausedSince > kPausedSeconds) {
-                engine::log().info("simulation: the game stayed paused; back is pressed");
-                host.pressBack();
-                pausedSince = -1.0;
-            }
-        } else {
-            pausedSince = -1.0;
-        }
-        if (!gm->isSim) break;
+    const bool played = play(host, *gm, std::numeric_limits<double>::infinity(), [&] {
+        if (!gm->isSim) return true;
         const double done = gm->simTimeSecCounter;
         if (done >= nextMinute * 60.0) result.pace.push_back(sample(*gm, nextMinute++));
         const int percent = static_cast<int>(done * 100.0 / totalSeconds);
@@ -133,13 +183,17 @@ SimulationResult runSimulation(const SimulationSettings& settings,
             progress(done / totalSeconds);
             lastPercent = percent;
         }
-    }
-    if (!host.error().empty()) {
-        result.error = host.error();
+        return false;
+    });
+    if (!played && host.error().empty()) {
+        result.error = "the game stayed paused with nothing to close";
+        result.log = readText(host.saveDir() / "squid.log");
         return result;
     }
-    if (gm->isSim) {
-        result.error = "the game ended before the simulation did";
+    if (!host.error().empty() || gm->isSim) {
+        result.error =
+            host.error().empty() ? "the game ended before the simulation did" : host.error();
+        result.log = readText(host.saveDir() / "squid.log");
         return result;
     }
     if (result.pace.back().minute < settings.minutes)

@@ -1,5 +1,5 @@
 // The panels of the collection and the companions: fish book, level-up, pets, the
-// attendance calendar, the reward box and the event notice.
+// reward box and the event notice.
 #include "adapters/preferences.hpp"
 #include "core/game_manager.hpp"
 #include "core/store_keys.hpp"
@@ -265,21 +265,6 @@ void UIManager::toggleBox(bool flag, const std::string& type, int value, int cou
             });
     }
     openPanel(box);
-}
-
-void UIManager::initAtt() {
-    att = findObject("layer_panel/att");
-    if (!att) return;
-    onClick(findPart<engine::Button>("close", att), [this] {
-        soundBtn();
-        toggleAtt(false, {});
-    });
-}
-
-// TODO(ui): the calendar opens with its cells and stamps; until it has them, the daily
-// check's call to open it shows nothing and play goes on.
-void UIManager::toggleAtt(bool flag, const std::string&) {
-    if (!flag) closePanel(att);
 }
 
 }  // namespace ui

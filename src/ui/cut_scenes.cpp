@@ -5,14 +5,49 @@
 #include "core/game_manager.hpp"
 #include "engine/format.hpp"
 #include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "ui/tutorial_scene.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/ui_parts.hpp"
 
 namespace ui {
+
+namespace {
+
+// Real-time tweens for the cut scenes.
+engine::Tween fade(engine::GameObject& obj, float from, float to, float seconds) {
+    auto* image = obj.get<engine::UiImage>();
+    if (!image) return {};
+    image->setAlpha(from);
+    return obj.scene()
+        .tweens()
+        .tweenFloat(
+            obj, [image] { return image->alpha(); }, [image](float a) { image->setAlpha(a); }, to,
+            seconds)
+        .setUpdateRealTime();
+}
+
+// Cut scenes measure their moves in screens: one unit is a tenth of the screen's height,
+// so a move from 5 starts half a screen away, whatever the phone.
+float cutSceneUnit(const engine::GameObject& obj) {
+    const engine::Canvas* canvas = engine::Canvas::of(obj);
+    return canvas ? canvas->size().y / 10.0f : 1.0f;
+}
+
+// From `from` (cut-scene units from the middle of the screen) to the middle.
+engine::Tween moveToOrigin(engine::GameObject& obj, engine::Vec2 from, float seconds) {
+    obj.setPosition(from * cutSceneUnit(obj));
+    return obj.scene().tweens().move(obj, {0.0f, 0.0f}, seconds).setUpdateRealTime();
+}
+
+}  // namespace
 
 // The generation information panel.
 
@@ -95,6 +130,13 @@ void UIManager::toggleCutScene(std::string_view key) {
     cutScene->setActive(true);
 }
 
+// The scene is revealed from a full-screen cover fading out.
+void UIManager::fadeInCutScene(std::string_view key) {
+    if (!cutScene) return;
+    if (engine::GameObject* cover = cutScene->find(std::string(key) + "/fade_in"))
+        fade(*cover, 1.0f, 0.0f, 2.0f);
+}
+
 void UIManager::hideCutScene(float delaySeconds, core::Done done) {
     startRoutine(hideCutSceneAfter(delaySeconds, std::move(done)));
 }
@@ -105,22 +147,126 @@ engine::Routine UIManager::hideCutSceneAfter(float delaySeconds, core::Done done
     if (done) done();
 }
 
-// TODO(ui): the story cut scenes (intro, egg, ending, level-up) arrive with the progression;
-// until then each ends at once and play goes on.
+// The intro and the ending: the whale swims in, and after 3 s a button pops up that
+// hands back to the game.
+void UIManager::showStoryCutScene(const std::string& key, core::Done done) {
+    if (!cutScene || !gm) {
+        if (done) done();
+        return;
+    }
+    gm->pauseGame();
+    fadeInCutScene(key);
+    if (engine::GameObject* whale = cutScene->find(key + "/whale"))
+        moveToOrigin(*whale, {1.0f, 0.0f}, 3.0f);
+    if (engine::GameObject* btn = cutScene->find(key + "/btn")) {
+        onClick(btn->get<engine::Button>(), [this, done = std::move(done)] {
+            soundBtn();
+            if (gm) gm->resumeGame();
+            toggleCutScene("");
+            if (done) done();
+        });
+        btn->setLocalScale({0.0f, 0.0f});
+        scene().tweens().scale(*btn, 1.0f, 0.5f).setDelay(3.0f).setUpdateRealTime();
+    } else if (done) {
+        engine::log().error("interface: the cut scene \"{}\" has no button", key);
+        gm->resumeGame();
+        done();
+        return;
+    }
+    toggleCutScene(key);
+}
+
 void UIManager::showIntroCutScene(core::Done done) {
-    if (done) done();
+    showStoryCutScene("intro", std::move(done));
 }
 
 void UIManager::showEndingCutScene(core::Done done) {
-    if (done) done();
+    showStoryCutScene("ending", std::move(done));
 }
 
-void UIManager::showEggCutScene(int, core::Done done) {
-    if (done) done();
+// The egg of the new generation drops in; the squid hatches when it arrives.
+void UIManager::showEggCutScene(int gen, core::Done done) {
+    engine::GameObject* egg = cutScene ? cutScene->find("egg/egg") : nullptr;
+    if (!egg || !gm) {
+        if (done) done();
+        return;
+    }
+    gm->pauseGame();
+    fadeInCutScene("egg");
+    if (cutScene)
+        if (engine::GameObject* text = cutScene->find("egg/text"))
+            setText(text->get<engine::Text>(), engine::format(term("scene_egg"), gen));
+    moveToOrigin(*egg, {0.0f, 1.0f}, 3.0f).onComplete([this, done = std::move(done)] {
+        if (done) done();
+        if (gm) gm->resumeGame();
+        toggleCutScene("");
+    });
+    soundCutGen();
+    toggleCutScene("egg");
 }
 
-void UIManager::showLvUpCutScene(int, core::Done done) {
-    if (done) done();
+// The level-up: the level's own scene when it has one, or the legs sliding in; 1 s of
+// stillness, 3 s of animation, then the level-up panel 0.1 s after the scene ends.
+void UIManager::showLvUpCutScene(int level, core::Done done) {
+    if (!cutScene || !gm) {
+        if (done) done();
+        return;
+    }
+    gm->pauseGame();
+    const std::string own = engine::format("lv{0}", level);
+    const std::string key = cutScene->find(own) ? own : std::string("lv");
+    if (engine::GameObject* text = cutScene->find(key + "/level"))
+        setText(text->get<engine::Text>(),
+                engine::format(term("top_level"), gm->squidGeneration.current_level,
+                               gm->squidGeneration.current_generation));
+    fadeInCutScene(key);
+    auto finish = [this, done = std::move(done)] {
+        if (gm) gm->resumeGame();
+        if (done) done();
+        hideCutScene(0.1f, [this] { toggleLevelUp(true); });
+    };
+    struct Reveal {
+        const char* key;
+        const char* part;
+        float from, to;
+    };
+    static constexpr Reveal kReveals[] = {{"lv0", "legs", 0.0f, 1.0f},
+                                          {"lv3", "scar", 0.0f, 1.0f},
+                                          {"lv5", "ear", 1.0f, 0.0f},
+                                          {"lv7", "ring", 0.0f, 1.0f},
+                                          {"lv9", "muscle", 0.0f, 1.0f}};
+    bool animated = false;
+    for (const Reveal& r : kReveals) {
+        if (key != r.key) continue;
+        if (engine::GameObject* part = cutScene->find(key + "/squid/" + r.part)) {
+            fade(*part, r.from, r.to, 3.0f).setDelay(1.0f).onComplete(std::move(finish));
+            animated = true;
+        }
+        break;
+    }
+    if (!animated) {
+        // The generic scene's legs slide in along x, even while a level's own scene shows.
+        engine::GameObject* legs1 = cutScene->find("lv/legs1");
+        engine::GameObject* legs2 = cutScene->find("lv/legs2");
+        const auto slide = [](engine::GameObject& legs, float fromX) {
+            const engine::Vec2 at = legs.position();
+            legs.setPosition({fromX * cutSceneUnit(legs), at.y});
+            return legs.scene()
+                .tweens()
+                .move(legs, {0.0f, at.y}, 3.0f)
+                .setDelay(1.0f)
+                .setUpdateRealTime();
+        };
+        if (legs2) slide(*legs2, 5.0f);
+        if (legs1) {
+            slide(*legs1, -5.0f).onComplete(std::move(finish));
+        } else {
+            engine::log().error("interface: the level-up scene has no \"lv/legs1\"");
+            finish();
+        }
+    }
+    soundCutLv();
+    toggleCutScene(key);
 }
 
 // Tutorial pages.
@@ -129,9 +275,16 @@ void UIManager::initTutoScene() {
     tutorialScene = findObject("tutorial");
 }
 
-// TODO(ui): tutorial pages arrive with the progression; until then a tutorial ends at once.
-void UIManager::showTutorial(const std::string&, core::Done done) {
-    if (done) done();
+void UIManager::showTutorial(const std::string& key, core::Done done) {
+    engine::GameObject* set = tutorialScene ? tutorialScene->find(key) : nullptr;
+    TutorialScene* pages = set ? set->get<TutorialScene>() : nullptr;
+    if (!pages) {
+        engine::log().error("interface: no tutorial pages \"{}\"", key);
+        if (done) done();
+        return;
+    }
+    pages->init(std::move(done));
+    tutorialScene->setActive(true);
 }
 
 }  // namespace ui

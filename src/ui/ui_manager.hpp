@@ -150,6 +150,8 @@ class UIManager final : public engine::Component, public core::UiController {
     engine::Routine hideMsg(float delay);
     engine::Routine hideCutSceneAfter(float delaySeconds, core::Done done);
     void toggleCutScene(std::string_view key);
+    void fadeInCutScene(std::string_view key);
+    void showStoryCutScene(const std::string& key, core::Done done);
     std::string generationLines(const core::Generation& g, bool noneBelowTwo) const;
 
     // init steps, in the order init runs them.
@@ -175,6 +177,7 @@ class UIManager final : public engine::Component, public core::UiController {
     void initHalloween();
     void initBox();
     void initAtt();
+    void fillAttCell(engine::GameObject& cell, const core::AttItem& day);
     void initMsg();
 
     static inline UIManager* self_ = nullptr;

@@ -138,8 +138,8 @@ TEST(CollectionFromOutside, AScriptsDebugLinesUnlockLevelGrantAndBreed) {
                              "2 debug fish_level_up crab\n"
                              "2 debug buy_pet penguin\n"
                              "2 debug buy_pet penguin\n"
-                             "3 debug breed\n"
-                             "4 quit\n";
+                             "3 debug breed\n"  // the egg takes 3 s to hatch
+                             "7 quit\n";
     const fs::path saves = dir.path() / "saves";
     const std::string bin = SQUID_BINARY_DIR;
     const auto [code, log] = run("'" + bin + "/squid' --headless --save-dir '" + saves.string() +

@@ -3,6 +3,7 @@
 #include "support/headless_options.hpp"
 
 #include "support/temp_dir.hpp"
+#include "support/welcome.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -35,13 +36,14 @@ TEST(Eating, TenMinutesOnAutoMoveReachLevelThreeAndTheSquidKeepsEating) {
         core::GameManager* gm = host.gameManager();
         ASSERT_NE(gm, nullptr);
         ASSERT_TRUE(gm->isInit()) << gm->startupError;
+        test_support::skipWelcome(*gm);
         gm->getSquidGen().left_ads_buff_time = 1e6f;  // a boost that outlasts the test
         ASSERT_TRUE(gm->isAutoMove());
 
         int quietMinutes = 0;
         int eaten = eatenSoFar(*gm);
         for (int minute = 0; minute < 10; ++minute) {
-            host.advance(60.0f);
+            test_support::playOn(host, 60.0f);
             const int now = eatenSoFar(*gm);
             if (now == eaten) ++quietMinutes;
             eaten = now;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.hpp"
+#include "support/welcome.hpp"
 
 #include <filesystem>
 
@@ -35,7 +36,9 @@ class Game : public ::testing::Test {
         host.reset();
         fs::remove_all(saveDir);
     }
-    GameManager& start(fs::path dataDir = fs::path(SQUID_SOURCE_DIR) / "data") {
+    static inline const fs::path kData = fs::path(SQUID_SOURCE_DIR) / "data";
+    GameManager& start(fs::path dataDir = kData,
+                       test_support::Welcome welcome = test_support::Welcome::skip) {
         app::HostOptions o;
         o.headless = true;
         o.dataDir = std::move(dataDir);
@@ -45,6 +48,7 @@ class Game : public ::testing::Test {
         host->frames(1);  // the controller's first frame runs its start-up
         GameManager* gm = GameManager::getGm();
         EXPECT_NE(gm, nullptr);
+        if (gm && welcome == test_support::Welcome::skip) test_support::skipWelcome(*gm);
         return *gm;
     }
     void quitAndForget() {
@@ -60,7 +64,7 @@ class Game : public ::testing::Test {
 }  // namespace
 
 TEST_F(Game, FirstStartMakesANewSquidAndUnlocksTheFreeFish) {
-    GameManager& gm = start();
+    GameManager& gm = start(kData, test_support::Welcome::show);
     ASSERT_TRUE(gm.isInit()) << gm.startupError;
     EXPECT_TRUE(gm.isFirstSquid);
     const core::SquidGeneration& g = gm.getSquidGen();
@@ -214,7 +218,7 @@ TEST_F(Game, NothingWritesTheOldProgressBetweenAResetAndTheReload) {
         EXPECT_FALSE(fs::exists(saveFile())) << "quit at once: " << quitAtOnce;
         adapters::Preferences prefs(saveDir / "preferences.json");
         EXPECT_FALSE(prefs.hasKey(core::kPrefQuitTime)) << "quit at once: " << quitAtOnce;
-        GameManager& again = start();
+        GameManager& again = start(kData, test_support::Welcome::show);
         EXPECT_TRUE(again.isFirstSquid);
         EXPECT_EQ(again.getSquidGen(), core::SquidGeneration{});
         host.reset();
@@ -230,7 +234,7 @@ TEST_F(Game, AnUnreadableProgressRecordStartsANewSquidAndIsKeptAside) {
         store.putString(core::kSaveSquidGeneration, "{ not a record");
         ASSERT_TRUE(store.save());
     }
-    GameManager& gm = start();
+    GameManager& gm = start(kData, test_support::Welcome::show);
     EXPECT_TRUE(gm.isFirstSquid);
     EXPECT_EQ(gm.getSquidGen(), core::SquidGeneration{});
     quitAndForget();

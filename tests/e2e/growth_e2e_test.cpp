@@ -3,6 +3,7 @@
 #include "support/headless_options.hpp"
 
 #include "support/temp_dir.hpp"
+#include "support/welcome.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,9 @@ using engine::Vec2;
 
 namespace {
 
+// A level-up's cut scene: 1 s still, 3 s of animation, then 0.1 s before its panel.
+constexpr float kLevelUpSceneSeconds = 4.5f;
+
 // The real game headless, on a save folder of its own, started and past its first frame.
 class GrowthGame : public ::testing::Test {
   protected:
@@ -37,6 +41,7 @@ class GrowthGame : public ::testing::Test {
         gm = host->gameManager();
         ASSERT_NE(gm, nullptr);
         ASSERT_TRUE(gm->isInit()) << gm->startupError;
+        test_support::skipWelcome(*gm);
         squid = dynamic_cast<avatar::SquidInGame*>(gm->getSquidInGame());
         ASSERT_NE(squid, nullptr);
     }
@@ -89,18 +94,24 @@ TEST_F(GrowthGame, EatenWeightRaisesLevelsAndTierUpsGrowTheSquid) {
 
     EXPECT_FLOAT_EQ(gm->getExp(rest()), 25.0f);
     EXPECT_EQ(g.current_level, 2);
+    test_support::playOn(*host, kLevelUpSceneSeconds);
     EXPECT_EQ(g.current_tier, 1);
     EXPECT_EQ(tentacleUnits(), std::vector<int>(legs, 8));
 
     gm->getExp(rest());
     EXPECT_EQ(g.current_level, 3);
+    EXPECT_EQ(g.current_tier, 1) << "the tier follows when the level's scene ends";
+    test_support::playOn(*host, kLevelUpSceneSeconds);
     EXPECT_EQ(g.current_tier, 2);
     EXPECT_EQ(g.current_exp, 0.0f);
     EXPECT_EQ(tentacleUnits(), std::vector<int>(legs, 10)) << "tier 2 tentacles";
     EXPECT_EQ(shownBackground(), "tier2");
 
     // On to level 7, tier 4, where the camera zooms out.
-    while (g.current_level < 7) ASSERT_GT(gm->getExp(rest()), 0.0f);
+    while (g.current_level < 7) {
+        ASSERT_GT(gm->getExp(rest()), 0.0f);
+        test_support::playOn(*host, kLevelUpSceneSeconds);
+    }
     EXPECT_EQ(g.current_tier, 4);
     EXPECT_EQ(tentacleUnits(), std::vector<int>(legs, 14));
     EXPECT_EQ(shownBackground(), "tier4");

@@ -4,6 +4,7 @@
 
 #include "support/program_run.hpp"
 #include "support/temp_dir.hpp"
+#include "support/welcome.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -200,6 +201,8 @@ TEST(InputScript, ActionsHappenAtTheirTimesOnTheHostsClock) {
     test_support::ScopedTempDir saves("squid-script-run");
     app::GameHost host(gameOptions(saves.path()));
     ASSERT_TRUE(host.start()) << host.error();
+    host.settle();
+    test_support::skipWelcome(*host.gameManager());
     const fs::path shot = saves.path() / "shot.png";
     const fs::path late = saves.path() / "late.png";
     host.playScript(

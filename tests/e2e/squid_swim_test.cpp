@@ -3,6 +3,7 @@
 #include "support/headless_options.hpp"
 
 #include "support/temp_dir.hpp"
+#include "support/welcome.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,6 +35,7 @@ class SquidSwim : public ::testing::Test {
         gm = GameManager::getGm();
         ASSERT_NE(gm, nullptr);
         ASSERT_TRUE(gm->isInit()) << gm->startupError;
+        test_support::skipWelcome(*gm);
         ASSERT_NE(gm->getSquidInGame(), nullptr);
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 #include "support/headless_options.hpp"
 
 #include "support/temp_dir.hpp"
+#include "support/welcome.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +48,7 @@ class Sea : public ::testing::Test {
         GameManager* gm = GameManager::getGm();
         EXPECT_NE(gm, nullptr);
         EXPECT_TRUE(gm->isInit()) << gm->startupError;
+        test_support::skipWelcome(*gm);
         return *gm;
     }
 

@@ -18,6 +18,7 @@
 #include "services/push_manager.hpp"
 #include "support/headless_options.hpp"
 #include "support/temp_dir.hpp"
+#include "support/welcome.hpp"
 
 namespace fs = std::filesystem;
 using core::GameManager;
@@ -89,27 +90,30 @@ TEST_F(DeviceServices, TheReminderComesADayAfterTheLatestStart) {
 // A brand-new game reports its first level and generation once; a level reached reports
 // the game time it took, with what earlier runs spent on the level before it.
 TEST_F(DeviceServices, LevelsReportTheGameTimeTheyTookAcrossRuns) {
-    start(kMorning);
-    host->advance(4.0f);  // past the start-up cover
+    GameManager& gm = start(kMorning);
+    ASSERT_GT(test_support::playThroughWelcome(*host), 0);
     std::vector<nlohmann::json> log = events();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0]["event"], "level1_1");
     EXPECT_EQ(log[1]["event"], "gen_1");
     EXPECT_EQ(log[1]["params"]["level"], 1);
     host->advance(10.0f);
+    // Level 1 was reached as the cover lifted at 3 s; the welcome's screens paused the game.
+    const double onLevelOne = gm.scene().clock().time - 3.0;
+    ASSERT_GT(onLevelOne, 10.0);
     quit();
 
     GameManager& again = start(kMorning + std::chrono::hours(1));
-    EXPECT_NEAR(again.prefs().getFloat(services::LogManager::accumulatedKey(1, 1), 0.0f), 11.0f,
-                0.5f)
-        << "the last run's time on level 1 (reached as the cover lifted at 3 s) is kept";
+    EXPECT_NEAR(again.prefs().getFloat(services::LogManager::accumulatedKey(1, 1), 0.0f),
+                onLevelOne, 0.1)
+        << "the last run's game time on level 1 is kept";
     host->advance(4.0f);
     services::LogManager::getLm()->lvUp(1, 2);
     log = events();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back()["event"], "level1_2");
-    EXPECT_NEAR(log.back()["params"]["play_time"].get<double>(), 15.0, 0.5)
-        << "4 s of this run and the last run's 11";
+    EXPECT_NEAR(log.back()["params"]["play_time"].get<double>(), onLevelOne + 4.0, 0.1)
+        << "4 s of this run and the last run's";
     EXPECT_EQ(again.prefs().getFloat(services::LogManager::accumulatedKey(1, 1), -1.0f), 0.0f);
 }
 

@@ -14,11 +14,13 @@
 #include "engine/ui/text.hpp"
 #include "support/headless_options.hpp"
 #include "support/temp_dir.hpp"
+#include "support/welcome.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace test_support {
 
-// The shipped game headless on a save folder of its own, past its start-up cover, with
+// The shipped game headless on a save folder of its own, past its start-up cover (a player
+// welcomed already), with
 // lookups into the interface tree by path under layeredUI.
 class ShippedUi : public ::testing::Test {
   protected:
@@ -27,8 +29,11 @@ class ShippedUi : public ::testing::Test {
         std::filesystem::remove_all(saveDir);
         host = std::make_unique<app::GameHost>(headlessOptions(saveDir));
         ASSERT_TRUE(host->start()) << host->error();
-        host->advance(3.5f);
+        host->frames(1);
         gm = core::GameManager::getGm();
+        ASSERT_NE(gm, nullptr);
+        skipWelcome(*gm);
+        host->advance(3.5f);
         um = ui::UIManager::getUm();
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(um, nullptr);

@@ -22,6 +22,7 @@ IMG = ROOT / "data" / "Img"
 
 FISH_FRAMES = 3  # one tail stroke: centre, up, down, evenly spaced round the cycle
 BOOK_SIZE = 160
+REWARD_PICTURES = ("coin", "gene", "cucumber")
 BOOK_BOX = 136  # the creature's larger side inside the book icon
 BOOK_TILT = 0.55  # radians, for long creatures
 
@@ -108,6 +109,10 @@ def main():
             write(IMG / "Eatable" / f"{name}.svg", size, size, drawing)
         else:
             write_single(IMG / "Eatable", name, drawing)
+        if name in REWARD_PICTURES:
+            # The calendar's and the reward box's picture of the reward, in the book frame.
+            w, h, (icon,) = fit([drawing], square=BOOK_SIZE, box=BOOK_BOX)
+            write(IMG / "UI" / "Common" / f"{name}.svg", w, h, icon)
     for name, drawing in items.marks():
         write_single(IMG / "Mark", name, drawing)
     for folder, name, w, h, drawing in effects.fixed():

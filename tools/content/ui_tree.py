@@ -638,17 +638,18 @@ def tutorial():
     sets = []
     for key, pages in TUTORIALS.items():
         first_img, first_term = pages[0]
+        pages_component = {"type": "TutorialScene",
+                           "tutorial": [{"img": f"Img/UI/{img}", "desc_id": term}
+                                        for img, term in pages]}
         sets.append(obj(key, rect(size=(920, 1340)), image("Img/UI/panel_large", 64, hit=True),
-                        children=[
+                        pages_component, children=[
                             obj("img", rect("top", (760, 560), (0, -70), (0.5, 1)),
                                 image(f"Img/UI/{first_img}", aspect=True)),
                             text("text", inset(70, 270, 70, 680), EN[first_term], size=46,
                                  wrap=True),
                             button("btn", rect("bottom", (460, 160), (0, 70), (0.5, 0)),
                                    "primary", "btn_next", size=52)],
-                        active=False,
-                        pages=[{"img": f"Img/UI/{img}", "desc_id": term}
-                               for img, term in pages]))
+                        active=False))
     return obj("tutorial", inset(), children=sets)
 
 
