@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
 
 #include "adapters/preferences.hpp"
 #include "app/game_host.hpp"
