@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program_run.hpp"
+#include "support/regex.hpp"
 #include "support/temp_dir.hpp"
 
 #include <SDL_image.h>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
