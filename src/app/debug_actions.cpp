@@ -20,6 +20,7 @@ constexpr DebugAction kActions[] = {
     {"turtle", false, "sends the turtle past the squid now"},
     {"equip_pet", true, "equips the pet KEY, as its row in the pet list does"},
     {"unequip_pet", true, "unequips the pet KEY"},
+    {"simulate", false, "starts the balance simulation with the scene's settings"},
 };
 
 }  // namespace
@@ -75,6 +76,7 @@ bool runDebugAction(core::GameManager& gm, std::string_view name, const std::str
         gm.unEquipPet(key);
         return !gm.isPetEquip(key);
     }
+    if (name == "simulate") return gm.startSimulation();
     return false;
 }
 

@@ -88,7 +88,7 @@ bool GameHost::start() {
     std::error_code ec;
     fs::create_directories(saveDir_, ec);
     adapters::setDataFolder(saveDir_);
-    engine::initLog(saveDir_, true);
+    engine::initLog(saveDir_, options_.logToConsole);
 
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -363,7 +363,11 @@ void GameHost::serveApplication() {
 }
 
 void GameHost::frames(int count) {
-    for (int i = 0; i < count && !quitRequested_; ++i) step(kFrameSeconds);
+    framesOf(count, kFrameSeconds);
+}
+
+void GameHost::framesOf(int count, float realSeconds) {
+    for (int i = 0; i < count && !quitRequested_; ++i) step(realSeconds);
 }
 
 void GameHost::advance(float seconds) {

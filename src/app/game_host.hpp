@@ -46,6 +46,8 @@ struct HostOptions {
     // bar), so a desktop or headless run can show how the interface fits such a phone.
     float safeTop = 0.0f;
     float safeBottom = 0.0f;
+    // The development log goes to the console too, not only to the save folder's file.
+    bool logToConsole = true;
     // The local wall clock the game sees, held at this moment (empty: the system's clock),
     // so calendar days and time away can be tried out headless.
     std::optional<std::chrono::system_clock::time_point> wallClock;
@@ -76,6 +78,8 @@ class GameHost {
     // Headless driving, in 60 Hz frames.
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
     void frames(int count);
+    // Frames of another length, e.g. one physics step each for the balance simulation.
+    void framesOf(int count, float realSeconds);
     void advance(float seconds);
     // A press and release at a screen point (pixels, y down), over two frames.
     void tap(engine::Vec2 screenPoint);

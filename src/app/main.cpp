@@ -1,6 +1,7 @@
 // The squid game: in a window, or headless for tests, benchmarks and balance runs.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "app/data_location.hpp"
 #include "app/game_host.hpp"
 #include "app/input_script.hpp"
+#include "app/simulate_command.hpp"
 #include "core/time_text.hpp"
 
 namespace {
@@ -106,7 +108,28 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.sceneName, "Scene to start (data/Scene/<name>.json)")
         ->capture_default_str();
     cli.add_flag("--demo", demo, "Start the engine demo scene instead of the game");
-    CLI11_PARSE(cli, argc, argv);
+    app::SimulateOptions simulate;
+    simulate.settings.dataDir = SQUID_DEFAULT_DATA_DIR;
+    CLI::App* simulateCommand = app::addSimulateCommand(cli, simulate);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // A command line the program cannot read is a usage error.
+        cli.exit(e);
+        return 2;
+    }
+    if (simulateCommand->parsed()) {
+        // Its parallel runs start this very program again.
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return app::runSimulateCommand(simulate, ec ? std::string(argv[0]) : self.string());
+    }
 
     if (demo) options.sceneName = "demo";
     if (dataDir.empty()) {

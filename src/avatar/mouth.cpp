@@ -99,24 +99,33 @@ void Mouth::eat(world::EatableInGame* eig) {
     if (!eig->dmg(kBitePower)) return;
     const int tier = squidGeneration->current_tier;
     const std::string& tag = eig->gameObject().tag();
+    // The balance simulation tallies each meal under the fish it came from (taken before
+    // the eatable goes back to its pool).
+    const std::string fishKey = eig->getFishKey();
+    const auto report = [this, &fishKey](const char* type, float value) {
+        if (gm->isSim) gm->writeSimReport(type, fishKey, value);
+    };
     if (tag == "coin") {
-        gm->getCoin(engine::roundToInt(eig->kill(tier)), true);
+        const int coin = engine::roundToInt(eig->kill(tier));
+        gm->getCoin(coin, true);
         eig->deSpawn();
+        report("coin", static_cast<float>(coin));
     } else if (tag == "gene") {
-        gm->getGene(eig->kill(tier), true);
+        const float gene = eig->kill(tier);
+        gm->getGene(gene, true);
         eig->deSpawn();
+        report("gene", gene);
     } else if (isWeight(tag)) {
         const float realExp = gm->getExp(eig->kill(tier));
         eig->deSpawn();
         if (realExp > 0.0f) gm->showKg(realExp, false);
+        report("fish", realExp);
     } else {
         // Nothing says what it is worth; it must not sit in the mouth for good.
         engine::log().warn("the mouth cannot credit \"{}\" (tag \"{}\"); it is given back",
                            eig->gameObject().name(), tag);
         eig->deSpawn();
     }
-    // TODO(simulation): report the meal (type, fish key, value) once the balance
-    // simulation keeps its report.
 }
 
 engine::Routine Mouth::biteEatable() {

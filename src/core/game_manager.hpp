@@ -36,6 +36,20 @@ struct RemoteAnswer;
 
 namespace core {
 
+// The balance simulation's tally of one fish: what was eaten of it and what its drops gave.
+struct SimFish {
+    std::string key;
+    int eat_count = 0;
+    float kg = 0.0f;
+    int coin_count = 0;
+    int coin = 0;
+    int gene_count = 0;
+    int gene = 0;
+};
+
+// Why the balance simulation cannot count fish for these settings, or empty when it can.
+std::string simSettingsProblem(bool gen1Fixed, int generation, int level);
+
 // A squid start point by level range (inclusive).
 struct StartPoint {
     std::string name;
@@ -229,8 +243,27 @@ class GameManager final : public engine::Component {
     // The saved pets come out again at start-up; a save records the equipped ones.
     void loadEquipPetList();
     void saveEquipPetList();
-    // The balance simulation's per-second step; a no-op until the simulation arrives.
+    // The balance simulation: the squid plays by itself from `simGeneration` and `simLevel`
+    // for `simTimeMin` minutes of game time while every meal is tallied per fish; the report
+    // goes to the development log. Refused (the log says "sim error") while one runs, with
+    // settings whose counted fish levels fall outside 1 to 10, or when the tables have no
+    // such generation or level, or the squid cannot be replaced just now.
+    bool startSimulation();
+    // Why startSimulation would refuse now, or empty.
+    std::string simStartProblem() const;
+    // Each tick of squidLoop: keeps the time scale at `simSpeed` and ends the run on time.
     void checkSimTime();
+    // One eaten thing: `type` "fish" (weight gained), "coin" or "gene" (value), credited to
+    // the fish it came from; nothing for an empty key or one the fish table lacks.
+    void writeSimReport(const std::string& type, const std::string& fishKey, float value);
+    void stopSimulation();
+    // Seconds of game time simulated so far in the running simulation.
+    float simTimeSecCounter = 0.0f;
+    // Per fish, in the order first reported; kept after the run until the next start.
+    OrderedTable<SimFish> simFishReport;
+    // Every line the simulation wrote to the log since it started: the count table, any
+    // time-scale change, and at the end the per-fish lines and the totals.
+    std::vector<std::string> simLogLines;
 
     // Timed rewards: the turtle, the reward drops, the attendance calendar, the event.
     // The event notice, once, while the event runs; then `then`.
@@ -389,6 +422,8 @@ class GameManager final : public engine::Component {
     // Spends `price` when there is one; callers have checked the coins.
     void payCoins(int price);
     void findCollaborators();
+    // A line of the simulation's report: to the log, and kept in simLogLines.
+    void writeSimLine(std::string line);
     void stopWithError(const std::string& message);
     PetCompanion* makePet(const Pet& stat);
     int makeReward(const char* templatePath, int value, int count, engine::Vec2 position);

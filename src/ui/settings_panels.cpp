@@ -224,6 +224,8 @@ void UIManager::initDebug() {
     wire("panel/wrapper/section2/stop_boost", [this] { gm->stopBoost(); });
     wire("panel/wrapper/section1/breed", [this] { gm->confirmBreed(true); });
     wire("panel/wrapper/section2/turtle", [this] { gm->startTurtleTime(); });
+    // The balance simulation with the scene's settings; its report goes to the log.
+    wire("panel/wrapper/section2/simulate", [this] { gm->startSimulation(); });
 }
 
 void UIManager::toggleDebug(bool flag) {

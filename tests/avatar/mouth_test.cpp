@@ -40,6 +40,7 @@ class Catch final : public EatableInGame {
         return true;
     }
     float kill(int) override { return worth; }
+    void cameFrom(const std::string& key) { fishKey = key; }
     void deSpawn() override {
         if (leaves)
             gameObject().destroy();
@@ -222,6 +223,84 @@ TEST_F(MouthTest, EachKindIsBittenUntilItBreaksAndCreditedByItsTag) {
         EXPECT_EQ(got.eaten, c.credit.eaten);
         EXPECT_TRUE(mouth().isEatable());
     }
+}
+
+// The balance simulation's tally: weight for fish, meat and gates, coin and DNA values, each
+// under the fish the meal came from; rewards come from no fish and are not tallied.
+TEST_F(MouthTest, InTheSimulationEachMealIsTalliedUnderTheFishItCameFrom) {
+    struct Case {
+        const char* name;
+        std::function<EatableInGame&()> make;
+        bool tallied;
+        core::SimFish expected;  // under "clownfish"
+    };
+    const core::Fish stat = fishStat(3.0f, 1.0f);
+    const auto catchOf = [&](const char* tag, float worth, const char* from) -> EatableInGame& {
+        Catch& c = makeCatch(tag);
+        c.worth = worth;
+        c.cameFrom(from);
+        return c;
+    };
+    const Case cases[] = {
+        {"a fish worth 3",
+         [&]() -> EatableInGame& { return fish(stat); },
+         true,
+         {.key = "clownfish", .eat_count = 1, .kg = 3.0f}},
+        {"meat counts as the fish's weight",
+         [&]() -> EatableInGame& { return catchOf("meat", 4.0f, "clownfish"); },
+         true,
+         {.key = "clownfish", .eat_count = 1, .kg = 4.0f}},
+        {"7 coins the fish dropped",
+         [&]() -> EatableInGame& {
+             auto& c = *spawn("Eatable/coin", {}).get<world::CoinInGame>();
+             c.init(7, "clownfish", "");
+             return c;
+         },
+         true,
+         {.key = "clownfish", .coin_count = 1, .coin = 7}},
+        {"2 DNA the fish dropped",
+         [&]() -> EatableInGame& {
+             auto& g = *spawn("Eatable/gene", {}).get<world::GeneInGame>();
+             g.init(2, "clownfish");
+             return g;
+         },
+         true,
+         {.key = "clownfish", .gene_count = 1, .gene = 2}},
+        {"a reward coin",
+         [&]() -> EatableInGame& {
+             auto& c = *spawn("Eatable/coin", {}).get<world::CoinInGame>();
+             c.init(5, "", "");
+             return c;
+         },
+         false,
+         {}},
+        {"a fish the table does not know",
+         [&]() -> EatableInGame& { return catchOf("fish", 2.0f, "sea_serpent"); },
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        gm->isSim = true;
+        mouth().eat(&c.make());
+        if (!c.tallied) {
+            EXPECT_TRUE(gm->simFishReport.empty());
+            continue;
+        }
+        ASSERT_EQ(gm->simFishReport.size(), 1u);
+        const core::SimFish* got = gm->simFishReport.find("clownfish");
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->eat_count, c.expected.eat_count);
+        EXPECT_FLOAT_EQ(got->kg, c.expected.kg);
+        EXPECT_EQ(got->coin_count, c.expected.coin_count);
+        EXPECT_EQ(got->coin, c.expected.coin);
+        EXPECT_EQ(got->gene_count, c.expected.gene_count);
+        EXPECT_EQ(got->gene, c.expected.gene);
+    }
+    restart();
+    mouth().eat(&catchOf("fish", 2.0f, "clownfish"));
+    EXPECT_TRUE(gm->simFishReport.empty()) << "normal play tallies nothing";
 }
 
 TEST_F(MouthTest, APetsCatchGoesStraightToEat) {

@@ -255,6 +255,7 @@ const PathCase kScenePaths[] = {
     {"layer_panel/debug/panel/wrapper/section1/reset", Kind::Button},
     {"layer_panel/debug/panel/wrapper/section2/turtle", Kind::Button},
     {"layer_panel/debug/panel/wrapper/section2/stop_boost", Kind::Button},
+    {"layer_panel/debug/panel/wrapper/section2/simulate", Kind::Button},
     // Fish book, level-up panel and pet list.
     {"layer_panel/fish_book", Kind::Rect},
     {"layer_panel/fish_book/close", Kind::Button},

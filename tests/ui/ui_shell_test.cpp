@@ -357,3 +357,19 @@ TEST_F(Shell, ALanguageButtonRestartsTheGameInItsLanguage) {
     EXPECT_EQ(textAt("layer_panel/config/title"), gm->localization().translate("title_config"));
     EXPECT_NE(textAt("layer_panel/config/title"), "Settings");
 }
+
+// The testers' way into the balance simulation: the squid of the scene's settings takes
+// over at once and plays by itself.
+TEST_F(Shell, TheDebugPanelsSimulateButtonStartsTheSimulationWithTheScenesSettings) {
+    gm->simGeneration = 2;
+    gm->simLevel = 3;
+    um->toggleDebug(true);
+    ASSERT_TRUE(click("layer_panel/debug/panel/wrapper/section2/simulate"));
+    EXPECT_FALSE(isOpen("layer_panel/debug"));
+    EXPECT_TRUE(gm->isSim);
+    EXPECT_TRUE(gm->isAutoMove());
+    EXPECT_EQ(gm->getSquidGen().current_generation, 2);
+    EXPECT_EQ(gm->getSquidGen().current_level, 3);
+    EXPECT_EQ(gm->simFishCount.at("lv1"), 2 * gm->simFishCountConst);
+    EXPECT_FALSE(gm->isPaused()) << "no egg: play goes on";
+}

@@ -470,9 +470,9 @@ def debug():
     wrapper = obj("wrapper", inset(), children=[
         section("section1", [("level", "debug_level"), ("coin", "debug_coin"),
                              ("breed", "debug_breed"), ("reset", "debug_reset")], 0),
-        section("section2", [("turtle", "debug_turtle"), ("stop_boost", "debug_stop_boost")],
-                630)])
-    return sheet("debug", 940, 1240, [obj("panel", inset(60, 60, 60, 170),
+        section("section2", [("turtle", "debug_turtle"), ("stop_boost", "debug_stop_boost"),
+                             ("simulate", "debug_simulate")], 630)])
+    return sheet("debug", 940, 1390, [obj("panel", inset(60, 60, 60, 170),
                                           children=[wrapper])], title_term="title_debug")
 
 

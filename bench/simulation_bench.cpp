@@ -1,0 +1,93 @@
+// The designers' balance run: game seconds simulated per wall second with a full sea
+// (generation 5, level 8, five fish of each kind a level), the whole game headless as
+// `squid simulate` plays it, start-up included: once in one process, and with several runs
+// at once, each in a process of its own, the way `squid simulate --runs` spreads its seeds
+// over the cores.
+//
+// Goal: at least 1000 game seconds per wall second in one process, and close to linear in
+// the cores with several runs.
+
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "app/simulation_run.hpp"
+
+namespace {
+
+constexpr double kMinutes = 3.0;
+
+app::SimulationSettings fullSea(std::uint64_t seed) {
+    app::SimulationSettings s;
+    s.generation = 5;
+    s.level = 8;
+    s.minutes = kMinutes;
+    s.fishCount = 5;
+    s.seed = seed;
+    s.dataDir = std::filesystem::path(SQUID_SOURCE_DIR) / "data";
+    return s;
+}
+
+void BM_SimulationOneProcess(benchmark::State& state) {
+    double game = 0.0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        const app::SimulationResult r = app::runSimulation(fullSea(1));
+        if (!r.error.empty()) {
+            state.SkipWithError(r.error.c_str());
+            return;
+        }
+        game += r.gameSeconds;
+        wall += r.wallSeconds;
+    }
+    state.counters["game_s_per_wall_s"] = wall > 0.0 ? game / wall : 0.0;
+    state.counters["goal"] = 1000.0;
+}
+BENCHMARK(BM_SimulationOneProcess)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Each run in a child process, all at once; the children report nothing but their exit.
+void BM_SimulationParallelRuns(benchmark::State& state) {
+    const int runs = static_cast<int>(state.range(0));
+    double game = 0.0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<pid_t> children;
+        for (int i = 0; i < runs; ++i) {
+            std::fflush(nullptr);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const app::SimulationResult r = app::runSimulation(fullSea(1 + i));
+                ::_exit(r.error.empty() ? 0 : 1);
+            }
+            if (pid > 0) children.push_back(pid);
+        }
+        bool failed = children.size() != static_cast<std::size_t>(runs);
+        for (const pid_t pid : children) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        }
+        if (failed) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        game += kMinutes * 60.0 * runs;
+    }
+    state.counters["game_s_per_wall_s"] = wall > 0.0 ? game / wall : 0.0;
+    state.counters["runs"] = runs;
+}
+BENCHMARK(BM_SimulationParallelRuns)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+}  // namespace

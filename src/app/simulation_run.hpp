@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/game_manager.hpp"
+
+namespace app {
+
+// What a designer chooses for one balance run: the squid to start from, how long it
+// plays, how many fish of each level the sea keeps, and the sea's seed.
+struct SimulationSettings {
+    int generation = 1;
+    int level = 1;
+    double minutes = 10.0;
+    int fishCount = 10;
+    bool gen1Fixed = false;
+    std::uint64_t seed = 1;
+    std::filesystem::path dataDir = "data";
+};
+
+// The squid's state at one game minute of the run.
+struct PaceSample {
+    double minute = 0.0;
+    int level = 0;
+    int tier = 0;
+    double kg = 0.0;      // weight gained since the start
+    long long coins = 0;  // coins held
+    long long dna = 0;    // DNA held
+    int liveFish = 0;     // fish alive in the sea
+};
+
+struct SimulationResult {
+    // Empty when the run finished. `badSettings`: the game refused the settings.
+    std::string error;
+    bool badSettings = false;
+    std::vector<std::string> report;  // the lines the simulation wrote to the log
+    std::vector<core::SimFish> fish;  // in the order first reported
+    std::vector<PaceSample> pace;     // minute 0, every whole minute, and the end
+    std::string log;                  // the game's whole development log of the run
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+};
+
+// The range check of the settings that needs no tables: empty when fine, else why not.
+std::string simulationSettingsProblem(const SimulationSettings& settings);
+
+// Plays the real game headless on a temporary save folder of its own (the player's save
+// is never read or written) for the settings' minutes of game time, frames as fast as the
+// machine allows. `progress` hears the fraction done now and then.
+SimulationResult runSimulation(const SimulationSettings& settings,
+                               const std::function<void(double)>& progress = {});
+
+}  // namespace app
