@@ -109,7 +109,6 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_flag("--demo", demo, "Start the engine demo scene instead of the game");
     app::SimulateOptions simulate;
-    simulate.settings.dataDir = SQUID_DEFAULT_DATA_DIR;
     CLI::App* simulateCommand = app::addSimulateCommand(cli, simulate);
     try {
         cli.parse(argc, argv);
@@ -124,7 +123,20 @@ int main(int argc, char** argv) {
         cli.exit(e);
         return 2;
     }
+    // Without --data-dir, the data beside the program or in its install's share folder.
+    const auto useDataFolder = [](std::filesystem::path& dir) {
+        if (!dir.empty()) return true;
+        std::string problem;
+        const auto found = app::locateDataFolder(problem);
+        if (!found) {
+            std::fprintf(stderr, "squid: %s\n", problem.c_str());
+            return false;
+        }
+        dir = *found;
+        return true;
+    };
     if (simulateCommand->parsed()) {
+        if (!useDataFolder(simulate.settings.dataDir)) return 1;
         // Its parallel runs start this very program again.
         std::error_code ec;
         const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -132,17 +144,8 @@ int main(int argc, char** argv) {
     }
 
     if (demo) options.sceneName = "demo";
-    if (dataDir.empty()) {
-        std::string problem;
-        const auto found = app::locateDataFolder(problem);
-        if (!found) {
-            std::fprintf(stderr, "squid: %s\n", problem.c_str());
-            return 1;
-        }
-        options.dataDir = *found;
-    } else {
-        options.dataDir = dataDir;
-    }
+    options.dataDir = dataDir;
+    if (!useDataFolder(options.dataDir)) return 1;
     options.saveDir = saveDir;
     if (!options.headless && (seconds || frameCount || !screenshot.empty())) {
         std::fprintf(stderr, "--seconds, --frames and --screenshot need --headless\n");

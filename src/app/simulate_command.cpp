@@ -365,7 +365,8 @@ CLI::App* addSimulateCommand(CLI::App& cli, SimulateOptions& o) {
                   "Simulate a first generation only, which has met every level up to --level");
     sim->add_option("--seed", s.seed, "Seed of the sea (with --runs, of the first run)")
         ->capture_default_str();
-    sim->add_option("--data-dir", s.dataDir, "Folder of the game data")->capture_default_str();
+    sim->add_option("--data-dir", s.dataDir,
+                    "Folder of the game data (default: as for the game itself)");
     sim->add_option("--out", o.out, "Folder for the files (made if missing)")
         ->capture_default_str();
     sim->add_option("--runs", o.runs,

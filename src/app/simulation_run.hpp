@@ -19,7 +19,7 @@ struct SimulationSettings {
     int fishCount = 10;
     bool gen1Fixed = false;
     std::uint64_t seed = 1;
-    std::filesystem::path dataDir = "data";
+    std::filesystem::path dataDir;  // empty: found as for the game itself
 };
 
 // The squid's state at one game minute of the run.
