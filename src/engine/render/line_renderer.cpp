@@ -39,7 +39,8 @@ std::optional<WorldBounds> LineRenderer::worldBounds() const {
         b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
         b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
     }
-    // Miters at bends reach out up to a full width from the centre line.
+    // The stroke reaches half a width (and a soft pixel) from the centre line; a full
+    // width leaves room to spare.
     const float margin = std::max(startWidth, endWidth);
     b.min -= Vec2{margin, margin};
     b.max += Vec2{margin, margin};

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/polyline.hpp"
 #include "engine/render/render_backend.hpp"
 
 struct SDL_Renderer;
@@ -52,9 +53,8 @@ class SdlRenderBackend final : public RenderBackend {
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Image*, Textures> textures_;
-    std::vector<Vec2> strip_;
+    PolylineMesh mesh_;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
 };
 
 }  // namespace engine
