@@ -12,6 +12,7 @@ using namespace engine;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr float kMitreSlack = 0.26f;
 
 // The most coverage any triangle of the mesh gives the point (0 outside all of them).
 float coverageAt(const PolylineMesh& mesh, Vec2 p) {
@@ -69,14 +70,15 @@ struct StrokeCase {
 class PolylineStroke : public testing::TestWithParam<StrokeCase> {};
 
 // Whatever the bend, the stroke is exactly the points near the centre line: solid within
-// half the width (less the soft rim and the arcs' flattening), nothing beyond the rim.
+// half the width (less the soft rim and the arcs' flattening), nothing beyond the rim (but
+// for the quarter unit a gentle bend's mitre may reach past it).
 // A mitred strip fails both ways at a hairpin: its corners shoot out as spikes and the
 // band between them flips over.
 TEST_P(PolylineStroke, CoversThePointsNearItsCentreLineAndNothingElse) {
     const StrokeCase& c = GetParam();
     constexpr float kFeather = 1.0f;
     PolylineMesh mesh;
-    buildPolylineMesh(c.points, c.width, c.width, kFeather, mesh);
+    buildPolylineMesh(c.points, c.width, c.width, kFeather, LineCap::Round, mesh);
     ASSERT_FALSE(mesh.indices.empty());
     const float half = 0.5f * c.width;
 
@@ -97,7 +99,7 @@ TEST_P(PolylineStroke, CoversThePointsNearItsCentreLineAndNothingElse) {
             if (d < half - 0.5f * kFeather - 0.3f && covered < 0.99f) {
                 if (++holes < 4) ADD_FAILURE() << "hole at " << x << ", " << y << " (" << d << ")";
             }
-            if (d > half + 0.5f * kFeather + 0.01f && covered > 0.0f) {
+            if (d > half + 0.5f * kFeather + kMitreSlack && covered > 0.0f) {
                 if (++spikes < 4)
                     ADD_FAILURE() << "spike at " << x << ", " << y << " (" << d
                                   << " from the line)";
@@ -125,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PolylineMesh, WidthGoesFromStartToEndAlongTheLength) {
     PolylineMesh mesh;
     const std::vector<Vec2> points{{0, 0}, {20, 0}, {20, 0}, {80, 0}};  // a repeated point
-    buildPolylineMesh(points, 20.0f, 60.0f, 0.0f, mesh);
+    buildPolylineMesh(points, 20.0f, 60.0f, 0.0f, LineCap::Round, mesh);
     // Half widths 10, 15 and 30 at x = 0, 20 and 80, so 22.5 half way down the second leg.
     const struct {
         float x;
@@ -142,14 +144,30 @@ TEST(PolylineMesh, WidthGoesFromStartToEndAlongTheLength) {
     EXPECT_EQ(coverageAt(mesh, {-9.0f, 0.0f}), 1.0f);
     EXPECT_EQ(coverageAt(mesh, {-9.0f, 9.0f}), 0.0f);
 
-    buildPolylineMesh(std::vector<Vec2>{{1, 1}, {1, 1}}, 1.0f, 1.0f, 0.0f, mesh);
+    buildPolylineMesh(std::vector<Vec2>{{1, 1}, {1, 1}}, 1.0f, 1.0f, 0.0f, LineCap::Round, mesh);
     EXPECT_TRUE(mesh.vertices.empty());
     EXPECT_TRUE(mesh.indices.empty());
 }
 
+TEST(PolylineMesh, SquareEndsStopAtTheFirstAndLastPoints) {
+    // Wide bands used as filled boxes (the sea floor, the sky) must not grow round ends.
+    PolylineMesh mesh;
+    buildPolylineMesh(std::vector<Vec2>{{0, 0}, {40, 0}}, 20.0f, 20.0f, 1.0f, LineCap::Butt, mesh);
+    const struct {
+        Vec2 at;
+        float coverage;
+    } cases[] = {{{0.5f, 0.0f}, 1.0f},
+                 {{39.5f, 9.0f}, 1.0f},
+                 {{-0.5f, 0.0f}, 0.0f},
+                 {{40.5f, 0.0f}, 0.0f},
+                 {{-5.0f, 5.0f}, 0.0f}};
+    for (const auto& c : cases)
+        EXPECT_EQ(coverageAt(mesh, c.at), c.coverage) << c.at.x << ", " << c.at.y;
+}
+
 TEST(PolylineMesh, TheRimFadesOutOverTheFeather) {
     PolylineMesh mesh;
-    buildPolylineMesh(std::vector<Vec2>{{0, 0}, {10, 0}}, 4.0f, 4.0f, 2.0f, mesh);
+    buildPolylineMesh(std::vector<Vec2>{{0, 0}, {10, 0}}, 4.0f, 4.0f, 2.0f, LineCap::Butt, mesh);
     // The edge is at 2: full coverage up to 1, half at 2, none from 3 on.
     const struct {
         float y;
@@ -165,11 +183,11 @@ TEST(PolylineMesh, TheRimFadesOutOverTheFeather) {
 TEST(PolylineMesh, AWarmMeshKeepsItsStorage) {
     PolylineMesh mesh;
     const auto points = loop(4.0f, 1.0f, 24);
-    buildPolylineMesh(points, 2.0f, 1.0f, 1.0f, mesh);
+    buildPolylineMesh(points, 2.0f, 1.0f, 1.0f, LineCap::Round, mesh);
     const auto* vertices = mesh.vertices.data();
     const auto* indices = mesh.indices.data();
     const std::size_t size = mesh.vertices.size();
-    buildPolylineMesh(points, 2.0f, 1.0f, 1.0f, mesh);
+    buildPolylineMesh(points, 2.0f, 1.0f, 1.0f, LineCap::Round, mesh);
     EXPECT_EQ(mesh.vertices.size(), size);
     EXPECT_EQ(mesh.vertices.data(), vertices);
     EXPECT_EQ(mesh.indices.data(), indices);

@@ -470,7 +470,7 @@ TEST_F(RenderedFrame, PolylineBendHasNoCrack) {
     SdlRenderBackend& backend = canvas.backend();
     backend.beginFrame(Color::black());
     const std::vector<Vec2> points{{20, 50}, {50, 50}, {50, 20}};
-    backend.drawPolyline(points, 10, 10, {1, 1, 1, 1});
+    backend.drawPolyline(points, 10, 10, {1, 1, 1, 1}, LineCap::Round);
     backend.endFrame();
     for (const Vec2 p : {Vec2{52, 52}, Vec2{53, 46}, Vec2{46, 53}, Vec2{30, 53}, Vec2{53, 30}})
         EXPECT_TRUE(colourNear(at(p), {255, 255, 255, 255})) << p.x << ", " << p.y;
@@ -482,7 +482,8 @@ TEST_F(RenderedFrame, PolylineEdgesAreSoft) {
     // covered, not all or nothing.
     SdlRenderBackend& backend = canvas.backend();
     backend.beginFrame(Color::black());
-    backend.drawPolyline(std::vector<Vec2>{{10, 50.3f}, {90, 50.3f}}, 10, 10, {1, 1, 1, 1});
+    backend.drawPolyline(std::vector<Vec2>{{10, 50.3f}, {90, 50.3f}}, 10, 10, {1, 1, 1, 1},
+                         LineCap::Butt);
     backend.endFrame();
     int partial = 0;
     for (int y = 40; y <= 60; ++y) {
@@ -509,7 +510,8 @@ TEST_F(RenderFiles, ComponentsReadTheirTemplateFieldsByName) {
                 "flipX": true, "sortingOrder": 4, "outlineColor": "#0000ff",
                 "outlineWidth": 1.5 },
               { "type": "LineRenderer", "points": [[0, 0], [1, 2]], "useWorldSpace": false,
-                "startWidth": 0.3, "endWidth": 0.1, "color": "#ffffff", "sortingOrder": -2 }
+                "startWidth": 0.3, "endWidth": 0.1, "color": "#ffffff", "sortingOrder": -2,
+                "roundCaps": true }
           ] } ] })");
     GameObject* rig = scene.build(tree, nullptr, "test");
     ASSERT_TRUE(rig);
@@ -536,6 +538,7 @@ TEST_F(RenderFiles, ComponentsReadTheirTemplateFieldsByName) {
     EXPECT_FALSE(lr->useWorldSpace);
     EXPECT_EQ(lr->startWidth, 0.3f);
     EXPECT_EQ(lr->endWidth, 0.1f);
+    EXPECT_TRUE(lr->roundCaps);
     EXPECT_EQ(lr->sortingOrder, -2);
 
     scene.frame(1.0f / 60);

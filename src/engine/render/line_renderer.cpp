@@ -14,6 +14,7 @@ void LineRenderer::load(const nlohmann::json& fields, TemplateContext& context) 
     startWidth = field(fields, "startWidth", startWidth);
     endWidth = field(fields, "endWidth", endWidth);
     color = fieldColor(fields, "color", color);
+    roundCaps = field(fields, "roundCaps", roundCaps);
     if (const auto it = fields.find("points"); it != fields.end() && it->is_array()) {
         points_.clear();
         for (const auto& p : *it) points_.push_back(toVec2(p, {}, "points"));
@@ -54,7 +55,8 @@ void LineRenderer::draw(const CameraView& view, RenderBackend& backend,
     for (const Vec2 p : points_)
         scratch.points.push_back(view.worldToScreen(worldPoint(toWorld, p)));
     const float k = view.pixelsPerUnit();
-    backend.drawPolyline(scratch.points, startWidth * k, endWidth * k, color);
+    backend.drawPolyline(scratch.points, startWidth * k, endWidth * k, color,
+                         roundCaps ? LineCap::Round : LineCap::Butt);
 }
 
 }  // namespace engine

@@ -14,6 +14,10 @@ struct PolylineVertex {
     float coverage = 1.0f;
 };
 
+// How a polyline ends: cut square at its first and last points, or rounded past them by
+// half its width there.
+enum class LineCap { Butt, Round };
+
 // Triangles (three indices each) that cover a polyline.
 struct PolylineMesh {
     std::vector<PolylineVertex> vertices;
@@ -26,8 +30,8 @@ struct PolylineMesh {
 
 // Covers a polyline with a thick, round stroke: the set of points within half the width of
 // the centre line, where the width goes linearly from startWidth to endWidth along the
-// length. Each segment is a band of its own, every bend gets a round wedge on its outer
-// side and both ends a round cap, so no corner reaches further out than half the width,
+// length. Each segment is a band of its own and every bend gets a round wedge on its outer
+// side (and the ends round caps, if asked), so no corner reaches further out than half the width,
 // however sharp the bend, and the stroke stays whole through hairpins and loops. The rim
 // fades from full to no coverage over `feather` (the same units as the points) centred on
 // the edge: anti-aliasing, when the points are pixels. Arcs are cut finely enough that
@@ -35,6 +39,6 @@ struct PolylineMesh {
 // the previous one are dropped; the mesh is left empty when there is nothing to draw. The
 // mesh keeps its storage, so a line drawn every frame does not allocate once warm.
 void buildPolylineMesh(std::span<const Vec2> points, float startWidth, float endWidth,
-                       float feather, PolylineMesh& mesh);
+                       float feather, LineCap cap, PolylineMesh& mesh);
 
 }  // namespace engine

@@ -176,9 +176,9 @@ void SdlRenderBackend::drawSprite(const Sprite& sprite, const SpriteDraw& draw) 
 }
 
 void SdlRenderBackend::drawPolyline(std::span<const Vec2> points, float startWidth, float endWidth,
-                                    Color color) {
+                                    Color color, LineCap cap) {
     ++drawCalls_;
-    buildPolylineMesh(points, startWidth, endWidth, kLineFeatherPixels, mesh_);
+    buildPolylineMesh(points, startWidth, endWidth, kLineFeatherPixels, cap, mesh_);
     if (mesh_.indices.empty()) return;
     vertices_.clear();
     for (const PolylineVertex& v : mesh_.vertices)

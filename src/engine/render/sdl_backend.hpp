@@ -30,8 +30,8 @@ class SdlRenderBackend final : public RenderBackend {
     Vec2 outputSize() const override;
     void beginFrame(Color clear) override;
     void drawSprite(const Sprite& sprite, const SpriteDraw& draw) override;
-    void drawPolyline(std::span<const Vec2> points, float startWidth, float endWidth,
-                      Color color) override;
+    void drawPolyline(std::span<const Vec2> points, float startWidth, float endWidth, Color color,
+                      LineCap cap) override;
     void fillRect(Vec2 topLeft, Vec2 size, Color color) override;
     void setClipRect(Vec2 topLeft, Vec2 size) override;
     void clearClip() override;
