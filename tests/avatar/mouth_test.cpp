@@ -144,10 +144,13 @@ TEST_F(MouthTest, AGateNeedsThreeBitesTwoTenthsApartAndCreditsNothing) {
     ASSERT_NE(gate, nullptr);
     gate->followLevel = 1;  // the squid can pull it
     engine::Ref<world::GateInGame> alive = gate;
+    const int fullHp = gate->getHp();
     load(*gate, 0);
     ASSERT_TRUE(runUntil([&] { return inMouth(*gate); }));
     std::vector<double> bites;
     int hp = gate->getHp();
+    // The bite clock runs on its own: the first bite may land in the frame it arrives.
+    if (hp != fullHp) bites.push_back(scene->clock().time);
     const Credit start = credit();
     runUntil(
         [&] {

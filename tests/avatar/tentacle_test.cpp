@@ -310,10 +310,12 @@ TEST_F(TentacleScene, EachLegFirstSearchesAfterItsOwnRandomWhileOfHalfASecondToT
         SquidInGame& s = respawn();
         const std::size_t legs = s.getTentacleList().size();
         ASSERT_EQ(legs, 4u);
-        // Something within reach of every leg, and free to take, from the start.
+        // Something within reach of every leg, and free to take, from the start: two for
+        // each leg, so a quick leg that eats and comes back for more leaves some for the
+        // slowest.
         std::vector<GameObject*> fish;
-        for (std::size_t i = 0; i < legs; ++i) {
-            Food& f = food("fish", root(i) + Vec2{0.0f, -1.0f});
+        for (std::size_t i = 0; i < 2 * legs; ++i) {
+            Food& f = food("fish", root(i % legs) + Vec2{i < legs ? 0.0f : 0.4f, -1.0f});
             f.standbyDelay = 0.0f;
             f.setUp("fish");
             fish.push_back(&f.gameObject());
