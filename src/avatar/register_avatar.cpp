@@ -4,6 +4,7 @@
 #include "avatar/curved_line_point.hpp"
 #include "avatar/curved_line_renderer.hpp"
 #include "avatar/leg_tone.hpp"
+#include "avatar/meal_bubbles.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/short_leg.hpp"
 #include "avatar/sprite_swap.hpp"
@@ -25,6 +26,7 @@ void registerAvatarComponents(engine::ComponentRegistry& registry) {
     registry.add<CurvedLinePoint>("CurvedLinePoint");
     registry.add<SpriteSwap>("SpriteSwap");
     registry.add<LegTone>("LegTone");
+    registry.add<MealBubbles>("MealBubbles");
 }
 
 }  // namespace avatar
