@@ -18,6 +18,7 @@ void LegTone::load(const nlohmann::json& fields, engine::TemplateContext& contex
     stiffness = engine::field(fields, "stiffness", stiffness);
     rootStiffness = engine::field(fields, "rootStiffness", rootStiffness);
     tipStiffness = engine::field(fields, "tipStiffness", tipStiffness);
+    limitStiffening = engine::field(fields, "limitStiffening", limitStiffening);
     damping = engine::field(fields, "damping", damping);
     swayDegrees = engine::field(fields, "swayDegrees", swayDegrees);
     swayPeriod = engine::field(fields, "swayPeriod", swayPeriod);
@@ -59,15 +60,25 @@ void LegTone::fixedUpdate() {
     for (std::size_t k = 0; k < links.size(); ++k) {
         const Link& link = links[k];
         if (link.body->isKinematic() || !link.hinge->isJointed()) continue;
-        const float along = links.size() > 2
-                                ? static_cast<float>(k - 1) / static_cast<float>(links.size() - 2)
-                                : 1.0f;
-        const float tone =
-            k == 0 ? rootStiffness : stiffness * engine::lerp(1.0f, tipStiffness, along);
-        if (tone <= 0.0f && damping <= 0.0f) continue;
+        float tone = rootStiffness;
+        if (k > 0) {
+            const float along =
+                links.size() > 2 ? static_cast<float>(k - 1) / static_cast<float>(links.size() - 2)
+                                 : 1.0f;
+            tone = stiffness * engine::lerp(1.0f, tipStiffness, along);
+        }
+        if (tone <= 0.0f && (k == 0 || damping <= 0.0f)) continue;
         engine::Rigidbody2D* parent = link.hinge->connectedBody();
+        // The root may have turned round the body any number of times: the nearest way back.
         const float bend =
-            (restAngle(static_cast<int>(k), t) - link.hinge->jointAngle()) * engine::kDegToRad;
+            std::remainder(restAngle(static_cast<int>(k), t) - link.hinge->jointAngle(), 360.0f) *
+            engine::kDegToRad;
+        if (k > 0 && limitStiffening > 0.0f && link.hinge->useLimits()) {
+            const float limit =
+                std::max(std::fabs(link.hinge->lowerAngle()), std::fabs(link.hinge->upperAngle()));
+            const float near = limit > 0.0f ? link.hinge->jointAngle() / limit : 0.0f;
+            tone *= 1.0f + limitStiffening * std::min(near * near, 1.0f);
+        }
         const float relativeTurn =
             (link.body->angularVelocity() - (parent ? parent->angularVelocity() : 0.0f)) *
             engine::kDegToRad;

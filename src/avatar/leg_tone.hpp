@@ -26,7 +26,7 @@ class TentacleEnd;
 // goes evenly from `stiffness` at the second unit to `stiffness` x tipStiffness at the tip.
 //
 // Template fields: stiffness and rootStiffness (torque a radian of bend, N m),
-// tipStiffness (a share), damping (torque a radian a second of relative turn),
+// tipStiffness (a share), limitStiffening, damping (torque a radian a second of relative turn),
 // swayDegrees (the wave's bend at the tip; the root's is half of it), swayPeriod
 // (seconds), swayUnitsPerWave (units along one wave).
 class LegTone : public engine::Component {
@@ -34,6 +34,9 @@ class LegTone : public engine::Component {
     float stiffness = 0.02f;
     float rootStiffness = 0.0f;
     float tipStiffness = 1.0f;
+    // How much stiffer a joint gets as it nears its hinge limit: the tone there is
+    // 1 + limitStiffening times its tone when straight, so a leg rarely folds up to a limit.
+    float limitStiffening = 0.0f;
     float damping = 0.001f;
     float swayDegrees = 0.0f;
     float swayPeriod = 4.0f;

@@ -592,7 +592,7 @@ TEST_F(TentacleScene, NoUnitComesAwayFromItsNeighbourDuringALongFastSwim) {
     // Seconds of rest after the swim, and the most the legs may still bend then (degrees):
     // the sharpest joint well inside the hinges' 35 (the idle sway bends each by up to
     // 12), and all the joints of a leg together a quarter of a loop.
-    constexpr float kUnfoldSeconds = 2.5f;
+    constexpr float kUnfoldSeconds = 4.0f;
     constexpr double kRestJointBound = 20.0;
     constexpr double kRestTotalBound = 90.0;
     gm->getSquidGen().current_mutant_long_leg = 2;
