@@ -12,6 +12,7 @@
 #include "avatar/line_smoother.hpp"
 #include "engine/game_object.hpp"
 #include "engine/render/line_renderer.hpp"
+#include "engine/render/polyline.hpp"
 #include "engine/scene.hpp"
 
 namespace {
@@ -91,5 +92,25 @@ void BM_SmoothLine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SmoothLine);
+
+// One tentacle's stroke as the window draws it: the smoothed line of a swinging top-squid
+// tentacle in screen pixels, tapered, with round ends and soft edges.
+void BM_TentacleStroke(benchmark::State& state) {
+    std::vector<Vec2> chain;
+    for (int k = 0; k < kPoints; ++k)
+        chain.push_back(
+            {0.6f * std::sin(0.5f * static_cast<float>(k)), -0.4f * static_cast<float>(k)});
+    std::vector<Vec2> smooth;
+    avatar::LineSmoother().smoothLine(chain, 0.15f, smooth);
+    for (Vec2& p : smooth) p = p * 100.0f;  // a hundred pixels a unit
+    engine::PolylineMesh mesh;
+    for (auto _ : state) {
+        engine::buildPolylineMesh(smooth, 20.0f, 8.0f, 1.2f, engine::LineCap::Round, mesh);
+        benchmark::DoNotOptimize(mesh.vertices.data());
+    }
+    state.counters["triangles"] = static_cast<double>(mesh.indices.size() / 3);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TentacleStroke);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "services/push_manager.hpp"
 #include "ui/change_language.hpp"
 #include "ui/fish_book_item.hpp"
+#include "ui/gain_effects.hpp"
 #include "ui/localized_text.hpp"
 #include "ui/pet_item.hpp"
 #include "ui/tutorial_scene.hpp"
@@ -52,6 +53,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<services::PushManager>("PushManager");
     registry.add<services::LogManager>("LogManager");
     registry.add<ui::LocalizedText>("LocalizedText");
+    registry.add<ui::GainEffects>("GainEffects");
     world::registerWorldComponents(registry);
     avatar::registerAvatarComponents(registry);
     companions::registerCompanionComponents(registry);

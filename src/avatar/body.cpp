@@ -6,12 +6,37 @@
 #include "core/game_manager.hpp"
 #include "engine/format.hpp"
 #include "engine/game_object.hpp"
+#include "engine/json_fields.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/scene.hpp"
 
 namespace avatar {
+
+void Body::load(const nlohmann::json& fields, engine::TemplateContext& context) {
+    Component::load(fields, context);
+    squashAmount = engine::field(fields, "squashAmount", squashAmount);
+    squashSeconds = engine::field(fields, "squashSeconds", squashSeconds);
+}
+
+void Body::squash() {
+    if (squashSeconds > 0.0f && squashAmount != 0.0f) squashAge = 0.0f;
+}
+
+void Body::update() {
+    if (squashAge < 0.0f) return;
+    squashAge += scene().clock().deltaTime;
+    if (squashAge >= squashSeconds) {
+        squashAge = -1.0f;
+        gameObject().setLocalScale({1.0f, 1.0f});
+        return;
+    }
+    // Out and back along half a sine.
+    const float s = squashAmount * std::sin(engine::kPi * squashAge / squashSeconds);
+    gameObject().setLocalScale({1.0f + s, 1.0f - s});
+}
 
 void Body::init() {
     gm = core::GameManager::getGm();

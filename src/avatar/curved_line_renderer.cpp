@@ -16,6 +16,7 @@ void CurvedLineRenderer::load(const nlohmann::json& fields, engine::TemplateCont
     lineSegmentSize = engine::field(fields, "lineSegmentSize", lineSegmentSize);
     lineWidth = engine::field(fields, "lineWidth", lineWidth);
     outlineWidth = engine::field(fields, "outlineWidth", outlineWidth);
+    taper = engine::field(fields, "taper", taper);
     showGizmos = engine::field(fields, "showGizmos", showGizmos);
     gizmoSize = engine::field(fields, "gizmoSize", gizmoSize);
     gizmoColor = engine::fieldColor(fields, "gizmoColor", gizmoColor);
@@ -37,8 +38,15 @@ void CurvedLineRenderer::setWidth(float width) {
 }
 
 void CurvedLineRenderer::applyWidth() {
-    if (line) line->startWidth = line->endWidth = lineWidth;
-    if (outline) outline->startWidth = outline->endWidth = lineWidth + 2.0f * outlineWidth;
+    const float tipWidth = lineWidth * taper;
+    if (line) {
+        line->startWidth = lineWidth;
+        line->endWidth = tipWidth;
+    }
+    if (outline) {
+        outline->startWidth = lineWidth + 2.0f * outlineWidth;
+        outline->endWidth = tipWidth + 2.0f * outlineWidth;
+    }
 }
 
 void CurvedLineRenderer::lateUpdate() {

@@ -26,8 +26,11 @@ class CurvedLinePoint;
 // A second LineRenderer on the object, if there is one, is the outline: it gets the same
 // points, `outlineWidth` wider on each side (give it a lower sorting order).
 //
-// Template fields: lineSegmentSize (0.15), lineWidth (0.1), outlineWidth (0), and for
-// the scene editor showGizmos, gizmoSize, gizmoColor.
+// The line is lineWidth wide at its first point (a leg's root) and narrows evenly to
+// `taper` times that at its last (the tip); the outline keeps its margin all the way.
+//
+// Template fields: lineSegmentSize (0.15), lineWidth (0.1), outlineWidth (0), taper (1),
+// and for the scene editor showGizmos, gizmoSize, gizmoColor.
 class CurvedLineRenderer : public engine::Component {
   public:
     // Two positions closer than this (squared) count as the same.
@@ -36,6 +39,7 @@ class CurvedLineRenderer : public engine::Component {
     float lineSegmentSize = 0.15f;
     float lineWidth = 0.1f;
     float outlineWidth = 0.0f;
+    float taper = 1.0f;
     bool showGizmos = true;
     float gizmoSize = 0.1f;
     engine::Color gizmoColor{1.0f, 0.0f, 0.0f, 0.5f};

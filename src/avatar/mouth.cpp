@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "avatar/body.hpp"
+#include "avatar/meal_bubbles.hpp"
+#include "avatar/squid_in_game.hpp"
 #include "avatar/tentacle_end.hpp"
 #include "core/collaborators.hpp"
 #include "core/game_manager.hpp"
@@ -94,9 +97,20 @@ void Mouth::playEatSound() {
     if (auto* player = dynamic_cast<core::SoundPlayer*>(soundPlayer.get())) player->play(kEatSound);
 }
 
+void Mouth::showBite(bool finished) {
+    auto* squid = gameObject().getInParent<SquidInGame>();
+    if (!squid) return;
+    if (Body* body = squid->getBody()) body->squash();
+    if (!finished) return;
+    if (engine::GameObject* obj = squid->gameObject().find(kBubblesObj))
+        if (auto* bubbles = obj->get<MealBubbles>()) bubbles->puff(gameObject().position());
+}
+
 void Mouth::eat(world::EatableInGame* eig) {
     if (!eig || !gm || !squidGeneration || eig->isDeadEig()) return;
-    if (!eig->dmg(kBitePower)) return;
+    const bool finished = eig->dmg(kBitePower);
+    showBite(finished);
+    if (!finished) return;
     const int tier = squidGeneration->current_tier;
     const std::string& tag = eig->gameObject().tag();
     // The balance simulation tallies each meal under the fish it came from (taken before

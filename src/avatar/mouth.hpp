@@ -25,7 +25,8 @@ namespace avatar {
 // time from the tentacles: the squid reserves it for one tip's catch, the tip brings it,
 // and the mouth draws it in (a child, shrinking), bites it every 0.2 s and, when the last
 // bite lands, credits what it was worth by its tag: weight for fish, meat and gates,
-// coins, or DNA. Pets hand their catch straight to eat().
+// coins, or DNA. Pets hand their catch straight to eat(). Every bite squashes the body for
+// a moment, and a finished meal puffs a few bubbles (the squid's child kBubblesObj).
 //
 // Two things never block it for good:
 // - a reservation lapses, at the next bite tick, once its eatable is gone, inactive, or
@@ -42,6 +43,7 @@ class Mouth : public engine::Component {
     static constexpr int kInsideSortingOrder = 160;
     // Longer than any give-back takes (drops fade out for 0.5 s).
     static constexpr float kStuckSeconds = 1.0f;
+    static constexpr const char* kBubblesObj = "meal_bubbles";
 
     void onEnable() override;
 
@@ -72,6 +74,8 @@ class Mouth : public engine::Component {
     // Lets go of what stays in the mouth without being eaten.
     void letGoStuck();
     void playEatSound();
+    // A bite landed; `finished` when it was the last.
+    void showBite(bool finished);
 
     core::GameManager* gm = nullptr;
     bool isInit = false;

@@ -3,6 +3,8 @@
 #include "avatar/body.hpp"
 #include "avatar/curved_line_point.hpp"
 #include "avatar/curved_line_renderer.hpp"
+#include "avatar/leg_tone.hpp"
+#include "avatar/meal_bubbles.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/short_leg.hpp"
 #include "avatar/sprite_swap.hpp"
@@ -23,6 +25,8 @@ void registerAvatarComponents(engine::ComponentRegistry& registry) {
     registry.add<CurvedLineRenderer>("CurvedLineRenderer");
     registry.add<CurvedLinePoint>("CurvedLinePoint");
     registry.add<SpriteSwap>("SpriteSwap");
+    registry.add<LegTone>("LegTone");
+    registry.add<MealBubbles>("MealBubbles");
 }
 
 }  // namespace avatar

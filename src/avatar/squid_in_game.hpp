@@ -77,6 +77,7 @@ class SquidInGame final : public core::SquidAvatar {
     // After a tier change: body, mouth, legs and the aura's size. Always true.
     bool refresh() override;
     Mouth* getMouth() const { return mouth.get(); }
+    Body* getBody() const { return body.get(); }
     int getLongLegCount() const;
     void appendLongLegUnit(int count) override;
     void updateLongLegRange();

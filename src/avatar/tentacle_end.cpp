@@ -1,11 +1,14 @@
 #include "avatar/tentacle_end.hpp"
 
+#include <algorithm>
+
 #include "avatar/mouth.hpp"
 #include "avatar/squid_in_game.hpp"
 #include "avatar/tentacle.hpp"
 #include "core/collaborators.hpp"
 #include "core/game_manager.hpp"
 #include "engine/game_object.hpp"
+#include "engine/json_fields.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/scene.hpp"
@@ -14,6 +17,12 @@
 
 namespace avatar {
 
+void TentacleEnd::load(const nlohmann::json& fields, engine::TemplateContext& context) {
+    Component::load(fields, context);
+    minMass = engine::field(fields, "minMass", minMass);
+    maxMass = engine::field(fields, "maxMass", maxMass);
+}
+
 void TentacleEnd::init(Tentacle& injectedTentacle) {
     rgbd2d = gameObject().get<engine::Rigidbody2D>();
     gm = core::GameManager::getGm();
@@ -21,7 +30,7 @@ void TentacleEnd::init(Tentacle& injectedTentacle) {
     tentacle = &injectedTentacle;
     squidInGame = injectedTentacle.getSquidInGame();
     // Tips of different legs swing differently.
-    if (rgbd2d) rgbd2d->setMass(scene().random().range(0.2f, 0.8f));
+    if (rgbd2d) rgbd2d->setMass(scene().random().range(minMass, std::max(minMass, maxMass)));
 }
 
 const core::TierLegPos* TentacleEnd::tierLegPos() const {

@@ -43,6 +43,13 @@ class TentacleEnd : public engine::Component {
     static constexpr int kHoldSortingOrder = 85;
     static constexpr const char* kAttachSound = "leg_attach";
 
+    // Tips of different legs swing differently: each gets a mass between these (kg).
+    float minMass = 0.2f;
+    float maxMass = 0.8f;
+
+    // Template fields: minMass, maxMass.
+    void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
+
     void init(Tentacle& injectedTentacle);
     void fixedUpdate() override;
     // Entering and staying in contact both come here.

@@ -13,6 +13,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "ui/gain_effects.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/ui_parts.hpp"
 
@@ -33,6 +34,14 @@ void setBar(engine::Slider* bar, float max, float value) {
 // Seconds as whole minutes for a label; halves go to the even minute.
 int wholeMinutes(float seconds) {
     return engine::roundToInt(static_cast<double>(seconds) / 60.0);
+}
+
+// True when `value` went up since `shown`, which then holds it; the first showing is no gain.
+template <typename T>
+bool rose(std::optional<T>& shown, T value) {
+    const bool up = shown && *shown < value;
+    shown = value;
+    return up;
 }
 
 }  // namespace
@@ -71,11 +80,19 @@ void UIManager::refreshTopLevel() {
     if (!gm) return;
     setText(topLv, engine::format(term("top_level"), gm->squidGeneration.current_level,
                                   gm->squidGeneration.current_generation));
+    // A new level, or a new tier with it, bursts out round the squid.
+    const std::pair<int, int> growth{gm->squidGeneration.current_level,
+                                     gm->squidGeneration.current_tier};
+    const std::optional<std::pair<int, int>> before = shownGrowthForFx_;
+    if (rose(shownGrowthForFx_, growth) && gainFx && before->first < growth.first)
+        if (const core::SquidAvatar* squid = gm->getSquidInGame())
+            gainFx->burst(squid->gameObject().position(), before->second < growth.second);
 }
 
 // Coins, on the HUD and inside the fish book.
 
 void UIManager::initTopCoin() {
+    if (engine::GameObject* fx = findObject("gain_fx")) gainFx = fx->get<GainEffects>();
     topCoin = findPart<engine::Text>("floating_panel/top_up/left/coin/value");
     fishBookCoin = findPart<engine::Text>("layer_panel/fish_book/scroll/coin/value");
     refreshTopCoin();
@@ -86,6 +103,9 @@ void UIManager::refreshTopCoin() {
     const std::string s = core::GameManager::kDigit(gm->squidGeneration.current_coin, 10000);
     setText(topCoin, s);
     setText(fishBookCoin, s);
+    if (rose(shownCoinForFx_, gm->squidGeneration.current_coin) && gainFx)
+        if (const core::SquidAvatar* squid = gm->getSquidInGame())
+            gainFx->fly(GainEffects::Gain::Coin, squid->getMouthPosition());
 }
 
 // DNA towards breeding, and the mark that says breeding is ready.
@@ -107,6 +127,12 @@ void UIManager::refreshTopGene() {
     const int n = generation->next_gene;
     const int current = gm->squidGeneration.current_gene;
     const bool full = n >= 0 && n <= current;
+    if (gainFx) {
+        gainFx->setGeneReady(full);
+        if (rose(shownGeneForFx_, current))
+            if (const core::SquidAvatar* squid = gm->getSquidInGame())
+                gainFx->fly(GainEffects::Gain::Gene, squid->getMouthPosition());
+    }
     if (n >= 0)
         setBar(gene, static_cast<float>(n), static_cast<float>(current));
     else

@@ -28,6 +28,7 @@ class VerticalLayoutGroup;
 namespace ui {
 
 class FishBookItem;
+class GainEffects;
 class PetItem;
 
 // The one interface controller. The whole interface is one tree under the object that
@@ -211,6 +212,12 @@ class UIManager final : public engine::Component, public core::UiController {
     engine::Text* fishBookCoin = nullptr;
     engine::Slider* gene = nullptr;
     engine::GameObject* geneIconMark = nullptr;
+    // Gains fly to their counters and growth bursts out round the squid; the values last
+    // shown tell a gain from the first showing.
+    GainEffects* gainFx = nullptr;
+    std::optional<int> shownCoinForFx_;
+    std::optional<int> shownGeneForFx_;
+    std::optional<std::pair<int, int>> shownGrowthForFx_;  // level, tier
     engine::Button* boostBtn = nullptr;
     engine::Text* boostBtnTime = nullptr;
     float buffItemHeight = 0.0f;

@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -161,4 +163,50 @@ TEST(SpriteSwap, ShowsItsSpritesInTurnAndStartsOverWhenEnabledAgain) {
     obj->setActive(true);
     EXPECT_EQ(swap->getIndex(), 0u);
     EXPECT_EQ(sr->sprite(), swap->sprites[0]);
+}
+
+namespace {
+
+// The opacity (0..255) of a sprite at a point given in its object's space, or 0 outside it.
+int opacityAt(const engine::Sprite& sprite, engine::Vec2 local) {
+    const engine::Vec2 size = sprite.size();
+    const int x =
+        sprite.x + static_cast<int>(std::floor((local.x / size.x + sprite.pivot.x) * sprite.w));
+    const int y =
+        sprite.y +
+        static_cast<int>(std::floor((1.0f - (local.y / size.y + sprite.pivot.y)) * sprite.h));
+    if (x < sprite.x || y < sprite.y || x >= sprite.x + sprite.w || y >= sprite.y + sprite.h)
+        return 0;
+    const SDL_Surface* s = sprite.image->surface.get();
+    const auto* px = static_cast<const Uint8*>(s->pixels) + y * s->pitch + 4 * x;
+    return px[3];
+}
+
+}  // namespace
+
+// A leg comes out from under the mantle: its root and its round end there, outline and all,
+// lie on the body in both flap frames, never beside it or below its face.
+TEST_F(BodyTest, EveryLegsRootIsHiddenUnderTheBodyAtEveryTier) {
+    const engine::Vec2 bodyAt = body().gameObject().localPosition();
+    ASSERT_EQ(body().gameObject().localScale(), (engine::Vec2{1, 1}));
+    for (int tier = 1; tier <= 5; ++tier) {
+        const core::TierLegPos& pos = *gm->data().getCurrentTierLegPos(tier);
+        const float reach = 0.5f * pos.unit_width + 0.04f;  // the line's half width and outline
+        std::vector<engine::Vec2> roots = pos.default_long_legs;
+        roots.insert(roots.end(), pos.short_legs.begin(), pos.short_legs.end());
+        for (int f = 1; f <= 2; ++f) {
+            const engine::Sprite& sprite = *frame(tier, f);
+            ASSERT_EQ(sprite.image->surface->format->format, SDL_PIXELFORMAT_RGBA32);
+            for (std::size_t r = 0; r < roots.size(); ++r)
+                for (int k = 0; k <= 16; ++k) {
+                    const float a = static_cast<float>(k) * engine::kPi / 8.0f;
+                    const engine::Vec2 at =
+                        roots[r] +
+                        (k == 16 ? engine::Vec2{} : engine::Vec2{std::cos(a), std::sin(a)} * reach);
+                    EXPECT_GT(opacityAt(sprite, at - bodyAt), 200)
+                        << "tier " << tier << ", frame " << f << ", root " << r + 1 << " ("
+                        << roots[r].x << ", " << roots[r].y << ")";
+                }
+        }
+    }
 }

@@ -181,3 +181,21 @@ TEST_F(CurvedLine, ANewWidthShowsAtOnceOnAStillChain) {
     EXPECT_FLOAT_EQ(line->endWidth, 0.14f);
     EXPECT_FLOAT_EQ(outline->startWidth, 0.24f);
 }
+
+TEST_F(CurvedLine, ALineNarrowsFromItsFirstPointToItsLastAndTheOutlineKeepsItsMargin) {
+    clr->init();
+    frame();
+    const struct {
+        float width;
+        float taper;
+        float tip;
+    } cases[] = {{0.2f, 1.0f, 0.2f}, {0.2f, 0.4f, 0.08f}, {0.12f, 0.5f, 0.06f}};
+    for (const auto& c : cases) {
+        clr->taper = c.taper;
+        clr->setWidth(c.width);
+        EXPECT_FLOAT_EQ(line->startWidth, c.width) << c.taper;
+        EXPECT_FLOAT_EQ(line->endWidth, c.tip) << c.taper;
+        EXPECT_FLOAT_EQ(outline->startWidth, c.width + 0.1f) << c.taper;
+        EXPECT_FLOAT_EQ(outline->endWidth, c.tip + 0.1f) << c.taper;
+    }
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "avatar/body.hpp"
+#include "avatar/meal_bubbles.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/tentacle.hpp"
 #include "avatar/tentacle_end.hpp"
@@ -145,10 +147,13 @@ TEST_F(MouthTest, AGateNeedsThreeBitesTwoTenthsApartAndCreditsNothing) {
     ASSERT_NE(gate, nullptr);
     gate->followLevel = 1;  // the squid can pull it
     engine::Ref<world::GateInGame> alive = gate;
+    const int fullHp = gate->getHp();
     load(*gate, 0);
     ASSERT_TRUE(runUntil([&] { return inMouth(*gate); }));
     std::vector<double> bites;
     int hp = gate->getHp();
+    // The bite clock runs on its own: the first bite may land in the frame it arrives.
+    if (hp != fullHp) bites.push_back(scene->clock().time);
     const Credit start = credit();
     runUntil(
         [&] {
@@ -385,4 +390,60 @@ TEST_F(MouthTest, WhatTheMouthCannotEatIsLetGoAndItEatsAgain) {
         load(next, 1);
         EXPECT_TRUE(runUntil([&] { return inMouth(next); })) << "the squid eats again";
     }
+}
+
+TEST_F(MouthTest, EveryBiteSquashesTheBodyAndAFinishedMealPuffsBubbles) {
+    avatar::Body& body = *squidInGame->getBody();
+    const GameObject* bubblesObj = squidInGame->gameObject().find(Mouth::kBubblesObj);
+    ASSERT_NE(bubblesObj, nullptr);
+    const auto& bubbles = *bubblesObj->get<avatar::MealBubbles>();
+    Catch& c = meal("meal");
+    load(c, 0);
+    ASSERT_TRUE(runUntil([&] { return inMouth(c); }));
+    // A squash widens the body and lets it back: each time the width starts to grow again
+    // is a new one.
+    int squashes = 0;
+    bool growing = false;
+    float width = body.gameObject().localScale().x;
+    float widest = 1.0f;
+    int mostBubbles = 0;
+    float highestBubble = -1e9f;
+    const float mouthY = mouth().gameObject().position().y;
+    for (int i = 0; i < static_cast<int>(1.5f / kStep); ++i) {
+        run(kStep);
+        const engine::Vec2 scale = body.gameObject().localScale();
+        widest = std::max(widest, scale.x);
+        if (body.isSquashing()) {
+            EXPECT_GT(scale.x, 1.0f - 1e-6f);
+            EXPECT_LT(scale.y, 1.0f + 1e-6f) << "wider and shorter, never taller";
+        }
+        if (scale.x > width + 1e-6f && !growing) ++squashes;
+        growing = scale.x > width + 1e-6f;
+        width = scale.x;
+        mostBubbles = std::max(mostBubbles, bubbles.awakeCount());
+        for (const GameObject* b : bubbles.bubbles())
+            if (b->activeSelf()) highestBubble = std::max(highestBubble, b->position().y);
+    }
+    EXPECT_EQ(squashes, 3) << "one squash for each of its three bites";
+    EXPECT_GT(widest, 1.05f);
+    EXPECT_EQ(body.gameObject().localScale(), (engine::Vec2{1, 1})) << "back in shape";
+    EXPECT_EQ(mostBubbles, bubbles.perMeal);
+    EXPECT_GT(highestBubble, mouthY + 0.3f) << "they rise from the mouth";
+    EXPECT_EQ(bubbles.awakeCount(), 0) << "and are gone again";
+    EXPECT_EQ(bubbles.bubbles().size(), static_cast<std::size_t>(bubbles.poolSize));
+}
+
+TEST_F(MouthTest, MealsFasterThanTheBubblesRiseReuseThePoolAndMakeNoMore) {
+    const GameObject* bubblesObj = squidInGame->gameObject().find(Mouth::kBubblesObj);
+    ASSERT_NE(bubblesObj, nullptr);
+    auto& bubbles = *bubblesObj->get<avatar::MealBubbles>();
+    const std::size_t children = bubblesObj->childCount();
+    int total = 0;
+    for (int meal = 0; meal < 5; ++meal) total += bubbles.puff({0, 0});
+    EXPECT_EQ(total, bubbles.poolSize) << "only as many as sleep";
+    EXPECT_EQ(bubblesObj->childCount(), std::max(children, bubbles.bubbles().size()));
+    run(bubbles.seconds + 0.1f);
+    EXPECT_EQ(bubbles.awakeCount(), 0);
+    EXPECT_EQ(bubbles.puff({0, 0}), bubbles.perMeal) << "woken again";
+    EXPECT_EQ(bubbles.bubbles().size(), static_cast<std::size_t>(bubbles.poolSize));
 }

@@ -136,7 +136,8 @@ TEST_F(SquidScene, OnlyATierOneSquidIsHeldUnderTheSurface) {
         }
         const float speed = squid().getSpeed();
         if (c.heldUnder) {
-            EXPECT_LE(highest, 1e-4f);
+            // The legs' pull may lift the body by a hair between two steps, no more.
+            EXPECT_LE(highest, 1e-3f);
             EXPECT_NEAR(squidPosition().y, 0.0f, 0.01f) << "it stays at the surface";
             EXPECT_NEAR(squidPosition().x, 0.6f * speed, 0.05f * speed) << "and slides along it";
         } else {

@@ -13,6 +13,7 @@
 
 #include "adapters/paths.hpp"
 #include "avatar/curved_line_renderer.hpp"
+#include "avatar/leg_tone.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/register_avatar.hpp"
 #include "avatar/squid_in_game.hpp"
@@ -151,6 +152,27 @@ class TentacleScene : public avatar_test::SquidScene {
         return worst;
     }
 
+    // The bend of the tentacles between their units (the free turn at each root left out):
+    // the sharpest joint of any of them, and the most any one bends in all, in degrees.
+    struct Bend {
+        double worstJoint = 0.0;
+        double worstTotal = 0.0;
+    };
+    Bend bend() const {
+        Bend b;
+        for (const auto& t : squid().getTentacleList()) {
+            double total = 0.0;
+            const auto& units = t->gameObject().children();
+            for (std::size_t k = 1; k < units.size(); ++k) {
+                const double angle = std::fabs(units[k]->get<engine::HingeJoint2D>()->jointAngle());
+                b.worstJoint = std::max(b.worstJoint, angle);
+                total += angle;
+            }
+            b.worstTotal = std::max(b.worstTotal, total);
+        }
+        return b;
+    }
+
     SoundLog* sound = nullptr;
 };
 
@@ -198,6 +220,23 @@ TEST_F(TentacleScene, TheChainHasOneUnitPerLengthThenTheTipAndReachesItsLengthLe
             for (std::size_t k = 1; k < children.size(); ++k)
                 expectHungFrom(*children[k], children[k - 1]->get<engine::Rigidbody2D>(),
                                {0.0f, Tentacle::LENGTH_EACH_POINT});
+        }
+    }
+}
+
+TEST_F(TentacleScene, EveryLegIsDrawnThickAtItsRootAndThinAtItsTipWithRoundEnds) {
+    for (int tier : {1, 5}) {
+        SCOPED_TRACE(testing::Message() << "tier " << tier);
+        gm->getSquidGen().current_tier = tier;
+        respawn();
+        const float width = gm->data().getCurrentTierLegPos(tier)->unit_width;
+        for (const auto& t : squid().getTentacleList()) {
+            const auto lines = t->gameObject().getAll<engine::LineRenderer>();
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_FLOAT_EQ(lines[0]->startWidth, width);
+            EXPECT_LT(lines[0]->endWidth, 0.5f * width) << "a tapered tentacle";
+            EXPECT_GT(lines[1]->endWidth, lines[0]->endWidth) << "outlined to its tip";
+            for (const auto* line : lines) EXPECT_TRUE(line->roundCaps);
         }
     }
 }
@@ -271,10 +310,12 @@ TEST_F(TentacleScene, EachLegFirstSearchesAfterItsOwnRandomWhileOfHalfASecondToT
         SquidInGame& s = respawn();
         const std::size_t legs = s.getTentacleList().size();
         ASSERT_EQ(legs, 4u);
-        // Something within reach of every leg, and free to take, from the start.
+        // Something within reach of every leg, and free to take, from the start: two for
+        // each leg, so a quick leg that eats and comes back for more leaves some for the
+        // slowest.
         std::vector<GameObject*> fish;
-        for (std::size_t i = 0; i < legs; ++i) {
-            Food& f = food("fish", root(i) + Vec2{0.0f, -1.0f});
+        for (std::size_t i = 0; i < 2 * legs; ++i) {
+            Food& f = food("fish", root(i % legs) + Vec2{i < legs ? 0.0f : 0.4f, -1.0f});
             f.standbyDelay = 0.0f;
             f.setUp("fish");
             fish.push_back(&f.gameObject());
@@ -473,27 +514,87 @@ TEST_F(TentacleScene, ASquidNobodySteersKeepsItsDepthThroughTheCatchesOfItsLegs)
     }
 }
 
-TEST_F(TentacleScene, LegsHangStillFromASquidLeftAlone) {
+TEST_F(TentacleScene, LegsOfASquidLeftAloneSwaySlowlyAndSmoothly) {
     for (int tier = 1; tier <= 5; ++tier) {
         SCOPED_TRACE(testing::Message() << "tier " << tier);
         gm->getSquidGen().current_tier = tier;
         respawn();
         placeSquid();
         seconds(5.0f);
+        const auto& legs = squid().getTentacleList();
         float fastest = 0.0f;
-        for (int i = 0; i < 50; ++i) {
+        float sharpestChange = 0.0f;
+        std::vector<Vec2> velocities;
+        std::vector<Vec2> tipAt;
+        std::vector<float> tipPath(legs.size(), 0.0f);
+        for (const auto& t : legs) tipAt.push_back(t->getEndUnit()->position());
+        // Two seconds: more than half a sway.
+        for (int i = 0; i < 100; ++i) {
             steps(1);
-            for (const auto& t : squid().getTentacleList())
-                for (const auto& unit : t->gameObject().children())
-                    fastest =
-                        std::max(fastest, unit->get<engine::Rigidbody2D>()->velocity().length());
+            std::size_t n = 0;
+            for (std::size_t l = 0; l < legs.size(); ++l) {
+                for (const auto& unit : legs[l]->gameObject().children()) {
+                    const Vec2 v = unit->get<engine::Rigidbody2D>()->velocity();
+                    fastest = std::max(fastest, v.length());
+                    if (n == velocities.size())
+                        velocities.push_back(v);
+                    else
+                        sharpestChange = std::max(sharpestChange, (v - velocities[n]).length());
+                    velocities[n++] = v;
+                }
+                const Vec2 tipNow = legs[l]->getEndUnit()->position();
+                tipPath[l] += engine::distance(tipNow, tipAt[l]);
+                tipAt[l] = tipNow;
+            }
         }
-        EXPECT_LT(fastest, 0.02f) << "no jitter once settled";
+        EXPECT_LT(fastest, 0.3f) << "a slow sway";
+        // A sway changes a unit's speed by a centimetre or two a second from one step to the
+        // next; a chain that jitters turns it round.
+        EXPECT_LT(sharpestChange, 0.05f) << "no jitter: speeds change smoothly from step to step";
+        EXPECT_GT(*std::min_element(tipPath.begin(), tipPath.end()), 0.05f)
+            << "every idle tip keeps moving a little";
         EXPECT_LT(worstGap(), 0.02);
     }
 }
 
+TEST_F(TentacleScene, ALegStopsSwayingWhileItsTipFliesOrCarries) {
+    placeSquid();
+    const auto swaying = [&](std::size_t i) {
+        return tentacle(i).gameObject().get<avatar::LegTone>()->isSwaying();
+    };
+    ASSERT_NE(tentacle(0).gameObject().get<avatar::LegTone>(), nullptr);
+    EXPECT_TRUE(swaying(0));
+    EXPECT_TRUE(swaying(1));
+    Food& fish = food("fish", root(0) + Vec2{-1.5f, -1.0f});
+    bool flewStill = false, carriedStill = false, flew = false, carried = false;
+    for (int i = 0; i < 300 && fish.gameObject().parent() != &squid().getMouth()->gameObject();
+         ++i) {
+        steps(1);
+        for (std::size_t t = 0; t < 2; ++t) {
+            const bool busy = tip(t).getIsMove() || tip(t).hasEatable();
+            flew = flew || tip(t).getIsMove();
+            carried = carried || tip(t).hasEatable();
+            if (busy && swaying(t)) (tip(t).getIsMove() ? flewStill : carriedStill) = true;
+            if (!busy) {
+                EXPECT_TRUE(swaying(t)) << "an idle leg sways";
+            }
+        }
+    }
+    ASSERT_TRUE(flew);
+    ASSERT_TRUE(carried);
+    EXPECT_FALSE(flewStill) << "no sway while the tip flies to its target";
+    EXPECT_FALSE(carriedStill) << "no sway while it holds its catch";
+    steps(1);
+    EXPECT_TRUE(swaying(0) && swaying(1)) << "both sway again once the catch is handed over";
+}
+
 TEST_F(TentacleScene, NoUnitComesAwayFromItsNeighbourDuringALongFastSwim) {
+    // Seconds of rest after the swim, and the most the legs may still bend then (degrees):
+    // the sharpest joint well inside the hinges' 35 (the idle sway bends each by up to
+    // 12), and all the joints of a leg together a quarter of a loop.
+    constexpr float kUnfoldSeconds = 4.0f;
+    constexpr double kRestJointBound = 20.0;
+    constexpr double kRestTotalBound = 90.0;
     gm->getSquidGen().current_mutant_long_leg = 2;
     // A boost that doubles the speed.
     gm->buff.speed_multi_const = 1.0f;
@@ -514,6 +615,16 @@ TEST_F(TentacleScene, NoUnitComesAwayFromItsNeighbourDuringALongFastSwim) {
             worst = std::max(worst, worstGap());
         }
         EXPECT_LT(worst, 0.3);
+        // Let go, the legs unfold again: no joint stays folded at its limit.
+        scene->input().keyboardAxes = {};
+        seconds(kUnfoldSeconds);
+        const Bend rest = bend();
+        EXPECT_LT(rest.worstJoint, kRestJointBound);
+        EXPECT_LT(rest.worstTotal, kRestTotalBound);
+        RecordProperty("rest_worst_joint_tier" + std::to_string(tier),
+                       std::to_string(rest.worstJoint));
+        RecordProperty("rest_total_bend_tier" + std::to_string(tier),
+                       std::to_string(rest.worstTotal));
         for (const auto& t : squid().getTentacleList())
             for (const auto& unit : t->gameObject().children())
                 ASSERT_LT(engine::distance(unit->position(), squid().gameObject().position()),

@@ -465,31 +465,33 @@ TEST_F(RenderedFrame, WhatLiesWhollyOutsideTheViewIsNotDrawn) {
 }
 
 TEST_F(RenderedFrame, PolylineBendHasNoCrack) {
-    // A right-angle bend 10 pixels wide: the outer corner is filled out to (55, 55).
+    // A right-angle bend 10 pixels wide: the outer corner is rounded, filled out to a
+    // radius of 5 round (50, 50).
     SdlRenderBackend& backend = canvas.backend();
     backend.beginFrame(Color::black());
     const std::vector<Vec2> points{{20, 50}, {50, 50}, {50, 20}};
-    backend.drawPolyline(points, 10, 10, {1, 1, 1, 1});
+    backend.drawPolyline(points, 10, 10, {1, 1, 1, 1}, LineCap::Round);
     backend.endFrame();
-    for (const Vec2 p : {Vec2{53, 53}, Vec2{54, 46}, Vec2{46, 54}, Vec2{30, 53}, Vec2{53, 30}})
+    for (const Vec2 p : {Vec2{52, 52}, Vec2{53, 46}, Vec2{46, 53}, Vec2{30, 53}, Vec2{53, 30}})
         EXPECT_TRUE(colourNear(at(p), {255, 255, 255, 255})) << p.x << ", " << p.y;
-    EXPECT_TRUE(colourNear(at({57, 57}), {0, 0, 0, 255}));
+    EXPECT_TRUE(colourNear(at({55, 55}), {0, 0, 0, 255}));
 }
 
-// ---------------------------------------------------------------------------------------
-// Polyline strips
-
-TEST(PolylineStrip, WidthGoesFromStartToEndAlongTheLength) {
-    std::vector<Vec2> strip;
-    const std::vector<Vec2> points{{0, 0}, {2, 0}, {2, 0}, {8, 0}};  // a repeated point
-    buildPolylineStrip(points, 2.0f, 6.0f, strip);
-    ASSERT_EQ(strip.size(), 6u);  // the repeat is dropped
-    const float expected[] = {2.0f, 3.0f, 6.0f};
-    for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(distance(strip[2 * k], strip[2 * k + 1]), expected[k], 1e-4f) << k;
-
-    buildPolylineStrip(std::vector<Vec2>{{1, 1}, {1, 1}}, 1.0f, 1.0f, strip);
-    EXPECT_TRUE(strip.empty());
+TEST_F(RenderedFrame, PolylineEdgesAreSoft) {
+    // Across a line 10 pixels wide: solid inside, and the pixels its edges cross are partly
+    // covered, not all or nothing.
+    SdlRenderBackend& backend = canvas.backend();
+    backend.beginFrame(Color::black());
+    backend.drawPolyline(std::vector<Vec2>{{10, 50.3f}, {90, 50.3f}}, 10, 10, {1, 1, 1, 1},
+                         LineCap::Butt);
+    backend.endFrame();
+    int partial = 0;
+    for (int y = 40; y <= 60; ++y) {
+        const int v = at({50, static_cast<float>(y)}).r;
+        if (v > 20 && v < 235) ++partial;
+    }
+    EXPECT_TRUE(colourNear(at({50, 50}), {255, 255, 255, 255}));
+    EXPECT_GE(partial, 2) << "one soft pixel or more on each side";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -508,7 +510,8 @@ TEST_F(RenderFiles, ComponentsReadTheirTemplateFieldsByName) {
                 "flipX": true, "sortingOrder": 4, "outlineColor": "#0000ff",
                 "outlineWidth": 1.5 },
               { "type": "LineRenderer", "points": [[0, 0], [1, 2]], "useWorldSpace": false,
-                "startWidth": 0.3, "endWidth": 0.1, "color": "#ffffff", "sortingOrder": -2 }
+                "startWidth": 0.3, "endWidth": 0.1, "color": "#ffffff", "sortingOrder": -2,
+                "roundCaps": true }
           ] } ] })");
     GameObject* rig = scene.build(tree, nullptr, "test");
     ASSERT_TRUE(rig);
@@ -535,6 +538,7 @@ TEST_F(RenderFiles, ComponentsReadTheirTemplateFieldsByName) {
     EXPECT_FALSE(lr->useWorldSpace);
     EXPECT_EQ(lr->startWidth, 0.3f);
     EXPECT_EQ(lr->endWidth, 0.1f);
+    EXPECT_TRUE(lr->roundCaps);
     EXPECT_EQ(lr->sortingOrder, -2);
 
     scene.frame(1.0f / 60);

@@ -27,7 +27,7 @@ SLICES = {
     "day_box_done": 36, "button_primary": 48, "button_secondary": 48, "button_green": 48,
     "button_disabled": 48, "slider_track": 18, "slider_fill": 18, "tab_on": 40,
     "tab_off": 40, "list_row": 40, "list_row_selected": 40, "list_row_locked": 40,
-    "bar_frame": 28, "bar_fill_xp": 22, "bar_fill_dna": 22, "coin_backing": 36,
+    "bar_frame": 28, "bar_fill_xp": 22, "bar_fill_dna": 22, "bar_glow": 46, "coin_backing": 36,
 }
 
 

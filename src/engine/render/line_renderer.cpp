@@ -14,6 +14,7 @@ void LineRenderer::load(const nlohmann::json& fields, TemplateContext& context) 
     startWidth = field(fields, "startWidth", startWidth);
     endWidth = field(fields, "endWidth", endWidth);
     color = fieldColor(fields, "color", color);
+    roundCaps = field(fields, "roundCaps", roundCaps);
     if (const auto it = fields.find("points"); it != fields.end() && it->is_array()) {
         points_.clear();
         for (const auto& p : *it) points_.push_back(toVec2(p, {}, "points"));
@@ -39,7 +40,8 @@ std::optional<WorldBounds> LineRenderer::worldBounds() const {
         b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
         b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
     }
-    // Miters at bends reach out up to a full width from the centre line.
+    // The stroke reaches half a width (and a soft pixel) from the centre line; a full
+    // width leaves room to spare.
     const float margin = std::max(startWidth, endWidth);
     b.min -= Vec2{margin, margin};
     b.max += Vec2{margin, margin};
@@ -53,7 +55,8 @@ void LineRenderer::draw(const CameraView& view, RenderBackend& backend,
     for (const Vec2 p : points_)
         scratch.points.push_back(view.worldToScreen(worldPoint(toWorld, p)));
     const float k = view.pixelsPerUnit();
-    backend.drawPolyline(scratch.points, startWidth * k, endWidth * k, color);
+    backend.drawPolyline(scratch.points, startWidth * k, endWidth * k, color,
+                         roundCaps ? LineCap::Round : LineCap::Butt);
 }
 
 }  // namespace engine

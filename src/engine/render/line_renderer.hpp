@@ -15,9 +15,11 @@ class LineRenderer : public Renderer {
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     Color color = Color::white();
+    // Round ends reach half a width past the first and last points; square ones stop there.
+    bool roundCaps = false;
 
     // Template fields: points ([[x, y], ...]), useWorldSpace, startWidth, endWidth, color,
-    // sortingOrder.
+    // roundCaps, sortingOrder.
     void load(const nlohmann::json& fields, TemplateContext& context) override;
 
     std::span<const Vec2> points() const { return points_; }

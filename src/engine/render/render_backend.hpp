@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/math.hpp"
+#include "engine/render/polyline.hpp"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ class RenderBackend {
     virtual void drawSprite(const Sprite& sprite, const SpriteDraw& draw) = 0;
     // A polyline whose width goes from startWidth to endWidth along its length (pixels).
     virtual void drawPolyline(std::span<const Vec2> points, float startWidth, float endWidth,
-                              Color color) = 0;
+                              Color color, LineCap cap) = 0;
     virtual void fillRect(Vec2 topLeft, Vec2 size, Color color) = 0;
     // Limits the following draws to a screen rectangle (pixels) until clearClip or the next
     // frame; scroll views clip their content with it. A back end that draws nothing ignores it.
@@ -56,7 +57,9 @@ class NullRenderBackend final : public RenderBackend {
     Vec2 outputSize() const override { return size_; }
     void beginFrame(Color) override {}
     void drawSprite(const Sprite&, const SpriteDraw&) override { ++drawCalls_; }
-    void drawPolyline(std::span<const Vec2>, float, float, Color) override { ++drawCalls_; }
+    void drawPolyline(std::span<const Vec2>, float, float, Color, LineCap) override {
+        ++drawCalls_;
+    }
     void fillRect(Vec2, Vec2, Color) override { ++drawCalls_; }
     void endFrame() override {}
 

@@ -25,6 +25,9 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
 }
 
+// Lines fade out over about a pixel at their edges, so they are not jagged.
+constexpr float kLineFeatherPixels = 1.2f;
+
 SDL_Color toSdl(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
@@ -173,20 +176,17 @@ void SdlRenderBackend::drawSprite(const Sprite& sprite, const SpriteDraw& draw) 
 }
 
 void SdlRenderBackend::drawPolyline(std::span<const Vec2> points, float startWidth, float endWidth,
-                                    Color color) {
+                                    Color color, LineCap cap) {
     ++drawCalls_;
-    buildPolylineStrip(points, startWidth, endWidth, strip_);
-    if (strip_.size() < 4) return;
-    const SDL_Color c = toSdl(color);
+    buildPolylineMesh(points, startWidth, endWidth, kLineFeatherPixels, cap, mesh_);
+    if (mesh_.indices.empty()) return;
     vertices_.clear();
-    for (const Vec2 p : strip_) vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, {0.0f, 0.0f}});
-    indices_.clear();
-    for (int k = 0; 2 * k + 3 < static_cast<int>(strip_.size()); ++k) {
-        const std::array<int, 6> quad{2 * k, 2 * k + 1, 2 * k + 2, 2 * k + 1, 2 * k + 3, 2 * k + 2};
-        indices_.insert(indices_.end(), quad.begin(), quad.end());
-    }
+    for (const PolylineVertex& v : mesh_.vertices)
+        vertices_.push_back(SDL_Vertex{{v.position.x, v.position.y},
+                                       toSdl(color.withAlpha(color.a * v.coverage)),
+                                       {0.0f, 0.0f}});
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+                       mesh_.indices.data(), static_cast<int>(mesh_.indices.size()));
 }
 
 void SdlRenderBackend::fillRect(Vec2 topLeft, Vec2 size, Color color) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/polyline.hpp"
 #include "engine/render/render_backend.hpp"
 
 struct SDL_Renderer;
@@ -29,8 +30,8 @@ class SdlRenderBackend final : public RenderBackend {
     Vec2 outputSize() const override;
     void beginFrame(Color clear) override;
     void drawSprite(const Sprite& sprite, const SpriteDraw& draw) override;
-    void drawPolyline(std::span<const Vec2> points, float startWidth, float endWidth,
-                      Color color) override;
+    void drawPolyline(std::span<const Vec2> points, float startWidth, float endWidth, Color color,
+                      LineCap cap) override;
     void fillRect(Vec2 topLeft, Vec2 size, Color color) override;
     void setClipRect(Vec2 topLeft, Vec2 size) override;
     void clearClip() override;
@@ -52,9 +53,8 @@ class SdlRenderBackend final : public RenderBackend {
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Image*, Textures> textures_;
-    std::vector<Vec2> strip_;
+    PolylineMesh mesh_;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
 };
 
 }  // namespace engine

@@ -29,6 +29,18 @@ def bar_fill_dna():
     return _fill("#ffa8e0", "#c24cff")
 
 
+def bar_glow():
+    # A soft pink-violet halo laid round the DNA bar while breeding is ready: rounded
+    # rings, fainter outwards, so sliced and stretched it stays soft at every length.
+    c = Canvas(200, 100)
+    rings = 9
+    for i in range(rings):
+        inset = i * 3
+        c.rect(inset, inset, 200 - 2 * inset, 100 - 2 * inset, 48 - inset,
+               f'fill="#ff9cf0" fill-opacity="{0.06 + 0.03 * i:.2f}"')
+    return c.svg()
+
+
 def dna_ready():
     # The mark at the DNA bar's end when a gene can be used: a gold star in a glow.
     c = Canvas(80, 80)
@@ -145,6 +157,7 @@ def icon_noads_buff():
 
 HUD = {
     "bar_frame": bar_frame, "bar_fill_xp": bar_fill_xp, "bar_fill_dna": bar_fill_dna,
+    "bar_glow": bar_glow,
     "dna_ready": dna_ready, "coin_backing": coin_backing,
     "boost_button": boost_button, "boost_button_cooldown": boost_button_cooldown,
     "boost_running": boost_running, "icon_ads_buff": icon_ads_buff,
