@@ -90,6 +90,7 @@ class GameObject : public Tracked {
     template <class T, class... Args>
     T& add(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->setHooks(T::template hooksOf<T>());
         T& ref = *c;
         attach(std::move(c));
         return ref;
