@@ -26,6 +26,7 @@
 #include "engine/layers.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/scene.hpp"
+#include "goals.hpp"
 
 using namespace engine;
 
@@ -351,6 +352,11 @@ void BM_PhysicsStep_Ratio(benchmark::State& state) {
     state.counters["engine_us"] = stepTimes.engine;
     state.counters["box2d_us"] = stepTimes.box2d;
     state.counters["ratio"] = stepTimes.engine / stepTimes.box2d;
+    const double ratio = stepTimes.engine / stepTimes.box2d;
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%.2f (%.0f / %.0f us)", ratio, stepTimes.engine,
+                  stepTimes.box2d);
+    bench::recordGoal("engine / raw Box2D step, fish as triggers", figure, "<= 1.1", ratio <= 1.1);
 }
 
 }  // namespace

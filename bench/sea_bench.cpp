@@ -21,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,9 @@
 #include "engine/scene.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_render.hpp"
+#include "goals.hpp"
 #include "ui/ui_manager.hpp"
+#include "world/zone.hpp"
 
 // ---- Heap allocations, counted only while a run measures ---------------------------------
 
@@ -514,6 +517,18 @@ void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
         "allocate; %.0f bytes a frame\n",
         static_cast<double>(allocations) / n, static_cast<double>(lateAllocations) / lateFrames,
         100.0 * framesAllocating / n, static_cast<double>(run.bytes) / n);
+    {
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "%.2f",
+                      static_cast<double>(lateAllocations) / lateFrames);
+        bench::recordGoal(std::string("heap allocations a warm frame, ") + setup.name, figure, "0",
+                          lateAllocations == 0);
+        // On the processor: a frame that waited for the machine is not slow itself.
+        std::snprintf(figure, sizeof figure, "%.1f x (%.0f / %.0f us)", cpu.max / cpu.p50,
+                      microseconds(cpu.max), microseconds(cpu.p50));
+        bench::recordGoal(std::string("slowest frame after warm-up / p50, ") + setup.name, figure,
+                          "<= 3", cpu.max <= 3.0 * cpu.p50);
+    }
     std::printf(
         "  goals              p99 < 2 ms: %s; own work <= Box2D: %s; no allocation when "
         "warm: %s\n",
@@ -546,6 +561,84 @@ void sampleFish(Run& run, engine::Scene& scene) {
     run.fishMax = std::max(run.fishMax, fish);
     run.fishSum += fish;
     ++run.fishSamples;
+}
+
+// Keeps at least `target` fish alive, spawning more of the open-water kinds the book has
+// through the zones' reachable areas, as the zones themselves would with higher targets.
+void topUpFish(core::GameManager& gm, engine::Scene& scene, int target) {
+    int live = liveFishCount(scene);
+    if (live >= target) return;
+    std::vector<core::ZoneArea*> areas;
+    for (world::Zone* zone : scene.activeComponents<world::Zone>())
+        for (core::ZoneArea& area : zone->zoneAreas)
+            if (area.isUsable() && !area.inactive && !area.isGround && gm.isAreaReachable(area))
+                areas.push_back(&area);
+    std::vector<const core::Fish*> kinds;
+    for (const core::Fish& fish : gm.data().fishInfoList())
+        if (!fish.is_ground && !fish.is_event_fish && !fish.is_charged_fish &&
+            gm.fishLevel.contains(fish.key))
+            kinds.push_back(&fish);
+    if (areas.empty() || kinds.empty()) return;
+    static std::size_t turn = 0;
+    for (int tries = 0; live < target && tries < 4 * target; ++tries, ++turn) {
+        core::ZoneArea& area = *areas[turn % areas.size()];
+        const core::Fish& fish = *kinds[(turn / areas.size()) % kinds.size()];
+        if (!area.takesFishLevel(fish.level)) continue;
+        live += gm.makeFish(fish.key, 1, area);
+    }
+}
+
+// Frame cost against live fish, from the runs with a fish count: (mean live fish, mean
+// processor time of a frame).
+std::vector<std::pair<double, double>>& fishScaling() {
+    static std::vector<std::pair<double, double>> points;
+    return points;
+}
+constexpr int kMostFish = 1000;
+
+double fishMean(const Run& run) {
+    return run.fishSamples > 0 ? run.fishSum / run.fishSamples : 0.0;
+}
+
+// One line a fish count; after the largest, the cost of a fish against that at 100, each
+// as the slope of frame cost over live fish from the smallest sea.
+void reportScaling(benchmark::State& state, const Run& run) {
+    const auto cpu = [](const FrameRecord& r) { return r.cpu; };
+    const Distribution d = distribution(column(run.frames, 0, cpu));
+    const double fish = fishMean(run);
+    state.counters["fish"] = fish;
+    state.counters["cpu_mean_us"] = microseconds(d.mean);
+    state.counters["cpu_p50_us"] = microseconds(d.p50);
+    auto& points = fishScaling();
+    points.emplace_back(fish, d.mean);
+    const double perFishAll = points.size() > 1 ? (d.mean - points.front().second) /
+                                                      std::max(1.0, fish - points.front().first)
+                                                : 0.0;
+    double box2d = 0;
+    for (const FrameRecord& r : run.frames) box2d += r.box2d;
+    box2d /= static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
+    std::printf(
+        "  %6.0f live fish: frame %6.1f us mean, %6.1f us p50 (processor), %6.1f us in Box2D; "
+        "%.3f us a fish\n",
+        fish, microseconds(d.mean), microseconds(d.p50), microseconds(box2d),
+        microseconds(perFishAll));
+    if (static_cast<int>(state.range(0)) < kMostFish || points.size() < 3) return;
+    const auto slopeTo = [&points](double wanted) {
+        // The run nearest the wanted count.
+        std::size_t best = 1;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            if (std::fabs(points[i].first - wanted) < std::fabs(points[best].first - wanted))
+                best = i;
+        return (points[best].second - points.front().second) /
+               std::max(1.0, points[best].first - points.front().first);
+    };
+    const double at100 = slopeTo(100), at1000 = slopeTo(kMostFish);
+    const double ratio = at100 > 0 ? at1000 / at100 : 0.0;
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%.2f (%.2f / %.2f us)", ratio, microseconds(at1000),
+                  microseconds(at100));
+    bench::recordGoal("busy sea cost a fish at 1000 / at 100 live fish", figure, "<= 1.3",
+                      ratio <= 1.3);
 }
 
 void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
@@ -582,7 +675,10 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     engine::Scene& scene = host->scene();
     engine::PhysicsWorld& physics = scene.physics();
 
-    const float measured = measuredSeconds();
+    // With a fish count, the sea is kept at least that full, in a shorter run.
+    const int fishTarget = static_cast<int>(state.range(0));
+    const float measured = fishTarget > 0 ? std::min(measuredSeconds(), 20.0f) : measuredSeconds();
+    if (fishTarget > 0) topUpFish(*gm, scene, fishTarget);
     const auto frameCount = static_cast<std::size_t>(measured * 60.0f);
     Run run;
     run.fishAtStart = liveFishCount(scene);
@@ -629,6 +725,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
             // Counted outside the timed frame, once a second of game time.
             if (i % 60 == 0) {
                 countingAllocations.store(false);
+                if (fishTarget > 0) topUpFish(*gm, scene, fishTarget);
                 sampleFish(run, scene);
                 countingAllocations.store(true);
             }
@@ -638,7 +735,10 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     run.eaten = fishEaten(*gm) - eatenBefore;
     if (gm->isPaused()) std::printf("  THE GAME WAS PAUSED: something opened a panel\n");
     run.bytes = allocatedBytes.load();
-    report(state, setup, run, *gm, physics, measured);
+    if (fishTarget > 0)
+        reportScaling(state, run);
+    else
+        report(state, setup, run, *gm, physics, measured);
     finish();
 }
 
@@ -689,10 +789,23 @@ void BM_HudRefresh(benchmark::State& state, bool ticking) {
 BENCHMARK_CAPTURE(BM_HudRefresh, nothing_changed, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_HudRefresh, cool_down_meal_and_coin, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BusySea, first_squid, kFirstSquid)
+    ->Arg(0)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_BusySea, top_squid, kTopSquid)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The top squid in seas kept at a number of live fish.
+BENCHMARK_CAPTURE(BM_BusySea, fish, kTopSquid)
+    ->ArgName("count")
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(kMostFish)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -116,7 +116,12 @@ class Scene {
     std::unique_ptr<GameObject> root_;
     Vec2 screenSize_{540, 960};
     double fixedAccumulator_ = 0.0;
+    // The frame's live components, in tree order: all of them (for step routines) and
+    // those whose class implements each per-frame callback.
     std::vector<Component*> frameComponents_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
 };

@@ -137,3 +137,65 @@ TEST(GameObject, DestroyRunsOnDestroyOnceAndCallbacksOnDestroyedObjectsStop) {
     scene.frame(1.0f / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"p:disable", "p:destroy"}));
 }
+
+namespace {
+
+// Counts of the per-frame callbacks components got.
+struct Ticks {
+    int fixed = 0, update = 0, late = 0;
+};
+struct FixedOnly : Component {
+    Ticks* t = nullptr;
+    void fixedUpdate() override { ++t->fixed; }
+};
+struct UpdateOnly : Component {
+    Ticks* t = nullptr;
+    void update() override { ++t->update; }
+};
+// Inherits its base's update and adds a late one.
+struct UpdateAndLate : UpdateOnly {
+    void lateUpdate() override { ++t->late; }
+};
+struct Listener : Component {
+    void onTriggerExit(Collider2D&) override {}
+};
+
+}  // namespace
+
+// The scene runs a phase only for the components whose class implements it, so each
+// class's hooks must be known rightly, inherited ones included.
+TEST(GameObject, ComponentsKnowWhichPerFrameCallbacksTheirClassImplements) {
+    struct Case {
+        const char* name;
+        std::uint8_t hooks;
+        std::uint8_t expected;
+    };
+    using C = Component;
+    for (const Case& c : {
+             Case{"Component", C::hooksOf<Component>(), 0},
+             Case{"FixedOnly", C::hooksOf<FixedOnly>(), C::kFixedUpdateHook},
+             Case{"UpdateOnly", C::hooksOf<UpdateOnly>(), C::kUpdateHook},
+             Case{"UpdateAndLate", C::hooksOf<UpdateAndLate>(),
+                  C::kUpdateHook | C::kLateUpdateHook},
+             Case{"Listener", C::hooksOf<Listener>(), C::kTriggerHook},
+         })
+        EXPECT_EQ(c.hooks, c.expected) << c.name;
+}
+
+TEST(GameObject, EveryPhaseReachesTheComponentsThatImplementIt) {
+    Scene scene;
+    Ticks added, attached;
+    GameObject& obj = scene.createObject("fish");
+    obj.add<FixedOnly>().t = &added;
+    obj.add<UpdateAndLate>().t = &added;
+    // Made outside GameObject::add: its hooks are unknown, so it gets every phase.
+    auto loose = std::make_unique<UpdateAndLate>();
+    loose->t = &attached;
+    obj.attach(std::move(loose));
+    for (int i = 0; i < 5; ++i) scene.frame(Clock::kFixedStep);
+    EXPECT_EQ(added.fixed, 5);
+    EXPECT_EQ(added.update, 5);
+    EXPECT_EQ(added.late, 5);
+    EXPECT_EQ(attached.update, 5);
+    EXPECT_EQ(attached.late, 5);
+}
