@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <execinfo.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -65,10 +66,38 @@ std::atomic<bool> countingAllocations{false};
 std::atomic<std::uint64_t> allocationCount{0};
 std::atomic<std::uint64_t> allocatedBytes{0};
 
+// SQUID_SEA_TRACE_ALLOCATIONS=1 keeps the call stacks of the first counted allocations,
+// printed (as addresses, for addr2line) after the run.
+constexpr int kTraceDepth = 10;
+constexpr int kTraceCapacity = 256;
+std::array<std::array<void*, kTraceDepth>, kTraceCapacity> traces{};
+std::atomic<int> traceCount{0};
+thread_local bool tracing = false;
+bool traceWanted() {
+    static const bool wanted = std::getenv("SQUID_SEA_TRACE_ALLOCATIONS") != nullptr;
+    return wanted;
+}
+
 void noteAllocation(std::size_t size) {
     if (!countingAllocations.load(std::memory_order_relaxed)) return;
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+    if (tracing || !traceWanted()) return;
+    const int i = traceCount.fetch_add(1, std::memory_order_relaxed);
+    if (i >= kTraceCapacity) return;
+    tracing = true;
+    backtrace(traces[static_cast<std::size_t>(i)].data(), kTraceDepth);
+    tracing = false;
+}
+
+void printTraces() {
+    const int n = std::min(traceCount.load(), kTraceCapacity);
+    std::printf("allocation marker %p\n", reinterpret_cast<void*>(&printTraces));
+    for (int i = 0; i < n; ++i) {
+        std::printf("allocation %d:", i);
+        for (void* a : traces[static_cast<std::size_t>(i)]) std::printf(" %p", a);
+        std::printf("\n");
+    }
 }
 
 void* allocate(std::size_t size) {
@@ -702,6 +731,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     for (auto _ : state) {
         countingAllocations.store(true);
         for (std::size_t i = 0; i < frameCount; ++i) {
+            if (i == frameCount / 2) traceCount.store(0);  // traces of warm frames only
             // Objects made since (pooled spawns, floating texts) would otherwise follow it.
             probe.setAsLastSibling();
             FrameRecord record;
@@ -732,6 +762,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
         }
         countingAllocations.store(false);
     }
+    if (traceWanted()) printTraces();
     run.eaten = fishEaten(*gm) - eatenBefore;
     if (gm->isPaused()) std::printf("  THE GAME WAS PAUSED: something opened a panel\n");
     run.bytes = allocatedBytes.load();
