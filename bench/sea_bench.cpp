@@ -670,6 +670,25 @@ void reportScaling(benchmark::State& state, const Run& run) {
                       ratio <= 1.3);
 }
 
+// What saveData costs the main thread in the busy sea: the snapshot of the records, with
+// the write left to the store's thread (waited for outside the timing).
+void reportSave(core::GameManager& gm) {
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        gm.waitForSave();
+        const Clock::time_point begin = Clock::now();
+        gm.saveData();
+        times.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+    gm.waitForSave();
+    const Distribution d = distribution(times);
+    std::printf("  saveData           %.3f ms p50, %.3f ms max on the main thread\n", d.p50 * 1e3,
+                d.max * 1e3);
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%.3f ms p50", d.p50 * 1e3);
+    bench::recordGoal("saveData on the main thread", figure, "<= 0.2 ms", d.p50 <= 0.0002);
+}
+
 void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     const fs::path saveDir = uniqueTempDir();
     const auto now =
@@ -770,6 +789,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
         reportScaling(state, run);
     else
         report(state, setup, run, *gm, physics, measured);
+    if (fishTarget == 0 && setup.level == kTopSquid.level) reportSave(*gm);
     finish();
 }
 

@@ -1,5 +1,9 @@
 #include "adapters/save_store.hpp"
 
+#include <condition_variable>
+#include <mutex>
+
+#include "adapters/background_worker.hpp"
 #include "adapters/file_io.hpp"
 #include "adapters/paths.hpp"
 #include "adapters/save_envelope.hpp"
@@ -39,8 +43,74 @@ bool writeSaveFile(const fs::path& file, std::string_view text, std::string_view
     return true;
 }
 
+// The background writes: the newest snapshot not yet taken, and how many writes are due.
+// One for the whole program, so a store opened anew (a reloaded scene) waits for the
+// writes of the store before it.
+struct SaveStore::Writer {
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::optional<std::string> next;
+    int due = 0;
+    BackgroundWorker thread{4};
+
+    void wait() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return due == 0; });
+    }
+};
+
 SaveStore::SaveStore(SaveSettings settings) : settings_(std::move(settings)) {
     if (settings_.file.empty()) settings_.file = dataFile(kSaveFileName);
+}
+
+SaveStore::~SaveStore() {
+    waitForWrites();
+}
+
+SaveStore::Writer& SaveStore::writer() {
+    static Writer w;
+    return w;
+}
+
+void SaveStore::waitForWrites() const {
+    writer().wait();
+}
+
+bool SaveStore::saveInBackground() {
+    if (!open_ || !writable_) return save();  // refused, and says why
+    std::string text = writeEntries(entries_, kSaveFormat);
+    Writer& w = writer();
+    {
+        const std::lock_guard lock(w.mutex);
+        const bool queued = w.next.has_value();
+        w.next = std::move(text);
+        // The write queued already takes the newest snapshot when it starts.
+        if (queued) return true;
+        ++w.due;
+    }
+    const bool posted =
+        w.thread.post([&w, file = settings_.file, password = settings_.password](std::stop_token) {
+            std::optional<std::string> snapshot;
+            {
+                const std::lock_guard lock(w.mutex);
+                snapshot.swap(w.next);
+            }
+            if (snapshot) {
+                const std::optional<std::string> sealed = envelope::seal(*snapshot, password);
+                if (!sealed || !writeFileAtomic(file, *sealed))
+                    engine::log().error("the game could not be saved to {}", file.string());
+            }
+            const std::lock_guard lock(w.mutex);
+            --w.due;
+            w.idle.notify_all();
+        });
+    if (posted) return true;
+    {
+        const std::lock_guard lock(w.mutex);
+        --w.due;
+        w.next.reset();
+    }
+    return save();
 }
 
 // A temporary file left by a write that never reached its rename (a kill, a full disk)
@@ -58,6 +128,7 @@ void SaveStore::removeStaleTemporary() const {
 
 SaveStore::OpenResult SaveStore::open() {
     using Status = SaveFileText::Status;
+    waitForWrites();
     entries_.clear();
     open_ = true;
     writable_ = true;
@@ -159,6 +230,7 @@ std::optional<std::string> SaveStore::keepEntryAside(std::string_view key) {
 }
 
 bool SaveStore::deleteFile() {
+    waitForWrites();
     entries_.clear();
     // Closed until the next open(): a save still due (an autosave or a quit before the
     // game reloads) must not write the deleted progress back.
@@ -174,6 +246,7 @@ bool SaveStore::deleteFile() {
 }
 
 bool SaveStore::save() {
+    waitForWrites();
     if (!open_ || !writable_) {
         engine::log().warn("save store {}: not saved ({})", settings_.file.string(),
                            open_ ? "the file on disk could not be read" : "not open yet");
@@ -185,6 +258,7 @@ bool SaveStore::save() {
 }
 
 std::optional<std::string> SaveStore::getSaveFileJsonString() const {
+    waitForWrites();
     SaveFileText read = readSaveFile(settings_.file, settings_.password);
     if (read.status != SaveFileText::Status::ok) {
         engine::log().warn("save file {}: {}", settings_.file.string(), read.problem);
@@ -194,6 +268,7 @@ std::optional<std::string> SaveStore::getSaveFileJsonString() const {
 }
 
 bool SaveStore::saveJsonToFile(std::string_view text) {
+    waitForWrites();
     std::string problem;
     if (writeSaveFile(settings_.file, text, settings_.password, &problem)) return true;
     engine::log().error("save file {}: import refused, {}", settings_.file.string(), problem);
