@@ -681,9 +681,19 @@ void reportSave(core::GameManager& gm) {
         times.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
     }
     gm.waitForSave();
+    // Waiting for the write as well: what the main thread paid when it wrote the file.
+    std::vector<double> whole;
+    for (int i = 0; i < 21; ++i) {
+        const Clock::time_point begin = Clock::now();
+        gm.saveData();
+        gm.waitForSave();
+        whole.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+    }
     const Distribution d = distribution(times);
-    std::printf("  saveData           %.3f ms p50, %.3f ms max on the main thread\n", d.p50 * 1e3,
-                d.max * 1e3);
+    std::printf(
+        "  saveData           %.3f ms p50, %.3f ms max on the main thread; %.3f ms p50 with the "
+        "write\n",
+        d.p50 * 1e3, d.max * 1e3, distribution(whole).p50 * 1e3);
     char figure[64];
     std::snprintf(figure, sizeof figure, "%.3f ms p50", d.p50 * 1e3);
     bench::recordGoal("saveData on the main thread", figure, "<= 0.2 ms", d.p50 <= 0.0002);
