@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <execinfo.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -39,6 +40,7 @@
 #include "adapters/preferences.hpp"
 #include "adapters/save_store.hpp"
 #include "app/game_host.hpp"
+#include "avatar/mouth.hpp"
 #include "avatar/squid_in_game.hpp"
 #include "avatar/tentacle.hpp"
 #include "core/game_manager.hpp"
@@ -56,6 +58,7 @@
 #include "engine/ui/ui_render.hpp"
 #include "goals.hpp"
 #include "ui/ui_manager.hpp"
+#include "world/pool.hpp"
 #include "world/zone.hpp"
 
 // ---- Heap allocations, counted only while a run measures ---------------------------------
@@ -845,6 +848,139 @@ void BM_HudRefresh(benchmark::State& state, bool ticking) {
     fs::remove_all(saveDir, ec);
 }
 
+// ---- The soak: the real game for hours of game time -----------------------------------------
+
+// Generation 5 on a boost that never runs out, headless, at 60 Hz frames as fast as the
+// machine goes, for SQUID_SOAK_HOURS game hours (scripts/soak). Every game hour it prints
+// the live fish, pooled instances, heap in use, Box2D bodies and joints, meals a minute, the
+// minutes without a meal, the longest the mouth held one reservation, and the slowest
+// frame; at the end whether anything grew after the first hour.
+constexpr SquidSetup kSoakSquid{"soak squid", 5, 1, 1, 0};
+
+float soakHours() {
+    const char* text = std::getenv("SQUID_SOAK_HOURS");
+    return text ? std::strtof(text, nullptr) : 0.0f;
+}
+
+struct SoakHour {
+    int fish = 0, pooled = 0, bodies = 0, joints = 0;
+    double heapMb = 0, mealsPerMinute = 0, slowestMs = 0, longestHoldS = 0;
+    int hungryMinutes = 0;
+};
+
+void BM_Soak(benchmark::State& state) {
+    const float hours = soakHours();
+    if (!(hours > 0)) {
+        state.SkipWithError("set SQUID_SOAK_HOURS (scripts/soak HOURS)");
+        return;
+    }
+    const fs::path saveDir = uniqueTempDir();
+    const auto now =
+        std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + std::chrono::hours{10};
+    writeSave(saveDir, kSoakSquid, now - std::chrono::hours{24});
+    app::HostOptions options;
+    options.headless = true;
+    options.dataDir = dataDir();
+    options.saveDir = saveDir;
+    auto host = std::make_unique<app::GameHost>(options);
+    if (!host->start()) {
+        state.SkipWithError(("the game did not start: " + host->error()).c_str());
+        return;
+    }
+    host->setWallClock(now);
+    engine::setLogLevel(spdlog::level::warn);
+    host->frames(1);
+    core::GameManager* gm = host->gameManager();
+    if (!gm || !gm->getSquidInGame()) {
+        state.SkipWithError("the game controller or the squid is missing");
+        return;
+    }
+    engine::Scene& scene = host->scene();
+    const auto* squid = dynamic_cast<const avatar::SquidInGame*>(gm->getSquidInGame());
+    constexpr int kFramesPerMinute = 60 * 60;
+    const int minutes = static_cast<int>(hours * 60.0f);
+    std::vector<SoakHour> table;
+    SoakHour hour;
+    long long eatenAtHour = fishEaten(*gm);
+    const world::EatableInGame* held = nullptr;
+    int heldFrames = 0;
+    std::printf("\n== Soak: generation %d on a boost, %d game minutes ==\n", kSoakSquid.generation,
+                minutes);
+    std::printf("%5s %6s %7s %8s %7s %7s %11s %14s %12s %11s\n", "hour", "fish", "pooled",
+                "heap MB", "bodies", "joints", "meals/min", "hungry minutes", "longest hold",
+                "slowest ms");
+    for (auto _ : state) {
+        for (int minute = 1; minute <= minutes; ++minute) {
+            const long long eatenBefore = fishEaten(*gm);
+            for (int f = 0; f < kFramesPerMinute; ++f) {
+                const Clock::time_point begin = Clock::now();
+                host->frames(1);
+                const double ms =
+                    std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+                // The first minute warms up (first loads, the catch-up).
+                if (minute > 1) hour.slowestMs = std::max(hour.slowestMs, ms);
+                const avatar::Mouth* mouth = squid ? squid->getMouth() : nullptr;
+                const world::EatableInGame* reserved =
+                    mouth ? mouth->getReservedEatable() : nullptr;
+                heldFrames = reserved && reserved == held ? heldFrames + 1 : 0;
+                held = reserved;
+                hour.longestHoldS = std::max(hour.longestHoldS, heldFrames / 60.0);
+            }
+            if (fishEaten(*gm) == eatenBefore) ++hour.hungryMinutes;
+            if (minute % 60 != 0 && minute != minutes) continue;
+            const int span = minute % 60 == 0 ? 60 : minute % 60;
+            hour.fish = liveFishCount(scene);
+            for (world::Pool* pool : scene.activeComponents<world::Pool>())
+                hour.pooled += pool->totalCount();
+            hour.bodies = scene.physics().box2d().GetBodyCount();
+            hour.joints = scene.physics().box2d().GetJointCount();
+            hour.heapMb = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+            hour.mealsPerMinute = static_cast<double>(fishEaten(*gm) - eatenAtHour) / span;
+            eatenAtHour = fishEaten(*gm);
+            table.push_back(hour);
+            std::printf("%5zu %6d %7d %8.1f %7d %7d %11.1f %14d %11.1fs %11.2f\n", table.size(),
+                        hour.fish, hour.pooled, hour.heapMb, hour.bodies, hour.joints,
+                        hour.mealsPerMinute, hour.hungryMinutes, hour.longestHoldS, hour.slowestMs);
+            std::fflush(stdout);
+            hour = {};
+        }
+    }
+    // Growth after the first hour: the last hour against the first, with some slack for
+    // the sea's own ups and downs.
+    if (table.size() >= 2) {
+        const SoakHour& first = table.front();
+        const SoakHour& last = table.back();
+        const bool steady = last.pooled <= first.pooled + 20 && last.bodies <= first.bodies + 20 &&
+                            last.joints <= first.joints + 20 &&
+                            last.heapMb <= first.heapMb * 1.1 + 1;
+        std::printf("  growth after the first hour: %s\n", steady ? "none" : "GROWING");
+        state.counters["steady"] = steady ? 1 : 0;
+    } else {
+        state.counters["steady"] = 1;  // one hour shows no trend
+    }
+    int hungry = 0;
+    double longestHold = 0;
+    for (const SoakHour& h : table) {
+        hungry += h.hungryMinutes;
+        longestHold = std::max(longestHold, h.longestHoldS);
+    }
+    std::printf("  minutes without a meal: %d; longest hold of one reservation: %.1f s\n", hungry,
+                longestHold);
+    state.counters["hungry_minutes"] = hungry;
+    state.counters["longest_hold_s"] = longestHold;
+    host.reset();
+    std::error_code ec;
+    fs::remove_all(saveDir, ec);
+    // A squid that stops eating, a mouth that holds on, or a sea that grows fails the run
+    // (and so the CI that runs it).
+    constexpr double kStuckHoldSeconds = 30.0;
+    if (hungry > 0 || longestHold > kStuckHoldSeconds || state.counters["steady"] == 0.0) {
+        std::printf("  SOAK FAILED\n");
+        std::fflush(stdout);
+        std::exit(1);
+    }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_HudRefresh, nothing_changed, false)->Unit(benchmark::kMicrosecond);
@@ -870,3 +1006,4 @@ BENCHMARK_CAPTURE(BM_BusySea, fish, kTopSquid)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
