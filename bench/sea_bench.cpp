@@ -769,7 +769,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
             FrameRecord record;
             const std::uint64_t allocationsBefore = allocationCount.load(std::memory_order_relaxed);
             const double box2dBefore = physics.totalStepSeconds();
-            const int loadsBefore = scene.resources().fileLoads();
+            const int loadsBefore = scene.resources().foregroundLoads();
             spans.start();
             const double cpuBegin = threadSeconds();
             const Clock::time_point begin = Clock::now();
@@ -781,7 +781,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
             record.box2d = physics.totalStepSeconds() - box2dBefore;
             record.allocations =
                 allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
-            record.fileLoads = scene.resources().fileLoads() - loadsBefore;
+            record.fileLoads = scene.resources().foregroundLoads() - loadsBefore;
             run.frames.push_back(record);
             drawInterface(run.ui, scene, uiBackend);
             // Counted outside the timed frame, once a second of game time.
