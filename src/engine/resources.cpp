@@ -50,10 +50,10 @@ struct Resources::Preloader {
             running.insert(path);
             lock.unlock();
             std::shared_ptr<const Sprite> sprite = owner.readSprite(path);
-            loads.fetch_add(1, std::memory_order_relaxed);
             lock.lock();
             running.erase(path);
             ready.emplace(std::move(path), std::move(sprite));
+            loads.fetch_add(1, std::memory_order_relaxed);  // counted once it can be taken
             changed.notify_all();
         }
     }
