@@ -58,11 +58,11 @@ Vec2 chainRoot(int c) {
 
 // --- Through the engine ---------------------------------------------------------------
 
+// The movers keep their bodies, as the game's components do.
 struct Swimmer : Component {
     int* stepCount = nullptr;
-    void fixedUpdate() override {
-        gameObject().get<Rigidbody2D>()->movePosition(swimmerAt(*stepCount + 1));
-    }
+    Rigidbody2D* body = nullptr;
+    void fixedUpdate() override { body->movePosition(swimmerAt(*stepCount + 1)); }
 };
 
 // Counts the fish a tip touches, as the game's tentacle ends listen for their targets.
@@ -74,9 +74,8 @@ struct TipListener : Component {
 struct Fish : Component {
     int* stepCount = nullptr;
     int index = 0;
-    void fixedUpdate() override {
-        gameObject().get<Rigidbody2D>()->movePosition(fishAt(index, *stepCount + 1));
-    }
+    Rigidbody2D* body = nullptr;
+    void fixedUpdate() override { body->movePosition(fishAt(index, *stepCount + 1)); }
 };
 
 // Built from templates, as the game builds its squid, tentacles and fish; the tentacle
@@ -117,6 +116,7 @@ class EngineSea {
         GameObject& squid = *scene_.build(squidTemplate, nullptr, "squid");
         Swimmer& swimmer = squid.add<Swimmer>();
         swimmer.stepCount = &steps_;
+        swimmer.body = squid.get<Rigidbody2D>();
         movers_.push_back(&swimmer);
         for (int c = 0; c < kChains; ++c) {
             GameObject& leg = scene_.createObject("leg" + std::to_string(c), &squid);
@@ -144,6 +144,7 @@ class EngineSea {
             Fish& f = fish.add<Fish>();
             f.stepCount = &steps_;
             f.index = i;
+            f.body = fish.get<Rigidbody2D>();
             movers_.push_back(&f);
         }
         for (int i = 0; i < kWarmUpSteps; ++i) step();
@@ -156,6 +157,8 @@ class EngineSea {
         ++steps_;
     }
     b2World& world() { return scene_.physics().box2d(); }
+    PhysicsWorld& physics() { return scene_.physics(); }
+    int steps() const { return steps_; }
     int touches() const { return touches_; }
 
   private:
@@ -352,6 +355,9 @@ void BM_PhysicsStep_Ratio(benchmark::State& state) {
     state.counters["engine_us"] = stepTimes.engine;
     state.counters["box2d_us"] = stepTimes.box2d;
     state.counters["ratio"] = stepTimes.engine / stepTimes.box2d;
+    // Of the engine's step, the time inside Box2D's own step.
+    state.counters["engine_in_box2d_us"] =
+        engineSea.physics().totalStepSeconds() * 1e6 / static_cast<double>(engineSea.steps());
     const double ratio = stepTimes.engine / stepTimes.box2d;
     char figure[64];
     std::snprintf(figure, sizeof figure, "%.2f (%.0f / %.0f us)", ratio, stepTimes.engine,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,4 +199,55 @@ TEST(GameObject, EveryPhaseReachesTheComponentsThatImplementIt) {
     EXPECT_EQ(added.late, 5);
     EXPECT_EQ(attached.update, 5);
     EXPECT_EQ(attached.late, 5);
+}
+
+// World poses are kept between changes; every way an object or an ancestor moves must
+// show in its descendants' world poses at once.
+TEST(GameObject, WorldPosesFollowEveryChangeOfAnAncestor) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& grand, GameObject& parent, GameObject& other)> change;
+        Vec2 expected;          // the child's world position after the change
+        bool reparent = false;  // the child goes under `other` first, keeping its local pose
+    };
+    const Case cases[] = {
+        {"parent moved",
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.setLocalPosition({5, 0});
+         },
+         {6, 0}},
+        {"grandparent turned",
+         [](GameObject& g, GameObject&, GameObject&) { g.setRotation(90); },
+         {0, 2}},
+        {"grandparent scaled",
+         [](GameObject& g, GameObject&, GameObject&) {
+             g.setLocalScale({3, 3});
+         },
+         {6, 0}},
+        {"parent written by physics",
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.setWorldPoseFromPhysics({0, 4}, 0);
+         },
+         {1, 4}},
+        {"child moved under another parent",
+         [](GameObject&, GameObject&, GameObject& o) {
+             o.setLocalPosition({0, -1});
+         },
+         {1, -1},
+         true},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        GameObject& grand = scene.createObject("grand");
+        GameObject& parent = scene.createObject("parent", &grand);
+        parent.setLocalPosition({1, 0});
+        GameObject& child = scene.createObject("child", &parent);
+        child.setLocalPosition({1, 0});
+        GameObject& other = scene.createObject("other");
+        EXPECT_EQ(child.position(), (Vec2{2, 0})) << c.name;  // kept from here on
+        if (c.reparent) child.setParent(&other, false);
+        c.change(grand, parent, other);
+        EXPECT_NEAR(child.position().x, c.expected.x, 1e-5f) << c.name;
+        EXPECT_NEAR(child.position().y, c.expected.y, 1e-5f) << c.name;
+    }
 }
