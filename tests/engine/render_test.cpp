@@ -26,6 +26,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/ui_image.hpp"
 
 namespace engine {
 void PrintTo(const Rgba8& p, std::ostream* os) {
@@ -592,19 +593,30 @@ TEST_F(RenderFiles, APreloadedSpriteIsReadOnceWhenEverItIsAskedFor) {
 }
 
 // An object built hidden does not read its sprite while the scene is built; it has it
-// once it shows.
+// once it shows. So for a world sprite and an interface image alike.
 TEST_F(RenderFiles, AHiddenSpriteIsReadWhenItsObjectShows) {
     ASSERT_TRUE(writePng(dir / "Img/box.png", 20, 10, [](int, int) { return kRed; }));
-    Scene scene(std::make_shared<Resources>(dir, 10.0f));
-    const auto tree = nlohmann::json::parse(R"({
-        "name": "tier2", "active": false, "components": [
-          { "type": "SpriteRenderer", "sprite": "Img/box" } ] })");
-    GameObject* hidden = scene.build(tree, nullptr, "test");
-    ASSERT_TRUE(hidden);
-    EXPECT_EQ(scene.resources().foregroundLoads(), 0) << "the build did not read it";
-    hidden->setActive(true);
-    const auto* r = hidden->get<SpriteRenderer>();
-    ASSERT_TRUE(r->sprite());
-    EXPECT_EQ(r->sprite()->w, 20);
-    EXPECT_EQ(scene.resources().fileLoads(), 1);
+    struct Case {
+        const char* type;
+        std::function<std::shared_ptr<const Sprite>(const GameObject&)> sprite;
+    };
+    const Case cases[] = {
+        {"SpriteRenderer", [](const GameObject& o) { return o.get<SpriteRenderer>()->sprite(); }},
+        {"Image", [](const GameObject& o) { return o.get<UiImage>()->sprite(); }},
+    };
+    for (const Case& c : cases) {
+        Scene scene(std::make_shared<Resources>(dir, 10.0f));
+        nlohmann::json tree = nlohmann::json::parse(R"({
+            "name": "tier2", "active": false, "components": [ { "sprite": "Img/box" } ] })");
+        tree["components"][0]["type"] = c.type;
+        GameObject* hidden = scene.build(tree, nullptr, "test");
+        ASSERT_TRUE(hidden) << c.type;
+        EXPECT_EQ(scene.resources().foregroundLoads(), 0)
+            << c.type << ": the build did not read it";
+        hidden->setActive(true);
+        const auto sprite = c.sprite(*hidden);
+        ASSERT_TRUE(sprite) << c.type;
+        EXPECT_EQ(sprite->w, 20) << c.type;
+        EXPECT_EQ(scene.resources().fileLoads(), 1) << c.type;
+    }
 }
