@@ -21,6 +21,7 @@ void GameObject::refreshHierarchyActive() {
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
+    scene_->structureChanged();
     const bool was = activeInHierarchy();
     active_ = active;
     refreshHierarchyActive();
@@ -108,6 +109,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
     sib.erase(it);
     parent_ = nullptr;
     invalidateWorld();
+    scene_->structureChanged();
     return self;
 }
 
@@ -122,6 +124,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (!self) return;  // the scene root itself
     parent_ = target;
     target->children_.push_back(std::move(self));
+    scene_->structureChanged();
     refreshHierarchyActive();
     if (worldPositionStays) {
         setPosition(worldPos);
@@ -235,6 +238,7 @@ void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees) {
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
+    scene_->structureChanged();
     component->owner_ = this;
     components_.push_back(std::move(component));
     Component& c = *components_.back();

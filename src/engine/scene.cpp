@@ -49,6 +49,7 @@ const std::vector<std::unique_ptr<GameObject>>& Scene::roots() const {
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    structureChanged();
     GameObject* p = parent ? parent : root_.get();
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *obj;
@@ -118,6 +119,7 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
         }
     };
     GameObject& under = parent ? *parent : *root_;
+    structureChanged();
     Builder b{*this, origin};
     std::vector<std::pair<Component*, const nlohmann::json*>> loads;
     // Fields that are there but cannot be read refuse the content like unknown parts do.
