@@ -852,9 +852,10 @@ void BM_HudRefresh(benchmark::State& state, bool ticking) {
 
 // Generation 5 on a boost that never runs out, headless, at 60 Hz frames as fast as the
 // machine goes, for SQUID_SOAK_HOURS game hours (scripts/soak). Every game hour it prints
-// the live fish, pooled instances, heap in use, Box2D bodies and joints, meals a minute, the
-// minutes without a meal, the longest the mouth stayed busy without a meal, and the slowest
-// frame; at the end whether anything grew after the first hour (which fails the run).
+// the squid's level, the minutes the game stood paused (a panel open), the live fish, pooled
+// instances, heap in use, Box2D bodies and joints, meals a minute, the minutes without a meal, the
+// longest the mouth stayed busy without a meal, and the slowest frame; at the end whether anything
+// grew after the first hour (which fails the run).
 constexpr SquidSetup kSoakSquid{"soak squid", 5, 1, 1, 0};
 
 float soakHours() {
@@ -863,6 +864,7 @@ float soakHours() {
 }
 
 struct SoakHour {
+    int level = 0, pausedMinutes = 0;
     int fish = 0, pooled = 0, bodies = 0, joints = 0;
     double heapMb = 0, mealsPerMinute = 0, slowestMs = 0, longestHoldS = 0;
     int hungryMinutes = 0;
@@ -906,9 +908,9 @@ void BM_Soak(benchmark::State& state) {
     int heldFrames = 0;
     std::printf("\n== Soak: generation %d on a boost, %d game minutes ==\n", kSoakSquid.generation,
                 minutes);
-    std::printf("%5s %6s %7s %8s %7s %7s %11s %14s %12s %11s\n", "hour", "fish", "pooled",
-                "heap MB", "bodies", "joints", "meals/min", "hungry minutes", "longest busy",
-                "slowest ms");
+    std::printf("%5s %5s %6s %6s %7s %8s %7s %7s %10s %7s %13s %11s\n", "hour", "level", "paused",
+                "fish", "pooled", "heap MB", "bodies", "joints", "meals/min", "hungry",
+                "longest busy", "slowest ms");
     for (auto _ : state) {
         for (int minute = 1; minute <= minutes; ++minute) {
             const long long eatenBefore = fishEaten(*gm);
@@ -928,9 +930,11 @@ void BM_Soak(benchmark::State& state) {
                 hour.longestHoldS = std::max(hour.longestHoldS, heldFrames / 60.0);
             }
             if (fishEaten(*gm) == eatenBefore) ++hour.hungryMinutes;
+            if (gm->isPaused()) ++hour.pausedMinutes;
             if (minute % 60 != 0 && minute != minutes) continue;
             const int span = minute % 60 == 0 ? 60 : minute % 60;
             hour.fish = liveFishCount(scene);
+            hour.level = gm->getSquidGen().current_level;
             for (world::Pool* pool : scene.activeComponents<world::Pool>())
                 hour.pooled += pool->totalCount();
             hour.bodies = scene.physics().box2d().GetBodyCount();
@@ -939,9 +943,10 @@ void BM_Soak(benchmark::State& state) {
             hour.mealsPerMinute = static_cast<double>(fishEaten(*gm) - eatenAtHour) / span;
             eatenAtHour = fishEaten(*gm);
             table.push_back(hour);
-            std::printf("%5zu %6d %7d %8.1f %7d %7d %11.1f %14d %11.1fs %11.2f\n", table.size(),
-                        hour.fish, hour.pooled, hour.heapMb, hour.bodies, hour.joints,
-                        hour.mealsPerMinute, hour.hungryMinutes, hour.longestHoldS, hour.slowestMs);
+            std::printf("%5zu %5d %6d %6d %7d %8.1f %7d %7d %10.1f %7d %12.1fs %11.2f\n",
+                        table.size(), hour.level, hour.pausedMinutes, hour.fish, hour.pooled,
+                        hour.heapMb, hour.bodies, hour.joints, hour.mealsPerMinute,
+                        hour.hungryMinutes, hour.longestHoldS, hour.slowestMs);
             std::fflush(stdout);
             hour = {};
         }

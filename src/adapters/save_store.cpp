@@ -1,9 +1,10 @@
 #include "adapters/save_store.hpp"
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <thread>
 
-#include "adapters/background_worker.hpp"
 #include "adapters/file_io.hpp"
 #include "adapters/paths.hpp"
 #include "adapters/save_envelope.hpp"
@@ -43,19 +44,60 @@ bool writeSaveFile(const fs::path& file, std::string_view text, std::string_view
     return true;
 }
 
-// The background writes: the newest snapshot not yet taken, and how many writes are due.
-// One for the whole program, so a store opened anew (a reloaded scene) waits for the
-// writes of the store before it.
+// The background writes, for the whole program, so a store opened anew (a reloaded scene)
+// waits for the writes of the store before it. A thread runs while writes are due and ends
+// with the last (so nothing of it, the crypto library's per-thread state included,
+// outlives the writes).
 struct SaveStore::Writer {
+    struct Write {
+        fs::path file;
+        std::string password;
+        std::string text;
+    };
     std::mutex mutex;
     std::condition_variable idle;
-    std::optional<std::string> next;
-    int due = 0;
-    BackgroundWorker thread{4};
+    std::deque<Write> queue;
+    bool running = false;
+    std::thread thread;
+
+    ~Writer() { wait(); }
+
+    void add(Write write) {
+        const std::lock_guard lock(mutex);
+        // A newer snapshot of the same file replaces one still waiting.
+        if (!queue.empty() && queue.back().file == write.file)
+            queue.back() = std::move(write);
+        else
+            queue.push_back(std::move(write));
+        if (running) return;
+        running = true;
+        if (thread.joinable()) thread.join();  // it has finished: `running` was false
+        thread = std::thread([this] { run(); });
+    }
 
     void wait() {
         std::unique_lock lock(mutex);
-        idle.wait(lock, [this] { return due == 0; });
+        idle.wait(lock, [this] { return !running; });
+        if (thread.joinable()) thread.join();
+    }
+
+    void run() {
+        for (;;) {
+            Write write;
+            {
+                const std::lock_guard lock(mutex);
+                if (queue.empty()) {
+                    running = false;
+                    idle.notify_all();
+                    return;
+                }
+                write = std::move(queue.front());
+                queue.pop_front();
+            }
+            const std::optional<std::string> sealed = envelope::seal(write.text, write.password);
+            if (!sealed || !writeFileAtomic(write.file, *sealed))
+                engine::log().error("the game could not be saved to {}", write.file.string());
+        }
     }
 };
 
@@ -78,39 +120,8 @@ void SaveStore::waitForWrites() const {
 
 bool SaveStore::saveInBackground() {
     if (!open_ || !writable_) return save();  // refused, and says why
-    std::string text = writeEntries(entries_, kSaveFormat);
-    Writer& w = writer();
-    {
-        const std::lock_guard lock(w.mutex);
-        const bool queued = w.next.has_value();
-        w.next = std::move(text);
-        // The write queued already takes the newest snapshot when it starts.
-        if (queued) return true;
-        ++w.due;
-    }
-    const bool posted =
-        w.thread.post([&w, file = settings_.file, password = settings_.password](std::stop_token) {
-            std::optional<std::string> snapshot;
-            {
-                const std::lock_guard lock(w.mutex);
-                snapshot.swap(w.next);
-            }
-            if (snapshot) {
-                const std::optional<std::string> sealed = envelope::seal(*snapshot, password);
-                if (!sealed || !writeFileAtomic(file, *sealed))
-                    engine::log().error("the game could not be saved to {}", file.string());
-            }
-            const std::lock_guard lock(w.mutex);
-            --w.due;
-            w.idle.notify_all();
-        });
-    if (posted) return true;
-    {
-        const std::lock_guard lock(w.mutex);
-        --w.due;
-        w.next.reset();
-    }
-    return save();
+    writer().add({settings_.file, settings_.password, writeEntries(entries_, kSaveFormat)});
+    return true;
 }
 
 // A temporary file left by a write that never reached its rename (a kill, a full disk)
