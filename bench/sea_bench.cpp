@@ -551,8 +551,9 @@ void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
         100.0 * framesAllocating / n, static_cast<double>(run.bytes) / n);
     {
         char figure[64];
-        std::snprintf(figure, sizeof figure, "%.2f",
-                      static_cast<double>(lateAllocations) / lateFrames);
+        std::snprintf(figure, sizeof figure, "%.3f (%llu in %.0f)",
+                      static_cast<double>(lateAllocations) / lateFrames,
+                      static_cast<unsigned long long>(lateAllocations), lateFrames);
         bench::recordGoal(std::string("heap allocations a warm frame, ") + setup.name, figure, "0",
                           lateAllocations == 0);
         // On the processor: a frame that waited for the machine is not slow itself.
