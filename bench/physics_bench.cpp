@@ -4,10 +4,12 @@
 // Box2D with the same bodies, joints, filters, solver settings and moves. The ratio of the
 // two is what the engine's physics layer costs on top of Box2D.
 //
-// As in the game, the swimmer and its chain units do not bump into fish; only the tips
-// (triggers) touch them. Bodies tangling with fish would make the two runs drift apart
-// chaotically (their contacts are solved in different orders) and compare different
-// amounts of work; without that, both runs compute the very same poses.
+// As in the game, fish are triggers, the swimmer and its chain units do not bump into
+// fish, and only the tips (triggers with a listener) touch them: the engine reports those
+// touches to the tips' components, the bare Box2D run reads its touching sensor contacts. Bodies
+// tangling with fish would make the two runs drift apart chaotically (their contacts are solved in
+// different orders) and compare different amounts of work; without that, both runs compute the very
+// same poses.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -24,6 +26,7 @@
 #include "engine/layers.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/scene.hpp"
+#include "goals.hpp"
 
 using namespace engine;
 
@@ -55,19 +58,24 @@ Vec2 chainRoot(int c) {
 
 // --- Through the engine ---------------------------------------------------------------
 
+// The movers keep their bodies, as the game's components do.
 struct Swimmer : Component {
     int* stepCount = nullptr;
-    void fixedUpdate() override {
-        gameObject().get<Rigidbody2D>()->movePosition(swimmerAt(*stepCount + 1));
-    }
+    Rigidbody2D* body = nullptr;
+    void fixedUpdate() override { body->movePosition(swimmerAt(*stepCount + 1)); }
+};
+
+// Counts the fish a tip touches, as the game's tentacle ends listen for their targets.
+struct TipListener : Component {
+    int* touches = nullptr;
+    void onTrigger(Collider2D&) override { ++*touches; }
 };
 
 struct Fish : Component {
     int* stepCount = nullptr;
     int index = 0;
-    void fixedUpdate() override {
-        gameObject().get<Rigidbody2D>()->movePosition(fishAt(index, *stepCount + 1));
-    }
+    Rigidbody2D* body = nullptr;
+    void fixedUpdate() override { body->movePosition(fishAt(index, *stepCount + 1)); }
 };
 
 // Built from templates, as the game builds its squid, tentacles and fish; the tentacle
@@ -102,12 +110,13 @@ class EngineSea {
             "name": "fish", "layer": "fish",
             "components": [
                 {"type": "Rigidbody2D", "bodyType": "Kinematic"},
-                {"type": "CircleCollider2D", "radius": 0.3}
+                {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": true}
             ]})");
 
         GameObject& squid = *scene_.build(squidTemplate, nullptr, "squid");
         Swimmer& swimmer = squid.add<Swimmer>();
         swimmer.stepCount = &steps_;
+        swimmer.body = squid.get<Rigidbody2D>();
         movers_.push_back(&swimmer);
         for (int c = 0; c < kChains; ++c) {
             GameObject& leg = scene_.createObject("leg" + std::to_string(c), &squid);
@@ -124,6 +133,7 @@ class EngineSea {
                 rope->setConnectedBody(previous);
                 rope->setLimits(0, k == 0 ? chainRoot(c).length() : kSpacing);
                 previous = unit.get<Rigidbody2D>();
+                if (k == kUnits - 1) unit.add<TipListener>().touches = &touches_;
             }
         }
         for (int i = 0; i < kFish; ++i) {
@@ -134,6 +144,7 @@ class EngineSea {
             Fish& f = fish.add<Fish>();
             f.stepCount = &steps_;
             f.index = i;
+            f.body = fish.get<Rigidbody2D>();
             movers_.push_back(&f);
         }
         for (int i = 0; i < kWarmUpSteps; ++i) step();
@@ -146,9 +157,13 @@ class EngineSea {
         ++steps_;
     }
     b2World& world() { return scene_.physics().box2d(); }
+    PhysicsWorld& physics() { return scene_.physics(); }
+    int steps() const { return steps_; }
+    int touches() const { return touches_; }
 
   private:
     Scene scene_;
+    int touches_ = 0;
     std::vector<Component*> movers_;
     int steps_ = 0;
 };
@@ -193,7 +208,7 @@ class Box2DSea {
             }
         }
         for (int i = 0; i < kFish; ++i) {
-            b2Body* fish = circleBody(b2_kinematicBody, fishAt(i, 0), 0.3f, 0, false, kFishBits,
+            b2Body* fish = circleBody(b2_kinematicBody, fishAt(i, 0), 0.3f, 0, true, kFishBits,
                                       0xffff & ~kLegBits);
             fish_.push_back(fish);
             bodies_.push_back(fish);
@@ -226,9 +241,14 @@ class Box2DSea {
         // A game on bare Box2D reads the poses back too, to draw them.
         for (std::size_t i = 0; i < bodies_.size(); ++i)
             poses_[i] = {bodies_[i]->GetPosition(), bodies_[i]->GetAngle()};
+        // And it reads what the tips touch.
+        for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext())
+            if (c->IsTouching() && (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()))
+                ++touches_;
         ++steps_;
     }
     b2World& world() { return world_; }
+    int touches() const { return touches_; }
 
   private:
     // Category bits as the engine's layers give them: fish, legs, tips.
@@ -272,6 +292,7 @@ class Box2DSea {
     std::vector<b2Body*> fish_;
     std::vector<Pose> poses_;
     int steps_ = 0;
+    int touches_ = 0;
 };
 
 // Microseconds per step, from the last run of the interleaved benchmark; printed at exit.
@@ -280,13 +301,15 @@ struct StepTimes {
     double box2d = 0;
     ~StepTimes() {
         if (engine > 0 && box2d > 0)
-            std::printf("\nPhysics step: engine %.1f us, Box2D %.1f us, ratio %.2f (goal <= 1.3)\n",
+            std::printf("\nPhysics step: engine %.1f us, Box2D %.1f us, ratio %.2f (goal <= 1.1)\n",
                         engine, box2d, engine / box2d);
     }
 } stepTimes;
 
 template <class Sea>
 void addCounters(benchmark::State& state, Sea& sea, double contacts) {
+    state.counters["touches"] =
+        sea.touches() / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     // Both scenes should do the same work in Box2D.
     state.counters["bodies"] = sea.world().GetBodyCount();
     state.counters["joints"] = sea.world().GetJointCount();
@@ -332,6 +355,14 @@ void BM_PhysicsStep_Ratio(benchmark::State& state) {
     state.counters["engine_us"] = stepTimes.engine;
     state.counters["box2d_us"] = stepTimes.box2d;
     state.counters["ratio"] = stepTimes.engine / stepTimes.box2d;
+    // Of the engine's step, the time inside Box2D's own step.
+    state.counters["engine_in_box2d_us"] =
+        engineSea.physics().totalStepSeconds() * 1e6 / static_cast<double>(engineSea.steps());
+    const double ratio = stepTimes.engine / stepTimes.box2d;
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%.2f (%.0f / %.0f us)", ratio, stepTimes.engine,
+                  stepTimes.box2d);
+    bench::recordGoal("engine / raw Box2D step, fish as triggers", figure, "<= 1.1", ratio <= 1.1);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <execinfo.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -21,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +40,7 @@
 #include "adapters/preferences.hpp"
 #include "adapters/save_store.hpp"
 #include "app/game_host.hpp"
+#include "avatar/mouth.hpp"
 #include "avatar/squid_in_game.hpp"
 #include "avatar/tentacle.hpp"
 #include "core/game_manager.hpp"
@@ -52,7 +56,10 @@
 #include "engine/scene.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_render.hpp"
+#include "goals.hpp"
 #include "ui/ui_manager.hpp"
+#include "world/pool.hpp"
+#include "world/zone.hpp"
 
 // ---- Heap allocations, counted only while a run measures ---------------------------------
 
@@ -62,10 +69,38 @@ std::atomic<bool> countingAllocations{false};
 std::atomic<std::uint64_t> allocationCount{0};
 std::atomic<std::uint64_t> allocatedBytes{0};
 
+// SQUID_SEA_TRACE_ALLOCATIONS=1 keeps the call stacks of the first counted allocations,
+// printed (as addresses, for addr2line) after the run.
+constexpr int kTraceDepth = 10;
+constexpr int kTraceCapacity = 256;
+std::array<std::array<void*, kTraceDepth>, kTraceCapacity> traces{};
+std::atomic<int> traceCount{0};
+thread_local bool tracing = false;
+bool traceWanted() {
+    static const bool wanted = std::getenv("SQUID_SEA_TRACE_ALLOCATIONS") != nullptr;
+    return wanted;
+}
+
 void noteAllocation(std::size_t size) {
     if (!countingAllocations.load(std::memory_order_relaxed)) return;
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+    if (tracing || !traceWanted()) return;
+    const int i = traceCount.fetch_add(1, std::memory_order_relaxed);
+    if (i >= kTraceCapacity) return;
+    tracing = true;
+    backtrace(traces[static_cast<std::size_t>(i)].data(), kTraceDepth);
+    tracing = false;
+}
+
+void printTraces() {
+    const int n = std::min(traceCount.load(), kTraceCapacity);
+    std::printf("allocation marker %p\n", reinterpret_cast<void*>(&printTraces));
+    for (int i = 0; i < n; ++i) {
+        std::printf("allocation %d:", i);
+        for (void* a : traces[static_cast<std::size_t>(i)]) std::printf(" %p", a);
+        std::printf("\n");
+    }
 }
 
 void* allocate(std::size_t size) {
@@ -514,6 +549,19 @@ void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
         "allocate; %.0f bytes a frame\n",
         static_cast<double>(allocations) / n, static_cast<double>(lateAllocations) / lateFrames,
         100.0 * framesAllocating / n, static_cast<double>(run.bytes) / n);
+    {
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "%.3f (%llu in %.0f)",
+                      static_cast<double>(lateAllocations) / lateFrames,
+                      static_cast<unsigned long long>(lateAllocations), lateFrames);
+        bench::recordGoal(std::string("heap allocations a warm frame, ") + setup.name, figure, "0",
+                          lateAllocations == 0);
+        // On the processor: a frame that waited for the machine is not slow itself.
+        std::snprintf(figure, sizeof figure, "%.1f x (%.0f / %.0f us)", cpu.max / cpu.p50,
+                      microseconds(cpu.max), microseconds(cpu.p50));
+        bench::recordGoal(std::string("slowest frame after warm-up / p50, ") + setup.name, figure,
+                          "<= 3", cpu.max <= 3.0 * cpu.p50);
+    }
     std::printf(
         "  goals              p99 < 2 ms: %s; own work <= Box2D: %s; no allocation when "
         "warm: %s\n",
@@ -546,6 +594,113 @@ void sampleFish(Run& run, engine::Scene& scene) {
     run.fishMax = std::max(run.fishMax, fish);
     run.fishSum += fish;
     ++run.fishSamples;
+}
+
+// Keeps at least `target` fish alive, spawning more of the open-water kinds the book has
+// through the zones' reachable areas, as the zones themselves would with higher targets.
+void topUpFish(core::GameManager& gm, engine::Scene& scene, int target) {
+    int live = liveFishCount(scene);
+    if (live >= target) return;
+    std::vector<core::ZoneArea*> areas;
+    for (world::Zone* zone : scene.activeComponents<world::Zone>())
+        for (core::ZoneArea& area : zone->zoneAreas)
+            if (area.isUsable() && !area.inactive && !area.isGround && gm.isAreaReachable(area))
+                areas.push_back(&area);
+    std::vector<const core::Fish*> kinds;
+    for (const core::Fish& fish : gm.data().fishInfoList())
+        if (!fish.is_ground && !fish.is_event_fish && !fish.is_charged_fish &&
+            gm.fishLevel.contains(fish.key))
+            kinds.push_back(&fish);
+    if (areas.empty() || kinds.empty()) return;
+    static std::size_t turn = 0;
+    for (int tries = 0; live < target && tries < 4 * target; ++tries, ++turn) {
+        core::ZoneArea& area = *areas[turn % areas.size()];
+        const core::Fish& fish = *kinds[(turn / areas.size()) % kinds.size()];
+        if (!area.takesFishLevel(fish.level)) continue;
+        live += gm.makeFish(fish.key, 1, area);
+    }
+}
+
+// Frame cost against live fish, from the runs with a fish count: (mean live fish, mean
+// processor time of a frame).
+std::vector<std::pair<double, double>>& fishScaling() {
+    static std::vector<std::pair<double, double>> points;
+    return points;
+}
+constexpr int kMostFish = 1000;
+
+double fishMean(const Run& run) {
+    return run.fishSamples > 0 ? run.fishSum / run.fishSamples : 0.0;
+}
+
+// One line a fish count; after the largest, the cost of a fish against that at 100, each
+// as the slope of frame cost over live fish from the smallest sea.
+void reportScaling(benchmark::State& state, const Run& run) {
+    const auto cpu = [](const FrameRecord& r) { return r.cpu; };
+    const Distribution d = distribution(column(run.frames, 0, cpu));
+    const double fish = fishMean(run);
+    state.counters["fish"] = fish;
+    state.counters["cpu_mean_us"] = microseconds(d.mean);
+    state.counters["cpu_p50_us"] = microseconds(d.p50);
+    auto& points = fishScaling();
+    points.emplace_back(fish, d.mean);
+    const double perFishAll = points.size() > 1 ? (d.mean - points.front().second) /
+                                                      std::max(1.0, fish - points.front().first)
+                                                : 0.0;
+    double box2d = 0;
+    for (const FrameRecord& r : run.frames) box2d += r.box2d;
+    box2d /= static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
+    std::printf(
+        "  %6.0f live fish: frame %6.1f us mean, %6.1f us p50 (processor), %6.1f us in Box2D; "
+        "%.3f us a fish\n",
+        fish, microseconds(d.mean), microseconds(d.p50), microseconds(box2d),
+        microseconds(perFishAll));
+    if (static_cast<int>(state.range(0)) < kMostFish || points.size() < 3) return;
+    const auto slopeTo = [&points](double wanted) {
+        // The run nearest the wanted count.
+        std::size_t best = 1;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            if (std::fabs(points[i].first - wanted) < std::fabs(points[best].first - wanted))
+                best = i;
+        return (points[best].second - points.front().second) /
+               std::max(1.0, points[best].first - points.front().first);
+    };
+    const double at100 = slopeTo(100), at1000 = slopeTo(kMostFish);
+    const double ratio = at100 > 0 ? at1000 / at100 : 0.0;
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%.2f (%.2f / %.2f us)", ratio, microseconds(at1000),
+                  microseconds(at100));
+    bench::recordGoal("busy sea cost a fish at 1000 / at 100 live fish", figure, "<= 1.3",
+                      ratio <= 1.3);
+}
+
+// What saveData costs the main thread in the busy sea: the snapshot of the records, with
+// the write left to the store's thread (waited for outside the timing).
+void reportSave(core::GameManager& gm) {
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        gm.waitForSave();
+        const Clock::time_point begin = Clock::now();
+        gm.saveData();
+        times.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+    gm.waitForSave();
+    // Waiting for the write as well: what the main thread paid when it wrote the file.
+    std::vector<double> whole;
+    for (int i = 0; i < 21; ++i) {
+        const Clock::time_point begin = Clock::now();
+        gm.saveData();
+        gm.waitForSave();
+        whole.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+    const Distribution d = distribution(times);
+    std::printf(
+        "  saveData           %.3f ms p50, %.3f ms max on the main thread; %.3f ms p50 with the "
+        "write\n",
+        d.p50 * 1e3, d.max * 1e3, distribution(whole).p50 * 1e3);
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%.3f ms p50", d.p50 * 1e3);
+    bench::recordGoal("saveData on the main thread", figure, "<= 0.2 ms", d.p50 <= 0.0002);
 }
 
 void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
@@ -582,7 +737,10 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     engine::Scene& scene = host->scene();
     engine::PhysicsWorld& physics = scene.physics();
 
-    const float measured = measuredSeconds();
+    // With a fish count, the sea is kept at least that full, in a shorter run.
+    const int fishTarget = static_cast<int>(state.range(0));
+    const float measured = fishTarget > 0 ? std::min(measuredSeconds(), 20.0f) : measuredSeconds();
+    if (fishTarget > 0) topUpFish(*gm, scene, fishTarget);
     const auto frameCount = static_cast<std::size_t>(measured * 60.0f);
     Run run;
     run.fishAtStart = liveFishCount(scene);
@@ -606,12 +764,13 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     for (auto _ : state) {
         countingAllocations.store(true);
         for (std::size_t i = 0; i < frameCount; ++i) {
+            if (i == frameCount / 2) traceCount.store(0);  // traces of warm frames only
             // Objects made since (pooled spawns, floating texts) would otherwise follow it.
             probe.setAsLastSibling();
             FrameRecord record;
             const std::uint64_t allocationsBefore = allocationCount.load(std::memory_order_relaxed);
             const double box2dBefore = physics.totalStepSeconds();
-            const int loadsBefore = scene.resources().fileLoads();
+            const int loadsBefore = scene.resources().foregroundLoads();
             spans.start();
             const double cpuBegin = threadSeconds();
             const Clock::time_point begin = Clock::now();
@@ -623,22 +782,28 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
             record.box2d = physics.totalStepSeconds() - box2dBefore;
             record.allocations =
                 allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
-            record.fileLoads = scene.resources().fileLoads() - loadsBefore;
+            record.fileLoads = scene.resources().foregroundLoads() - loadsBefore;
             run.frames.push_back(record);
             drawInterface(run.ui, scene, uiBackend);
             // Counted outside the timed frame, once a second of game time.
             if (i % 60 == 0) {
                 countingAllocations.store(false);
+                if (fishTarget > 0) topUpFish(*gm, scene, fishTarget);
                 sampleFish(run, scene);
                 countingAllocations.store(true);
             }
         }
         countingAllocations.store(false);
     }
+    if (traceWanted()) printTraces();
     run.eaten = fishEaten(*gm) - eatenBefore;
     if (gm->isPaused()) std::printf("  THE GAME WAS PAUSED: something opened a panel\n");
     run.bytes = allocatedBytes.load();
-    report(state, setup, run, *gm, physics, measured);
+    if (fishTarget > 0)
+        reportScaling(state, run);
+    else
+        report(state, setup, run, *gm, physics, measured);
+    if (fishTarget == 0 && setup.level == kTopSquid.level) reportSave(*gm);
     finish();
 }
 
@@ -684,15 +849,172 @@ void BM_HudRefresh(benchmark::State& state, bool ticking) {
     fs::remove_all(saveDir, ec);
 }
 
+// ---- The soak: the real game for hours of game time -----------------------------------------
+
+// Generation 5 on a boost that never runs out, headless, at 60 Hz frames as fast as the
+// machine goes, for SQUID_SOAK_HOURS game hours (scripts/soak). Every game hour it prints
+// the squid's level, the minutes the game stood paused (a panel open), the live fish, pooled
+// instances, heap in use, Box2D bodies and joints, meals a minute, the minutes without a meal, the
+// longest the mouth stayed busy without a meal, and the slowest frame; at the end whether anything
+// grew after the first hour (which fails the run).
+constexpr SquidSetup kSoakSquid{"soak squid", 5, 1, 1, 0};
+
+float soakHours() {
+    const char* text = std::getenv("SQUID_SOAK_HOURS");
+    return text ? std::strtof(text, nullptr) : 0.0f;
+}
+
+struct SoakHour {
+    int level = 0, pausedMinutes = 0;
+    int fish = 0, pooled = 0, bodies = 0, joints = 0;
+    double heapMb = 0, mealsPerMinute = 0, slowestMs = 0, longestHoldS = 0;
+    int hungryMinutes = 0;
+};
+
+void BM_Soak(benchmark::State& state) {
+    const float hours = soakHours();
+    if (!(hours > 0)) {
+        state.SkipWithError("set SQUID_SOAK_HOURS (scripts/soak HOURS)");
+        return;
+    }
+    const fs::path saveDir = uniqueTempDir();
+    const auto now =
+        std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + std::chrono::hours{10};
+    writeSave(saveDir, kSoakSquid, now - std::chrono::hours{24});
+    app::HostOptions options;
+    options.headless = true;
+    options.dataDir = dataDir();
+    options.saveDir = saveDir;
+    auto host = std::make_unique<app::GameHost>(options);
+    if (!host->start()) {
+        state.SkipWithError(("the game did not start: " + host->error()).c_str());
+        return;
+    }
+    host->setWallClock(now);
+    engine::setLogLevel(spdlog::level::warn);
+    host->frames(1);
+    core::GameManager* gm = host->gameManager();
+    if (!gm || !gm->getSquidInGame()) {
+        state.SkipWithError("the game controller or the squid is missing");
+        return;
+    }
+    engine::Scene& scene = host->scene();
+    const auto* squid = dynamic_cast<const avatar::SquidInGame*>(gm->getSquidInGame());
+    constexpr int kFramesPerMinute = 60 * 60;
+    const int minutes = static_cast<int>(hours * 60.0f);
+    std::vector<SoakHour> table;
+    SoakHour hour;
+    long long eatenAtHour = fishEaten(*gm);
+    long long lastEaten = fishEaten(*gm);
+    int heldFrames = 0;
+    std::printf("\n== Soak: generation %d on a boost, %d game minutes ==\n", kSoakSquid.generation,
+                minutes);
+    std::printf("%5s %5s %6s %6s %7s %8s %7s %7s %10s %7s %13s %11s\n", "hour", "level", "paused",
+                "fish", "pooled", "heap MB", "bodies", "joints", "meals/min", "hungry",
+                "longest busy", "slowest ms");
+    for (auto _ : state) {
+        for (int minute = 1; minute <= minutes; ++minute) {
+            const long long eatenBefore = fishEaten(*gm);
+            for (int f = 0; f < kFramesPerMinute; ++f) {
+                const Clock::time_point begin = Clock::now();
+                host->frames(1);
+                const double ms =
+                    std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+                // The first minute warms up (first loads, the catch-up).
+                if (minute > 1) hour.slowestMs = std::max(hour.slowestMs, ms);
+                // Stuck: reserved or holding something, with no meal, for long.
+                const avatar::Mouth* mouth = squid ? squid->getMouth() : nullptr;
+                const long long eaten = fishEaten(*gm);
+                heldFrames =
+                    mouth && !mouth->isEatable() && eaten == lastEaten ? heldFrames + 1 : 0;
+                lastEaten = eaten;
+                hour.longestHoldS = std::max(hour.longestHoldS, heldFrames / 60.0);
+            }
+            if (fishEaten(*gm) == eatenBefore) ++hour.hungryMinutes;
+            if (gm->isPaused()) ++hour.pausedMinutes;
+            if (minute % 60 != 0 && minute != minutes) continue;
+            const int span = minute % 60 == 0 ? 60 : minute % 60;
+            hour.fish = liveFishCount(scene);
+            hour.level = gm->getSquidGen().current_level;
+            for (world::Pool* pool : scene.activeComponents<world::Pool>())
+                hour.pooled += pool->totalCount();
+            hour.bodies = scene.physics().box2d().GetBodyCount();
+            hour.joints = scene.physics().box2d().GetJointCount();
+            hour.heapMb = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+            hour.mealsPerMinute = static_cast<double>(fishEaten(*gm) - eatenAtHour) / span;
+            eatenAtHour = fishEaten(*gm);
+            table.push_back(hour);
+            std::printf("%5zu %5d %6d %6d %7d %8.1f %7d %7d %10.1f %7d %12.1fs %11.2f\n",
+                        table.size(), hour.level, hour.pausedMinutes, hour.fish, hour.pooled,
+                        hour.heapMb, hour.bodies, hour.joints, hour.mealsPerMinute,
+                        hour.hungryMinutes, hour.longestHoldS, hour.slowestMs);
+            std::fflush(stdout);
+            hour = {};
+        }
+    }
+    // Growth after the first hour: the last hour against the first, with some slack for
+    // the sea's own ups and downs.
+    if (table.size() >= 2) {
+        const SoakHour& first = table.front();
+        const SoakHour& last = table.back();
+        const bool steady = last.pooled <= first.pooled + 20 && last.bodies <= first.bodies + 20 &&
+                            last.joints <= first.joints + 20 &&
+                            last.heapMb <= first.heapMb * 1.1 + 1;
+        std::printf("  growth after the first hour: %s\n", steady ? "none" : "GROWING");
+        state.counters["steady"] = steady ? 1 : 0;
+    } else {
+        state.counters["steady"] = 1;  // one hour shows no trend
+    }
+    int hungry = 0;
+    double longestHold = 0;
+    for (const SoakHour& h : table) {
+        hungry += h.hungryMinutes;
+        longestHold = std::max(longestHold, h.longestHoldS);
+    }
+    std::printf("  minutes without a meal: %d; longest the mouth was busy without a meal: %.1f s\n",
+                hungry, longestHold);
+    state.counters["hungry_minutes"] = hungry;
+    state.counters["longest_hold_s"] = longestHold;
+    host.reset();
+    std::error_code ec;
+    fs::remove_all(saveDir, ec);
+    // A sea that grows fails the run (and so the CI that runs it); minutes without a meal
+    // and a mouth busy for long without one are shown for people to judge: a large fish
+    // takes many bites, and a squid may chase one for a while.
+    constexpr double kLongBusySeconds = 30.0;
+    if (hungry > 0 || longestHold > kLongBusySeconds)
+        std::printf("  NOTE: minutes without a meal, or a mouth busy over %.0f s without one\n",
+                    kLongBusySeconds);
+    if (state.counters["steady"] == 0.0) {
+        std::printf("  SOAK FAILED: the sea grew\n");
+        std::fflush(stdout);
+        std::exit(1);
+    }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_HudRefresh, nothing_changed, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_HudRefresh, cool_down_meal_and_coin, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BusySea, first_squid, kFirstSquid)
+    ->Arg(0)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_BusySea, top_squid, kTopSquid)
+    ->Arg(0)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// The top squid in seas kept at a number of live fish.
+BENCHMARK_CAPTURE(BM_BusySea, fish, kTopSquid)
+    ->ArgName("count")
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(kMostFish)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -1,5 +1,10 @@
 #include "adapters/save_store.hpp"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include "adapters/file_io.hpp"
 #include "adapters/paths.hpp"
 #include "adapters/save_envelope.hpp"
@@ -39,8 +44,84 @@ bool writeSaveFile(const fs::path& file, std::string_view text, std::string_view
     return true;
 }
 
+// The background writes, for the whole program, so a store opened anew (a reloaded scene)
+// waits for the writes of the store before it. A thread runs while writes are due and ends
+// with the last (so nothing of it, the crypto library's per-thread state included,
+// outlives the writes).
+struct SaveStore::Writer {
+    struct Write {
+        fs::path file;
+        std::string password;
+        std::string text;
+    };
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::deque<Write> queue;
+    bool running = false;
+    std::thread thread;
+
+    ~Writer() { wait(); }
+
+    void add(Write write) {
+        const std::lock_guard lock(mutex);
+        // A newer snapshot of the same file replaces one still waiting.
+        if (!queue.empty() && queue.back().file == write.file)
+            queue.back() = std::move(write);
+        else
+            queue.push_back(std::move(write));
+        if (running) return;
+        running = true;
+        if (thread.joinable()) thread.join();  // it has finished: `running` was false
+        thread = std::thread([this] { run(); });
+    }
+
+    void wait() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return !running; });
+        if (thread.joinable()) thread.join();
+    }
+
+    void run() {
+        for (;;) {
+            Write write;
+            {
+                const std::lock_guard lock(mutex);
+                if (queue.empty()) {
+                    running = false;
+                    idle.notify_all();
+                    return;
+                }
+                write = std::move(queue.front());
+                queue.pop_front();
+            }
+            const std::optional<std::string> sealed = envelope::seal(write.text, write.password);
+            if (!sealed || !writeFileAtomic(write.file, *sealed))
+                engine::log().error("the game could not be saved to {}", write.file.string());
+        }
+    }
+};
+
 SaveStore::SaveStore(SaveSettings settings) : settings_(std::move(settings)) {
     if (settings_.file.empty()) settings_.file = dataFile(kSaveFileName);
+}
+
+SaveStore::~SaveStore() {
+    waitForWrites();
+}
+
+SaveStore::Writer& SaveStore::writer() {
+    static Writer w;
+    return w;
+}
+
+void SaveStore::waitForWrites() const {
+    writer().wait();
+}
+
+bool SaveStore::saveInBackground() {
+    if (!open_ || !writable_) return save();  // refused, and says why
+    writer().add({settings_.file, settings_.password, writeEntries(entries_, kSaveFormat)});
+    return true;
 }
 
 // A temporary file left by a write that never reached its rename (a kill, a full disk)
@@ -58,6 +139,7 @@ void SaveStore::removeStaleTemporary() const {
 
 SaveStore::OpenResult SaveStore::open() {
     using Status = SaveFileText::Status;
+    waitForWrites();
     entries_.clear();
     open_ = true;
     writable_ = true;
@@ -159,6 +241,7 @@ std::optional<std::string> SaveStore::keepEntryAside(std::string_view key) {
 }
 
 bool SaveStore::deleteFile() {
+    waitForWrites();
     entries_.clear();
     // Closed until the next open(): a save still due (an autosave or a quit before the
     // game reloads) must not write the deleted progress back.
@@ -174,6 +257,7 @@ bool SaveStore::deleteFile() {
 }
 
 bool SaveStore::save() {
+    waitForWrites();
     if (!open_ || !writable_) {
         engine::log().warn("save store {}: not saved ({})", settings_.file.string(),
                            open_ ? "the file on disk could not be read" : "not open yet");
@@ -185,6 +269,7 @@ bool SaveStore::save() {
 }
 
 std::optional<std::string> SaveStore::getSaveFileJsonString() const {
+    waitForWrites();
     SaveFileText read = readSaveFile(settings_.file, settings_.password);
     if (read.status != SaveFileText::Status::ok) {
         engine::log().warn("save file {}: {}", settings_.file.string(), read.problem);
@@ -194,6 +279,7 @@ std::optional<std::string> SaveStore::getSaveFileJsonString() const {
 }
 
 bool SaveStore::saveJsonToFile(std::string_view text) {
+    waitForWrites();
     std::string problem;
     if (writeSaveFile(settings_.file, text, settings_.password, &problem)) return true;
     engine::log().error("save file {}: import refused, {}", settings_.file.string(), problem);

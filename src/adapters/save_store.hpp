@@ -38,6 +38,9 @@ class SaveStore {
     enum class OpenResult { fresh, loaded, damaged };
 
     explicit SaveStore(SaveSettings settings = {});
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
 
     // Reads the file into memory, and removes a temporary file left by a write that never
     // finished. No file gives an empty store. A file that cannot be
@@ -69,6 +72,15 @@ class SaveStore {
     // Writes the memory copy to the file. Refused before open(), and after an open
     // that could neither read nor move aside the file, so nothing unread is lost.
     bool save();
+    // The same, with only the snapshot of the memory copy taken here: encrypting and the
+    // atomic write happen on the store's own thread, which logs a failure. Snapshots queued
+    // behind a running write collapse into the newest. Every other file access (save,
+    // open, deleteFile, the whole-file calls) and destroying the store wait for the
+    // writes first, so they land in order and a quit loses none.
+    bool saveInBackground();
+    // Blocks until every background write of the program has finished (another store, of
+    // a scene that was reloaded, may still be writing the same file).
+    void waitForWrites() const;
 
     // Whole-file access, bypassing the memory copy: the next save() writes the memory
     // copy over an imported file.
@@ -80,6 +92,7 @@ class SaveStore {
     const Entries& entries() const { return entries_; }
 
   private:
+    struct Writer;
     void removeStaleTemporary() const;
 
     SaveSettings settings_;
@@ -87,6 +100,7 @@ class SaveStore {
     bool open_ = false;
     bool writable_ = false;
     std::optional<std::filesystem::path> damagedCopy_;
+    static Writer& writer();
 };
 
 }  // namespace adapters

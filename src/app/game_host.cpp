@@ -138,6 +138,10 @@ bool GameHost::buildScene() {
     if (wallClock_) scene_->wallClock().set(*wallClock_);
     scene_->setScreenSize(backend_->outputSize());
     registerGameComponents(scene_->registry());
+    // All the art is read in the background from the start: what the scene shows is taken
+    // as it is built (read on the spot if its turn has not come), and the rest (hidden
+    // objects, every kind a spawn or a tier-up brings) is ready before play needs it.
+    resources->preload(resources->spritePathsUnder("Img"));
     const fs::path file = options_.dataDir / "Scene" / (options_.sceneName + ".json");
     std::string problem;
     nlohmann::json document;

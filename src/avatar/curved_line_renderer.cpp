@@ -6,6 +6,7 @@
 #include "engine/game_object.hpp"
 #include "engine/json_fields.hpp"
 #include "engine/render/line_renderer.hpp"
+#include "engine/scene.hpp"
 
 namespace avatar {
 
@@ -51,8 +52,12 @@ void CurvedLineRenderer::applyWidth() {
 
 void CurvedLineRenderer::lateUpdate() {
     if (!isInit) return;
-    linePoints.clear();
-    collectPoints(gameObject());
+    // The markers are looked for again only when the tree changed somewhere.
+    if (const std::uint64_t version = scene().structureVersion(); version != collectedAt) {
+        collectedAt = version;
+        linePoints.clear();
+        collectPoints(gameObject());
+    }
     linePositions.resize(linePoints.size());
     std::transform(linePoints.begin(), linePoints.end(), linePositions.begin(),
                    [](const CurvedLinePoint* p) { return p->gameObject().position(); });

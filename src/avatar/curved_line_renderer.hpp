@@ -16,12 +16,12 @@ namespace avatar {
 
 class CurvedLinePoint;
 
-// Draws a chain of jointed units (a tentacle, a short leg) as one smooth line. Every
-// frame after init it collects the active CurvedLinePoint markers on its object and
-// below, in tree order, and when any of them moved it smooths their positions and hands
-// the result to the LineRenderer on its object. A chain hanging still costs one
-// comparison per point per frame. All buffers are kept, so a warm curve does not
-// allocate.
+// Draws a chain of jointed units (a tentacle, a short leg) as one smooth line. After init
+// it collects the active CurvedLinePoint markers on its object and below, in tree order
+// (again whenever the scene's tree changed), and when any of them moved it smooths their
+// positions and hands the result to the LineRenderer on its object. A chain hanging still
+// costs one comparison per point per frame. All buffers are kept, so a warm curve does
+// not allocate.
 //
 // A second LineRenderer on the object, if there is one, is the outline: it gets the same
 // points, `outlineWidth` wider on each side (give it a lower sorting order).
@@ -73,6 +73,7 @@ class CurvedLineRenderer : public engine::Component {
     engine::LineRenderer* line = nullptr;
     engine::LineRenderer* outline = nullptr;
     bool isInit = false;
+    std::uint64_t collectedAt = 0;  // the scene's structure version of linePoints
 };
 
 }  // namespace avatar

@@ -434,8 +434,7 @@ GameObject* SquidInGame::detectEatableCmd(float radius) const {
     const int level = squidGeneration->current_level;
     GameObject* best = nullptr;
     float bestDistance = kItemSearchBound;
-    for (const auto& hit :
-         scene().physics().overlapCircle(m, radius, fishLayerMask(), kScanCapacity)) {
+    for (const auto& hit : scan(m, radius)) {
         if (!hit.collider) continue;
         GameObject& obj = hit.collider->gameObject();
         if (!isItemTag(obj)) continue;
@@ -451,10 +450,14 @@ GameObject* SquidInGame::detectEatableCmd(float radius) const {
     return best;
 }
 
+const std::vector<engine::PhysicsHit>& SquidInGame::scan(Vec2 center, float radius) const {
+    scene().physics().overlapCircle(center, radius, fishLayerMask(), kScanCapacity, scanHits_);
+    return scanHits_;
+}
+
 GameObject* SquidInGame::detectEatable(float radius) const {
     const int level = squidGeneration->current_level;
-    for (const auto& hit :
-         scene().physics().overlapCircle(mouthPosition(), radius, fishLayerMask(), kScanCapacity)) {
+    for (const auto& hit : scan(mouthPosition(), radius)) {
         if (!hit.collider) continue;
         GameObject& obj = hit.collider->gameObject();
         if (!obj.compareTag("fish")) continue;
@@ -483,8 +486,7 @@ void SquidInGame::setIndicator() {
     const Vec2 half = gm->getScreenSize();
     // The query reports the nearest first, so one cast at the widest radius meets the
     // same fish in the same order as the growing radii would.
-    for (const auto& hit : scene().physics().overlapCircle(mouthPosition(), DETECT_RADII.back(),
-                                                           fishLayerMask(), kScanCapacity)) {
+    for (const auto& hit : scan(mouthPosition(), DETECT_RADII.back())) {
         if (!hit.collider) continue;
         GameObject& obj = hit.collider->gameObject();
         if (!obj.compareTag("fish")) continue;

@@ -9,6 +9,7 @@
 
 #include "core/collaborators.hpp"
 #include "engine/math.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/ref.hpp"
 
 namespace core {
@@ -99,6 +100,7 @@ class SquidInGame final : public core::SquidAvatar {
     engine::Vec2 getLastDirection() const { return lastDirection; }
 
   private:
+    mutable std::vector<engine::PhysicsHit> scanHits_;
     void initShortLegs();
     void initLongLegs();
     void setBoostEffectScale();
@@ -126,6 +128,9 @@ class SquidInGame final : public core::SquidAvatar {
     engine::GameObject* detectEatableCmd(float radius) const;
     // The first fish the query reports within `radius` that the squid may take.
     engine::GameObject* detectEatable(float radius) const;
+    // Colliders on the fish layers near a point, nearest first, in a kept buffer (valid
+    // until the next scan).
+    const std::vector<engine::PhysicsHit>& scan(engine::Vec2 center, float radius) const;
 
     void setIndicator();
     bool isIndicatorMax() const;

@@ -162,8 +162,9 @@ void Tentacle::search() {
     TentacleEnd* tip = te.get();
     if (!tip || !tip->isCatchable()) return;
     const int level = squidGeneration->current_level;
-    for (const auto& hit : scene().physics().overlapCircle(
-             gameObject().position(), range, engine::Layers::mask({"fish"}), kSearchCapacity)) {
+    scene().physics().overlapCircle(gameObject().position(), range, engine::Layers::mask({"fish"}),
+                                    kSearchCapacity, searchHits_);
+    for (const auto& hit : searchHits_) {
         if (!hit.collider) continue;
         engine::GameObject& obj = hit.collider->gameObject();
         if (!isTargetTag(obj)) continue;

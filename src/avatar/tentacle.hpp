@@ -8,6 +8,7 @@
 #include "avatar/leg_chain.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/ref.hpp"
 
 namespace core {
@@ -105,6 +106,7 @@ class Tentacle : public engine::Component {
     engine::Ref<TentacleEnd> te;
     core::SquidGeneration* squidGeneration = nullptr;
     RoutineId searchTimer = 0;
+    std::vector<engine::PhysicsHit> searchHits_;  // kept between searches
 };
 
 }  // namespace avatar

@@ -74,6 +74,7 @@ void GameManager::completeBreed(int generation) {
     engine::log().info("generation {} hatched", squidGeneration.current_generation);
     // A quit before the next autosave must not hatch the old squid again.
     saveData();
+    waitForSave();
 }
 
 void GameManager::checkEnding(const std::string& fishKey) {

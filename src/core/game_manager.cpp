@@ -253,10 +253,13 @@ void GameManager::resumeGame() {
 
 void GameManager::onMessage(const std::string& name) {
     if (name == "OnApplicationPause") {
+        // A phone may end a paused game at any time: the write must be on disk first.
         saveData();
+        waitForSave();
     } else if (name == "OnApplicationQuit") {
         saveQuitTime();
         saveData();
+        waitForSave();
         if (LM) LM->save();
         engine::log().info("quit game");
     }

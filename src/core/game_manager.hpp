@@ -163,6 +163,8 @@ class GameManager final : public engine::Component {
     // Progress.
     void loadSavedData();
     void saveData();
+    // Blocks until the background write of the last saveData has reached the file.
+    void waitForSave();
     void saveQuitTime();
     void resetGame();
     void saveAndRestart();

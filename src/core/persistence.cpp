@@ -203,9 +203,14 @@ void GameManager::saveData() {
     saveFishLevel();
     saveFishCount();
     saveChargedList();
-    if (!saveStore_->save())
+    // The snapshot is taken here; encrypting and writing happen off the main thread.
+    if (!saveStore_->saveInBackground())
         engine::log().error("the game could not be saved to {}", saveStore_->file().string());
     saving_ = false;
+}
+
+void GameManager::waitForSave() {
+    if (saveStore_) saveStore_->waitForWrites();
 }
 
 void GameManager::saveSquidGeneration() {
@@ -264,6 +269,7 @@ void GameManager::resetGame() {
 
 void GameManager::saveAndRestart() {
     saveData();
+    waitForSave();  // the reloaded scene reads the file
     scene().clock().timeScale = 1.0f;
     scene().application().reloadScene();
 }

@@ -87,7 +87,10 @@ int GameManager::makeFish(const std::string& fishKey, int count, const ZoneArea&
 engine::GameObject* GameManager::spawnFish(const std::string& fishKey, float posX, float posY,
                                            const ZoneArea& zoneArea) {
     const Fish* stat = gameData.getFishInfo(fishKey);
-    const auto templ = resourceTemplateLoad("Fish/" + fishKey);
+    // The path is built in a kept buffer: fish spawn all through play.
+    static thread_local std::string path;
+    path.assign("Fish/").append(fishKey);
+    const auto templ = resourceTemplateLoad(path);
     if (!stat || !templ || !pool_) {
         // The resource cache has already said which template is missing.
         if (!pool_)

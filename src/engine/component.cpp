@@ -1,6 +1,7 @@
 #include "engine/component.hpp"
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -45,6 +46,55 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const {
 }
 }  // namespace detail
 
+namespace {
+
+// Free coroutine frames by size class (multiples of kFrameGrain bytes up to kLargestFrame);
+// larger frames come from the heap each time. Kept per thread, never shrunk: they are as
+// many as the most routines ever alive at once.
+constexpr std::size_t kFrameGrain = 32;
+constexpr std::size_t kLargestFrame = 2048;
+struct FreeFrame {
+    FreeFrame* next;
+};
+struct FramePool {
+    std::array<FreeFrame*, kLargestFrame / kFrameGrain + 1> free{};
+    bool open = true;  // frames freed after the thread's pool has gone go to the heap
+    ~FramePool() {
+        open = false;
+        for (FreeFrame*& head : free)
+            while (head) ::operator delete(std::exchange(head, head->next));
+    }
+};
+thread_local FramePool framePool;
+
+std::size_t frameClass(std::size_t size) {
+    return (size + kFrameGrain - 1) / kFrameGrain;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (size > kLargestFrame || !framePool.open) return ::operator new(size);
+    const std::size_t c = frameClass(size);
+    if (FreeFrame* f = framePool.free[c]) {
+        framePool.free[c] = f->next;
+        return f;
+    }
+    return ::operator new(c* kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    if (size > kLargestFrame || !framePool.open) {
+        ::operator delete(frame);
+        return;
+    }
+    const std::size_t c = frameClass(size);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = framePool.free[c];
+    framePool.free[c] = f;
+}
+
 Component::~Component() = default;
 
 Scene& Component::scene() const {
@@ -53,6 +103,7 @@ Scene& Component::scene() const {
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
+    if (owner_) owner_->scene().structureChanged();
     const bool wasLive = isActiveAndEnabled();
     enabled_ = on;
     const bool live = isActiveAndEnabled();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/ref.hpp"
@@ -42,6 +44,9 @@ class Component : public Tracked {
     virtual void lateUpdate() {}
     virtual void onTrigger(Collider2D& /*other*/) {}
     virtual void onTriggerExit(Collider2D& /*other*/) {}
+    // The layers whose trigger contacts this component acts on (all, by default). The
+    // physics world does not look for contacts that no component on either side wants.
+    virtual std::uint32_t triggerLayers() const { return ~0u; }
     virtual void onMessage(const std::string& /*name*/) {}
     virtual void onDestroy() {}
 
@@ -61,6 +66,34 @@ class Component : public Tracked {
     // Resumes the routines whose wait is over. Called by the scene.
     void resumeRoutines(bool fixedStepPhase);
 
+    // Which of the per-frame callbacks this component's class implements, so the scene and
+    // the physics world skip the rest. Known for components made by GameObject::add and
+    // the registry; any other is taken to implement them all.
+    enum Hook : std::uint8_t {
+        kFixedUpdateHook = 1,
+        kUpdateHook = 2,
+        kLateUpdateHook = 4,
+        kTriggerHook = 8,
+        kAllHooks = 15
+    };
+    template <class T>
+    static constexpr std::uint8_t hooksOf() {
+        std::uint8_t h = 0;
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
+            h |= kFixedUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>)
+            h |= kUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
+            h |= kLateUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::onTrigger), void (Component::*)(Collider2D&)> ||
+                      !std::is_same_v<decltype(&T::onTriggerExit),
+                                      void (Component::*)(Collider2D&)>)
+            h |= kTriggerHook;
+        return h;
+    }
+    std::uint8_t hooks() const { return hooks_; }
+    void setHooks(std::uint8_t hooks) { hooks_ = hooks; }
+
   private:
     friend class GameObject;
     friend class Scene;
@@ -75,6 +108,7 @@ class Component : public Tracked {
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
+    std::uint8_t hooks_ = kAllHooks;
     std::vector<Entry> routines_;
     RoutineId nextRoutineId_ = 1;
     RoutineId running_ = 0;

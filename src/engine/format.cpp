@@ -552,13 +552,23 @@ NumberCulture numberCulture() {
 }
 
 std::string formatString(std::string_view pattern, const std::vector<FormatArg>& args) {
-    return formatString(pattern, args, numberCulture());
+    return formatList(pattern, std::span<const FormatArg>(args), numberCulture());
 }
 
 std::string formatString(std::string_view pattern, const std::vector<FormatArg>& args,
                          const NumberCulture& culture) {
+    return formatList(pattern, std::span<const FormatArg>(args), culture);
+}
+
+std::string formatList(std::string_view pattern, std::span<const FormatArg> args) {
+    return formatList(pattern, args, numberCulture());
+}
+
+std::string formatList(std::string_view pattern, std::span<const FormatArg> args,
+                       const NumberCulture& culture) {
     std::string out;
-    out.reserve(pattern.size() + 16);
+    // A short text stays inside the string itself, without a heap block.
+    if (pattern.size() > 15) out.reserve(pattern.size() + 16);
     std::string problem;  // the first one found is enough to point at the pattern
     const auto note = [&](std::string text) {
         if (problem.empty()) problem = std::move(text);

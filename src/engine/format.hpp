@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +63,10 @@ class FormatArg {
 std::string formatString(std::string_view pattern, const std::vector<FormatArg>& args);
 std::string formatString(std::string_view pattern, const std::vector<FormatArg>& args,
                          const NumberCulture& culture);
+// The same over any list of arguments (format() hands it an array on the stack).
+std::string formatList(std::string_view pattern, std::span<const FormatArg> args);
+std::string formatList(std::string_view pattern, std::span<const FormatArg> args,
+                       const NumberCulture& culture);
 
 // One value with one specifier, as "{0:F1}" would write it; an unsupported specifier is
 // warned about once and the value printed plainly.
@@ -72,7 +78,9 @@ std::string formatValue(const FormatArg& value, std::string_view specifier,
 // also find std::format by argument-dependent lookup.
 template <class... A>
 std::string format(std::string_view pattern, const A&... args) {
-    return formatString(pattern, std::vector<FormatArg>{FormatArg(args)...});
+    // On the stack: texts are formatted every second and on every meal.
+    const std::array<FormatArg, sizeof...(A)> list{FormatArg(args)...};
+    return formatList(pattern, std::span<const FormatArg>(list));
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ void GameObject::refreshHierarchyActive() {
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
+    scene_->structureChanged();
     const bool was = activeInHierarchy();
     active_ = active;
     refreshHierarchyActive();
@@ -107,6 +108,8 @@ std::unique_ptr<GameObject> GameObject::detach() {
     std::unique_ptr<GameObject> self = std::move(*it);
     sib.erase(it);
     parent_ = nullptr;
+    invalidateWorld();
+    scene_->structureChanged();
     return self;
 }
 
@@ -121,6 +124,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (!self) return;  // the scene root itself
     parent_ = target;
     target->children_.push_back(std::move(self));
+    scene_->structureChanged();
     refreshHierarchyActive();
     if (worldPositionStays) {
         setPosition(worldPos);
@@ -163,7 +167,14 @@ bool GameObject::isChildOf(const GameObject& ancestor) const {
 
 void GameObject::markPoseChanged() {
     poseChangedByCode_ = true;
+    worldValid_ = false;
     for (auto& ch : children_) ch->markPoseChanged();
+}
+
+void GameObject::invalidateWorld() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    for (auto& ch : children_) ch->invalidateWorld();
 }
 
 void GameObject::setLocalPosition(Vec2 p) {
@@ -184,8 +195,11 @@ void GameObject::setLocal(const Transform& t) {
 }
 
 Affine2 GameObject::localToWorld() const {
+    if (worldValid_) return world_;
     const Affine2 mine = Affine2::fromPose(local_.position, local_.rotation, local_.scale);
-    return parent_ ? parent_->localToWorld() * mine : mine;
+    world_ = parent_ ? parent_->localToWorld() * mine : mine;
+    worldValid_ = true;
+    return world_;
 }
 
 Vec2 GameObject::position() const {
@@ -220,9 +234,11 @@ void GameObject::setRotation(float worldDegrees) {
 void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees) {
     local_.position = parent_ ? parent_->localToWorld().inverse().apply(world) : world;
     local_.rotation = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+    invalidateWorld();
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
+    scene_->structureChanged();
     component->owner_ = this;
     components_.push_back(std::move(component));
     Component& c = *components_.back();

@@ -90,6 +90,7 @@ class GameObject : public Tracked {
     template <class T, class... Args>
     T& add(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->setHooks(T::template hooksOf<T>());
         T& ref = *c;
         attach(std::move(c));
         return ref;
@@ -153,6 +154,11 @@ class GameObject : public Tracked {
     bool poseChangedByCode_ = true;
     bool awake_ = false;
     Transform local_;
+    // The world transform, kept until this object or an ancestor moves. Valid only under
+    // a valid parent, so a stale one never needs its children visited.
+    void invalidateWorld();
+    mutable Affine2 world_;
+    mutable bool worldValid_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -1,7 +1,14 @@
 #include "engine/resources.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/content_json.hpp"
 #include "engine/log.hpp"
@@ -20,8 +27,88 @@ std::optional<std::string> readTextFile(const fs::path& file) {
     return ss.str();
 }
 
+// Background rasterising: a queue of paths, the threads that take them in order, and what
+// they made, until the main thread adopts it into the cache.
+struct Resources::Preloader {
+    static constexpr int kThreads = 3;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> queue;
+    std::set<std::string, std::less<>> running;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> ready;
+    std::atomic<int> loads{0};
+    bool stopping = false;
+    std::vector<std::thread> threads;
+
+    void run(const Resources& owner) {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            std::string path = std::move(queue.front());
+            queue.pop_front();
+            running.insert(path);
+            lock.unlock();
+            std::shared_ptr<const Sprite> sprite = owner.readSprite(path);
+            lock.lock();
+            running.erase(path);
+            ready.emplace(std::move(path), std::move(sprite));
+            loads.fetch_add(1, std::memory_order_relaxed);  // counted once it can be taken
+            changed.notify_all();
+        }
+    }
+};
+
 Resources::Resources(fs::path dataDir, float pixelsPerUnit)
     : dataDir_(std::move(dataDir)), pixelsPerUnit_(pixelsPerUnit) {}
+
+Resources::~Resources() {
+    if (!preloader_) return;
+    {
+        const std::lock_guard lock(preloader_->mutex);
+        preloader_->stopping = true;
+    }
+    preloader_->changed.notify_all();
+    for (std::thread& t : preloader_->threads) t.join();
+}
+
+int Resources::fileLoads() const {
+    return fileLoads_ + (preloader_ ? preloader_->loads.load(std::memory_order_relaxed) : 0);
+}
+
+void Resources::preload(const std::vector<std::string>& spritePaths) {
+    if (!preloader_) {
+        preloader_ = std::make_unique<Preloader>();
+        for (int i = 0; i < Preloader::kThreads; ++i)
+            preloader_->threads.emplace_back([this] { preloader_->run(*this); });
+    }
+    Preloader& p = *preloader_;
+    {
+        const std::lock_guard lock(p.mutex);
+        for (const std::string& path : spritePaths) {
+            if (sprites_.count(path) || p.ready.count(path) || p.running.count(path) ||
+                std::find(p.queue.begin(), p.queue.end(), path) != p.queue.end())
+                continue;
+            p.queue.push_back(path);
+        }
+    }
+    p.changed.notify_all();
+}
+
+std::vector<std::string> Resources::spritePathsUnder(std::string_view folder) const {
+    std::vector<std::string> paths;
+    const auto root = resolve(folder);
+    std::error_code ec;
+    if (!root || !fs::is_directory(*root, ec)) return paths;
+    for (fs::recursive_directory_iterator it(*root, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        if (!it->is_regular_file(ec) || (file.extension() != ".svg" && file.extension() != ".png"))
+            continue;
+        paths.push_back(fs::relative(file, dataDir_, ec).replace_extension().generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
 
 std::optional<fs::path> Resources::resolve(std::string_view relative) const {
     const fs::path rel(relative);
@@ -42,6 +129,7 @@ std::shared_ptr<const Template> Resources::templ(std::string_view path, std::str
             entry.problem = file + ": missing or unreadable";
         } else {
             ++fileLoads_;
+            ++foregroundLoads_;
             auto root = parseContentJson(*text, file, entry.problem);
             if (root && !root->is_object()) entry.problem = file + ": is not a JSON object";
             if (root && root->is_object())
@@ -72,19 +160,47 @@ std::optional<fs::path> imageFile(const fs::path& stem) {
 }
 }  // namespace
 
+// Reads one sprite file; safe on any thread (it only reads the data folder's name).
+std::shared_ptr<Sprite> Resources::readSprite(std::string_view path) const {
+    const auto stem = resolve(path);
+    if (!stem) return nullptr;
+    const auto file = imageFile(*stem);
+    if (!file) {
+        log().warn("sprite \"{}\" not found", path);
+        return nullptr;
+    }
+    std::shared_ptr<Sprite> s = loadSpriteFile(*file, pixelsPerUnit_);
+    if (s) s->name = fs::path(path).filename().string();
+    return s;
+}
+
 std::shared_ptr<const Sprite> Resources::sprite(std::string_view path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     std::shared_ptr<const Sprite> result;
-    if (const auto stem = resolve(path)) {
-        if (const auto file = imageFile(*stem)) {
-            ++fileLoads_;
-            if (auto s = loadSpriteFile(*file, pixelsPerUnit_)) {
-                s->name = fs::path(path).filename().string();
-                result = std::move(s);
-            }
-        } else {
-            log().warn("sprite \"{}\" not found", path);
+    bool adopted = false;
+    if (preloader_) {
+        Preloader& p = *preloader_;
+        std::unique_lock lock(p.mutex);
+        // Not begun yet: read it here rather than wait for its turn.
+        if (const auto q = std::find(p.queue.begin(), p.queue.end(), path); q != p.queue.end())
+            p.queue.erase(q);
+        if (p.running.count(path)) {
+            ++foregroundLoads_;  // the frame waits for it
+            p.changed.wait(lock, [&] { return !p.running.count(path); });
         }
+        if (const auto r = p.ready.find(path); r != p.ready.end()) {
+            result = std::move(r->second);
+            p.ready.erase(r);
+            adopted = true;
+        }
+    }
+    if (!adopted) {
+        const auto stem = resolve(path);
+        if (stem && imageFile(*stem)) {
+            ++fileLoads_;
+            ++foregroundLoads_;
+        }
+        result = readSprite(path);
     }
     sprites_.emplace(std::string(path), result);
     return result;
@@ -119,6 +235,7 @@ std::optional<std::string> Resources::text(std::string_view path) {
             std::error_code ec;
             if (!fs::is_regular_file(candidate, ec)) continue;
             ++fileLoads_;
+            ++foregroundLoads_;
             result = readTextFile(candidate);
             break;
         }

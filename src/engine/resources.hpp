@@ -35,8 +35,18 @@ class Resources {
     const std::vector<std::shared_ptr<const Sprite>>& spriteSheet(std::string_view path);
     std::optional<std::string> text(std::string_view path);
 
-    // How many times a file was actually read (for tests of the cache).
-    int fileLoads() const { return fileLoads_; }
+    // How many times a file was actually read (for tests of the cache), on any thread.
+    int fileLoads() const;
+    // Files the calling (main) thread read itself or waited for: the loads that stall a
+    // frame.
+    int foregroundLoads() const { return foregroundLoads_; }
+
+    // Rasterises these sprites on background threads, in this order, so that asking for
+    // one later finds it ready (or waits only for the rest of its own load). Paths already
+    // loaded or queued are skipped; a path asked for before its turn is loaded at once.
+    void preload(const std::vector<std::string>& spritePaths);
+    // Every sprite image below a folder of the data folder, e.g. "Img".
+    std::vector<std::string> spritePathsUnder(std::string_view folder) const;
 
     // Puts a template that was made in code under a path (tests, generated content).
     void putTemplate(std::string path, nlohmann::json root);
@@ -44,10 +54,19 @@ class Resources {
     // A path is only ever resolved below the data folder.
     std::optional<std::filesystem::path> resolve(std::string_view relative) const;
 
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+    ~Resources();
+
   private:
+    struct Preloader;
+    std::shared_ptr<Sprite> readSprite(std::string_view path) const;
+
     std::filesystem::path dataDir_;
     float pixelsPerUnit_;
     int fileLoads_ = 0;
+    int foregroundLoads_ = 0;
+    std::unique_ptr<Preloader> preloader_;
     struct TemplateEntry {
         std::shared_ptr<const Template> templ;
         std::string problem;  // why templ is null

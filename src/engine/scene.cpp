@@ -39,6 +39,9 @@ void Scene::clear() {
     root_->children_.clear();
     pendingDestroy_.clear();
     frameComponents_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
 }
 
 const std::vector<std::unique_ptr<GameObject>>& Scene::roots() const {
@@ -46,6 +49,7 @@ const std::vector<std::unique_ptr<GameObject>>& Scene::roots() const {
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    structureChanged();
     GameObject* p = parent ? parent : root_.get();
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *obj;
@@ -115,6 +119,7 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
         }
     };
     GameObject& under = parent ? *parent : *root_;
+    structureChanged();
     Builder b{*this, origin};
     std::vector<std::pair<Component*, const nlohmann::json*>> loads;
     // Fields that are there but cannot be read refuse the content like unknown parts do.
@@ -206,21 +211,42 @@ void Scene::flushDestroys() {
     }
 }
 
+namespace {
+void collectLive(const GameObject& obj, std::vector<Component*>& all,
+                 std::vector<Component*>& fixed, std::vector<Component*>& update,
+                 std::vector<Component*>& late) {
+    if (!obj.activeSelf()) return;
+    for (const auto& c : obj.components()) {
+        if (!c->enabled()) continue;
+        Component* p = c.get();
+        all.push_back(p);
+        const std::uint8_t hooks = p->hooks();
+        if (hooks & Component::kFixedUpdateHook) fixed.push_back(p);
+        if (hooks & Component::kUpdateHook) update.push_back(p);
+        if (hooks & Component::kLateUpdateHook) late.push_back(p);
+    }
+    for (const auto& ch : obj.children()) collectLive(*ch, all, fixed, update, late);
+}
+}  // namespace
+
 void Scene::snapshot() {
     frameComponents_.clear();
-    collect<Component>(*root_, frameComponents_);
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    collectLive(*root_, frameComponents_, fixedUpdaters_, updaters_, lateUpdaters_);
 }
 
 void Scene::fixedStep() {
     clock_.inFixedStep = true;
     clock_.deltaTime = Clock::kFixedStep;
-    for (Component* c : frameComponents_)
+    for (Component* c : fixedUpdaters_)
         if (c->isActiveAndEnabled()) c->fixedUpdate();
     physics_->step(Clock::kFixedStep);
     clock_.fixedTime += Clock::kFixedStep;
     ++clock_.fixedStepCount;
     for (Component* c : frameComponents_)
-        if (c->isActiveAndEnabled()) c->resumeRoutines(true);
+        if (c->hasRoutines() && c->isActiveAndEnabled()) c->resumeRoutines(true);
     runHooks(FramePhase::AfterFixedStep);
     clock_.inFixedStep = false;
 }
@@ -244,18 +270,21 @@ void Scene::frame(float realSeconds) {
     clock_.time += gameDelta;
     clock_.deltaTime = gameDelta;
 
-    for (Component* c : frameComponents_)
+    for (Component* c : updaters_)
         if (c->isActiveAndEnabled()) c->update();
     runHooks(FramePhase::AfterUpdate);
     for (Component* c : frameComponents_)
-        if (c->isActiveAndEnabled()) c->resumeRoutines(false);
+        if (c->hasRoutines() && c->isActiveAndEnabled()) c->resumeRoutines(false);
     tweens_->update();
     runHooks(FramePhase::Tweens);
-    for (Component* c : frameComponents_)
+    for (Component* c : lateUpdaters_)
         if (c->isActiveAndEnabled()) c->lateUpdate();
     runHooks(FramePhase::AfterLateUpdate);
     flushDestroys();
     frameComponents_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
 }
 
 }  // namespace engine

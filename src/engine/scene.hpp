@@ -76,6 +76,12 @@ class Scene {
 
     void addPhaseHook(FramePhase phase, std::function<void()> hook);
 
+    // Goes up whenever the tree's shape or what is live in it changes: an object made,
+    // moved under another parent, removed or (de)activated, a component added or
+    // (dis)abled. Whoever keeps what it found in the tree looks again only then.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void structureChanged() { ++structureVersion_; }
+
     // Runs one frame of `realSeconds` of real time.
     void frame(float realSeconds);
 
@@ -116,7 +122,13 @@ class Scene {
     std::unique_ptr<GameObject> root_;
     Vec2 screenSize_{540, 960};
     double fixedAccumulator_ = 0.0;
+    std::uint64_t structureVersion_ = 1;
+    // The frame's live components, in tree order: all of them (for step routines) and
+    // those whose class implements each per-frame callback.
     std::vector<Component*> frameComponents_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
 };

@@ -50,7 +50,11 @@ class ComponentRegistry {
 
     template <class T>
     void add(const std::string& typeName) {
-        factories_[typeName] = [] { return std::make_unique<T>(); };
+        factories_[typeName] = [] {
+            auto c = std::make_unique<T>();
+            c->setHooks(T::template hooksOf<T>());
+            return c;
+        };
     }
     void add(const std::string& typeName, Factory factory) {
         factories_[typeName] = std::move(factory);

@@ -94,6 +94,10 @@ void EatableInGame::onTrigger(engine::Collider2D& other) {
     rgbd->setAngularVelocity(0.0f);
 }
 
+std::uint32_t EatableInGame::triggerLayers() const {
+    return isDropType(type_) && rgbd && rgbd->bodyType() == engine::BodyType::Dynamic ? ~0u : 0u;
+}
+
 bool EatableInGame::getIsAttachable(bool /*isSquid*/, int /*level*/) const {
     if (isAttached_) return false;
     if (gm && gm->isAutoMove()) return true;

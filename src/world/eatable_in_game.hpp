@@ -53,6 +53,8 @@ class EatableInGame : public engine::Component {
 
     void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
     void onTrigger(engine::Collider2D& other) override;
+    // Only a falling drop cares what it touches (the floor stops it).
+    std::uint32_t triggerLayers() const override;
 
     const std::string& getFishKey() const { return fishKey; }
     // The type string: "fish", "coin", "gene", "meat" or "gate".

@@ -35,12 +35,14 @@ float deltaAngle(float from, float to) {
 
 void FishInGame::load(const nlohmann::json& fields, engine::TemplateContext& context) {
     EatableInGame::load(fields, context);
-    const std::string sheet = engine::field(fields, "imgs", std::string());
-    if (!sheet.empty()) imgs = scene().resources().spriteSheet(sheet);
+    // Read when the fish wakes: a template only built (checked, or pooled before it is
+    // woken) needs no frames, and a start then reads only what it shows.
+    sheetPath_ = engine::field(fields, "imgs", std::string());
     imgInterval = engine::field(fields, "imgInterval", imgInterval);
 }
 
 void FishInGame::awake() {
+    if (!sheetPath_.empty() && imgs.empty()) imgs = scene().resources().spriteSheet(sheetPath_);
     // The template's own poses, before any life has flipped the anchor.
     markPos = gameObject().find("mark");
     if (markPos) markLocPos = markPos->localPosition();

@@ -63,6 +63,7 @@ class FishInGame : public EatableInGame, public core::SpawnedFish {
     engine::Color outlineColor() const { return dummyColor; }
 
   private:
+    std::string sheetPath_;
     void chooseTarget();
     void arrive();
     void moveAndRotate(engine::Vec2 p);

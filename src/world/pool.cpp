@@ -109,7 +109,9 @@ engine::GameObject* Pool::Spawn(engine::Vec2 pos, float rot, engine::GameObject*
     // Every instance lives under its pool, whatever parent it was made under.
     if (obj->parent() != &gameObject()) obj->setParent(&gameObject(), true);
     active.emplace_back(obj);
-    leases_[obj] = Lease{obj, ++lives_};
+    Lease& lease = leases_[obj];
+    if (lease.instance.get() != obj) lease.instance = obj;
+    lease.life = ++lives_;
     obj->setActive(true);
     obj->broadcast("OnSpawn");
     return obj;
@@ -123,7 +125,8 @@ void Pool::Despawn(engine::GameObject& obj) {
     }
     if (obj.parent() != &gameObject()) obj.setParent(&gameObject(), true);
     eraseInstance(active, obj);
-    leases_.erase(&obj);
+    // The entry stays, ended, for the next lease of this instance: no allocation then.
+    leases_[&obj].life = 0;
     inactive.emplace_back(&obj);
     obj.broadcast("OnDespawn");
     obj.setActive(false);
@@ -150,7 +153,7 @@ engine::Routine Pool::timedDespawn(PoolTimeObject request) {
 bool Pool::handsOut(const engine::GameObject& obj) {
     const auto it = leases_.find(&obj);
     if (it == leases_.end()) return false;
-    if (it->second.instance.get() == &obj) return true;
+    if (it->second.instance.get() == &obj) return it->second.life != 0;
     // The instance we leased at this address was destroyed; `obj` is a newcomer there.
     dropDestroyed();
     return false;
@@ -158,7 +161,8 @@ bool Pool::handsOut(const engine::GameObject& obj) {
 
 std::optional<std::uint64_t> Pool::lifeOf(const engine::GameObject& obj) const {
     const auto it = leases_.find(&obj);
-    if (it == leases_.end() || it->second.instance.get() != &obj) return std::nullopt;
+    if (it == leases_.end() || it->second.instance.get() != &obj || it->second.life == 0)
+        return std::nullopt;
     return it->second.life;
 }
 

@@ -64,7 +64,7 @@ class Pool : public engine::Component {
 
   private:
     // One handing-out of an instance. The life number tells a later use of the same
-    // instance from the one a timed give-back was asked for.
+    // instance from the one a timed give-back was asked for; 0 once given back.
     struct Lease {
         engine::Ref<engine::GameObject> instance;
         std::uint64_t life = 0;

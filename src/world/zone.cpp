@@ -104,14 +104,15 @@ bool Zone::makeFish(bool isForced) {
 }
 
 engine::Vec2 Zone::areaCenterOf(int areaIndex) {
-    const std::string key = engine::format("za{0}", areaIndex);
-    if (const auto it = areaCenter.find(key); it != areaCenter.end()) return it->second;
-    const ZoneArea& area = zoneAreas[static_cast<std::size_t>(areaIndex)];
+    const auto i = static_cast<std::size_t>(areaIndex);
+    if (areaCenter.size() < zoneAreas.size()) areaCenter.resize(zoneAreas.size());
+    if (areaCenter[i]) return *areaCenter[i];
+    const ZoneArea& area = zoneAreas[i];
     const engine::Vec2 lt = area.leftTop->position();
     const engine::Vec2 rb = area.rightBottom->position();
     const engine::Vec2 center{std::fabs(rb.x - lt.x) * 0.5f + lt.x,
                               std::fabs(lt.y - rb.y) * 0.5f + rb.y};
-    areaCenter.emplace(key, center);
+    areaCenter[i] = center;
     return center;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,8 +57,8 @@ class Zone : public core::SeaZone {
     int index = 0;
     int idx = 0;
     core::GameManager* gm = nullptr;
-    // Centres by "za{0}"; corner markers never move, so computed once.
-    std::map<std::string, engine::Vec2> areaCenter;
+    // Centres by area index; corner markers never move, so computed once.
+    std::vector<std::optional<engine::Vec2>> areaCenter;
 };
 
 }  // namespace world

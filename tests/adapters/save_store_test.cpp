@@ -342,5 +342,59 @@ TEST_F(SaveStoreTest, ThePasswordIsNeverWrittenOrLogged) {
     EXPECT_EQ(log.text().find(kDefaultSavePassword), std::string::npos);
 }
 
+// A background save lands in order with whatever follows it: the newest snapshot is the
+// one on disk, and every later file access or the end of the store waits for it.
+TEST_F(SaveStoreTest, BackgroundSavesLandInOrderWithWhateverFollows) {
+    struct Case {
+        const char* name;
+        std::function<void(std::optional<SaveStore>&)> then;
+        std::optional<std::int32_t> onDisk;  // the level read back; nothing: no file
+    };
+    const Case cases[] = {
+        {"the store ends (a quit)", [](std::optional<SaveStore>& s) { s.reset(); }, 3},
+        {"a save on the spot",
+         [](std::optional<SaveStore>& s) {
+             s->putInt("level", 4);
+             EXPECT_TRUE(s->save());
+         },
+         4},
+        {"the file is deleted", [](std::optional<SaveStore>& s) { s->deleteFile(); }, std::nullopt},
+        {"another store opens the file",
+         [this](std::optional<SaveStore>& s) {
+             SaveStore other(settings());
+             ASSERT_EQ(other.open(), SaveStore::OpenResult::loaded);
+             EXPECT_EQ(other.loadInt("level"), 3);
+             s.reset();
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(settings().file);
+        std::optional<SaveStore> store(std::in_place, settings());
+        store->open();
+        for (std::int32_t level = 1; level <= 3; ++level) {
+            store->putInt("level", level);
+            ASSERT_TRUE(store->saveInBackground()) << c.name;
+        }
+        c.then(store);
+        store.reset();
+        SaveStore reader(settings());
+        if (c.onDisk) {
+            ASSERT_EQ(reader.open(), SaveStore::OpenResult::loaded) << c.name;
+            EXPECT_EQ(reader.loadInt("level"), *c.onDisk) << c.name;
+        } else {
+            EXPECT_EQ(reader.open(), SaveStore::OpenResult::fresh) << c.name;
+        }
+    }
+}
+
+TEST_F(SaveStoreTest, ABackgroundSaveIsRefusedLikeASaveBeforeOpen) {
+    SaveStore store(settings());
+    store.putInt("level", 2);
+    EXPECT_FALSE(store.saveInBackground());
+    store.waitForWrites();
+    EXPECT_FALSE(std::filesystem::exists(settings().file));
+}
+
 }  // namespace
 }  // namespace adapters

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "avatar/curved_line_point.hpp"
 #include "avatar/curved_line_renderer.hpp"
 #include "avatar/line_smoother.hpp"
 #include "avatar/register_avatar.hpp"
@@ -197,5 +199,43 @@ TEST_F(CurvedLine, ALineNarrowsFromItsFirstPointToItsLastAndTheOutlineKeepsItsMa
         EXPECT_FLOAT_EQ(line->endWidth, c.tip) << c.taper;
         EXPECT_FLOAT_EQ(outline->startWidth, c.width + 0.1f) << c.taper;
         EXPECT_FLOAT_EQ(outline->endWidth, c.tip + 0.1f) << c.taper;
+    }
+}
+
+// The markers are kept between frames; every change of the tree that adds or takes away a
+// live marker must still show in the next frame's line.
+TEST_F(CurvedLine, KeptMarkersFollowEveryChangeOfTheChain) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Scene&, GameObject& leg)> change;
+        std::size_t markers;  // live markers afterwards (3 before)
+    };
+    const Case cases[] = {
+        {"a marker switched off",
+         [](engine::Scene&, GameObject& leg) {
+             leg.find("u1/u2")->get<avatar::CurvedLinePoint>()->setEnabled(false);
+         },
+         2},
+        {"a unit added",
+         [](engine::Scene& s, GameObject& leg) {
+             s.createObject("u3", leg.find("u1/u2")).add<avatar::CurvedLinePoint>();
+         },
+         4},
+        {"a unit taken off the leg",
+         [](engine::Scene&, GameObject& leg) { leg.find("u1/u2")->setParent(nullptr); }, 2},
+        {"a marker added to a plain unit",
+         [](engine::Scene&, GameObject& leg) { leg.find("plain")->add<avatar::CurvedLinePoint>(); },
+         4},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        clr->init();
+        frame();
+        ASSERT_EQ(clr->getLinePoints().size(), 3u) << c.name;
+        c.change(scene, *leg);
+        frame();
+        EXPECT_EQ(clr->getLinePoints().size(), c.markers) << c.name;
+        leg->destroy();
+        frame();
     }
 }

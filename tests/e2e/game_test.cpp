@@ -162,6 +162,7 @@ TEST_F(Game, AutosaveComesAfter300SecondsOfGameTimeAndNotWhilePaused) {
     host->advance(290.0f);
     EXPECT_FALSE(fs::exists(saveFile()));
     host->advance(15.0f);
+    gm.waitForSave();  // written off the main thread
     EXPECT_TRUE(fs::exists(saveFile()));
 }
 
@@ -206,6 +207,7 @@ TEST_F(Game, NothingWritesTheOldProgressBetweenAResetAndTheReload) {
         gm.getSquidGen().current_level = 5;
         gm.getSquidGen().current_coin = 1422;
         gm.saveData();
+        gm.waitForSave();  // the write happens off the main thread
         ASSERT_TRUE(fs::exists(saveFile()));
         gm.resetGame();
         if (quitAtOnce) {

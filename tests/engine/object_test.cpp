@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,4 +137,117 @@ TEST(GameObject, DestroyRunsOnDestroyOnceAndCallbacksOnDestroyedObjectsStop) {
     obj.destroy();
     scene.frame(1.0f / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"p:disable", "p:destroy"}));
+}
+
+namespace {
+
+// Counts of the per-frame callbacks components got.
+struct Ticks {
+    int fixed = 0, update = 0, late = 0;
+};
+struct FixedOnly : Component {
+    Ticks* t = nullptr;
+    void fixedUpdate() override { ++t->fixed; }
+};
+struct UpdateOnly : Component {
+    Ticks* t = nullptr;
+    void update() override { ++t->update; }
+};
+// Inherits its base's update and adds a late one.
+struct UpdateAndLate : UpdateOnly {
+    void lateUpdate() override { ++t->late; }
+};
+struct Listener : Component {
+    void onTriggerExit(Collider2D&) override {}
+};
+
+}  // namespace
+
+// The scene runs a phase only for the components whose class implements it, so each
+// class's hooks must be known rightly, inherited ones included.
+TEST(GameObject, ComponentsKnowWhichPerFrameCallbacksTheirClassImplements) {
+    struct Case {
+        const char* name;
+        std::uint8_t hooks;
+        std::uint8_t expected;
+    };
+    using C = Component;
+    for (const Case& c : {
+             Case{"Component", C::hooksOf<Component>(), 0},
+             Case{"FixedOnly", C::hooksOf<FixedOnly>(), C::kFixedUpdateHook},
+             Case{"UpdateOnly", C::hooksOf<UpdateOnly>(), C::kUpdateHook},
+             Case{"UpdateAndLate", C::hooksOf<UpdateAndLate>(),
+                  C::kUpdateHook | C::kLateUpdateHook},
+             Case{"Listener", C::hooksOf<Listener>(), C::kTriggerHook},
+         })
+        EXPECT_EQ(c.hooks, c.expected) << c.name;
+}
+
+TEST(GameObject, EveryPhaseReachesTheComponentsThatImplementIt) {
+    Scene scene;
+    Ticks added, attached;
+    GameObject& obj = scene.createObject("fish");
+    obj.add<FixedOnly>().t = &added;
+    obj.add<UpdateAndLate>().t = &added;
+    // Made outside GameObject::add: its hooks are unknown, so it gets every phase.
+    auto loose = std::make_unique<UpdateAndLate>();
+    loose->t = &attached;
+    obj.attach(std::move(loose));
+    for (int i = 0; i < 5; ++i) scene.frame(Clock::kFixedStep);
+    EXPECT_EQ(added.fixed, 5);
+    EXPECT_EQ(added.update, 5);
+    EXPECT_EQ(added.late, 5);
+    EXPECT_EQ(attached.update, 5);
+    EXPECT_EQ(attached.late, 5);
+}
+
+// World poses are kept between changes; every way an object or an ancestor moves must
+// show in its descendants' world poses at once.
+TEST(GameObject, WorldPosesFollowEveryChangeOfAnAncestor) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& grand, GameObject& parent, GameObject& other)> change;
+        Vec2 expected;          // the child's world position after the change
+        bool reparent = false;  // the child goes under `other` first, keeping its local pose
+    };
+    const Case cases[] = {
+        {"parent moved",
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.setLocalPosition({5, 0});
+         },
+         {6, 0}},
+        {"grandparent turned",
+         [](GameObject& g, GameObject&, GameObject&) { g.setRotation(90); },
+         {0, 2}},
+        {"grandparent scaled",
+         [](GameObject& g, GameObject&, GameObject&) {
+             g.setLocalScale({3, 3});
+         },
+         {6, 0}},
+        {"parent written by physics",
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.setWorldPoseFromPhysics({0, 4}, 0);
+         },
+         {1, 4}},
+        {"child moved under another parent",
+         [](GameObject&, GameObject&, GameObject& o) {
+             o.setLocalPosition({0, -1});
+         },
+         {1, -1},
+         true},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        GameObject& grand = scene.createObject("grand");
+        GameObject& parent = scene.createObject("parent", &grand);
+        parent.setLocalPosition({1, 0});
+        GameObject& child = scene.createObject("child", &parent);
+        child.setLocalPosition({1, 0});
+        GameObject& other = scene.createObject("other");
+        EXPECT_EQ(child.position(), (Vec2{2, 0})) << c.name;  // kept from here on
+        if (c.reparent) child.setParent(&other, false);
+        c.change(grand, parent, other);
+        EXPECT_NEAR(child.position().x, c.expected.x, 1e-5f) << c.name;
+        EXPECT_NEAR(child.position().y, c.expected.y, 1e-5f) << c.name;
+    }
 }

@@ -77,12 +77,13 @@ void expectNear(Vec2 actual, Vec2 expected, float tolerance, const std::string& 
 
 // --- Trigger contacts -------------------------------------------------------------------
 
-enum class Other { KinematicBody, StaticBody, ColliderOnly };
+enum class Other { KinematicBody, StaticBody, ColliderOnly, DynamicBody };
 
 struct TriggerCase {
     const char* name;
     bool moverIsTrigger;  // otherwise the other one is the trigger
     Other other;
+    BodyType mover = BodyType::Kinematic;
 };
 
 class TriggerContacts : public Physics, public testing::WithParamInterface<TriggerCase> {};
@@ -92,10 +93,12 @@ TEST_P(TriggerContacts, EnterThenStayEveryStepThenOneExit) {
     const TriggerCase& c = GetParam();
     GameObject& mover = circle("mover", {-2.05f, 0}, 0.5f);
     Rigidbody2D& moverBody = mover.add<Rigidbody2D>();
-    moverBody.setBodyType(BodyType::Kinematic);
+    moverBody.setBodyType(c.mover);
+    moverBody.setGravityScale(0);
     GameObject& other = circle("other", {0, 0}, 0.5f);
     if (c.other == Other::KinematicBody) other.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
     if (c.other == Other::StaticBody) other.add<Rigidbody2D>().setBodyType(BodyType::Static);
+    if (c.other == Other::DynamicBody) other.add<Rigidbody2D>().setGravityScale(0);
     (c.moverIsTrigger ? mover : other).get<Collider2D>()->setTrigger(true);
     auto& moverProbe = mover.add<TriggerProbe>();
     auto& otherProbe = other.add<TriggerProbe>();
@@ -119,8 +122,64 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TriggerCase{"KinematicTriggerThroughKinematic", true, Other::KinematicBody},
                     TriggerCase{"KinematicThroughKinematicTrigger", false, Other::KinematicBody},
                     TriggerCase{"KinematicTriggerThroughStaticBody", true, Other::StaticBody},
-                    TriggerCase{"KinematicThroughStaticTrigger", false, Other::ColliderOnly}),
+                    TriggerCase{"KinematicThroughStaticTrigger", false, Other::ColliderOnly},
+                    // Pairs with a dynamic body come from Box2D's own contacts.
+                    TriggerCase{"DynamicTriggerThroughKinematic", true, Other::KinematicBody,
+                                BodyType::Dynamic},
+                    TriggerCase{"DynamicThroughStaticTrigger", false, Other::ColliderOnly,
+                                BodyType::Dynamic},
+                    TriggerCase{"KinematicTriggerThroughDynamic", true, Other::DynamicBody}),
     CaseName{});
+
+// A shoal of overlapping kinematic triggers that no component listens to costs the search
+// nothing; one listener among them gets its contacts, and only it looks for them.
+TEST_F(Physics, TriggerSearchLooksOnlyAroundListeners) {
+    std::vector<GameObject*> shoal;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& fish = circle("fish" + std::to_string(i), {0.1f * i, 0}, 0.5f);
+        fish.get<Collider2D>()->setTrigger(true);
+        fish.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+        shoal.push_back(&fish);
+    }
+    step();
+    const PhysicsWorld::TriggerSearch& search = scene.physics().lastTriggerSearch();
+    EXPECT_EQ(search.queries, 0);
+    EXPECT_EQ(search.tests, 0);
+    EXPECT_EQ(search.contacts, 0);
+
+    auto& probe = shoal[0]->add<TriggerProbe>();
+    step();
+    EXPECT_EQ(search.queries, 1) << "only the listener searches";
+    EXPECT_EQ(search.contacts, 5);
+    EXPECT_EQ(probe.calls, 5);
+
+    // A listener that wants only the floor's layer leaves the fish alone.
+    struct FloorListener : TriggerProbe {
+        std::uint32_t layers = 0;
+        std::uint32_t triggerLayers() const override { return layers; }
+    };
+    probe.setEnabled(false);
+    auto& picky = shoal[1]->add<FloorListener>();
+    picky.layers = Layers::bit(Layers::index("floor"));
+    step();
+    EXPECT_EQ(search.queries, 1);
+    EXPECT_EQ(search.contacts, 0);
+    EXPECT_EQ(picky.calls, 0);
+}
+
+// Colliders without bodies of their own (static) never meet each other, even moved by code.
+TEST_F(Physics, TwoStaticCollidersNeverMakeATriggerContact) {
+    GameObject& gate = circle("gate", {0, 0}, 0.5f);
+    gate.get<Collider2D>()->setTrigger(true);
+    GameObject& rock = circle("rock", {3, 0}, 0.5f);
+    auto& gateProbe = gate.add<TriggerProbe>();
+    auto& rockProbe = rock.add<TriggerProbe>();
+    step();
+    rock.setPosition({0.2f, 0});
+    step(3);
+    EXPECT_EQ(gateProbe.calls, 0);
+    EXPECT_EQ(rockProbe.calls, 0);
+}
 
 TEST_F(Physics, TriggerCallbackMayDeactivateTheOtherObject) {
     GameObject& tip = circle("tip", {0, 0}, 0.5f);

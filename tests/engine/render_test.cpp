@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/game_object.hpp"
@@ -24,6 +26,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/ui_image.hpp"
 
 namespace engine {
 void PrintTo(const Rgba8& p, std::ostream* os) {
@@ -557,3 +560,67 @@ TEST(SpriteRendererColors, UnknownPropertyIsRefusedAndChangesNothing) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Reading art in the background
+
+// However a sprite is asked for around a background read, the file is read once and the
+// same sprite comes back.
+TEST_F(RenderFiles, APreloadedSpriteIsReadOnceWhenEverItIsAskedFor) {
+    for (const char* name : {"a", "b", "c", "d"})
+        ASSERT_TRUE(writePng(dir / "Img" / (std::string(name) + ".png"), 4, 4,
+                             [](int, int) { return kRed; }));
+    struct Case {
+        const char* name;
+        bool waitFirst;  // for the background read to be done before asking
+    };
+    for (const Case& c : {Case{"asked at once", false}, Case{"asked once read", true}}) {
+        Resources resources(dir, 10.0f);
+        const std::vector<std::string> paths = resources.spritePathsUnder("Img");
+        ASSERT_EQ(paths, (std::vector<std::string>{"Img/a", "Img/b", "Img/c", "Img/d"}));
+        resources.preload(paths);
+        resources.preload(paths);  // queued already: nothing twice
+        if (c.waitFirst)
+            for (int i = 0; i < 2000 && resources.fileLoads() < 4; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::vector<std::shared_ptr<const Sprite>> first;
+        for (const std::string& p : paths) first.push_back(resources.sprite(p));
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            ASSERT_TRUE(first[i]) << c.name << " " << paths[i];
+            EXPECT_EQ(resources.sprite(paths[i]), first[i]) << c.name;
+        }
+        EXPECT_EQ(resources.fileLoads(), 4) << c.name;
+        if (c.waitFirst) {
+            EXPECT_EQ(resources.foregroundLoads(), 0) << c.name;
+        }
+    }
+}
+
+// An object built hidden does not read its sprite while the scene is built; it has it
+// once it shows. So for a world sprite and an interface image alike.
+TEST_F(RenderFiles, AHiddenSpriteIsReadWhenItsObjectShows) {
+    ASSERT_TRUE(writePng(dir / "Img/box.png", 20, 10, [](int, int) { return kRed; }));
+    struct Case {
+        const char* type;
+        std::function<std::shared_ptr<const Sprite>(const GameObject&)> sprite;
+    };
+    const Case cases[] = {
+        {"SpriteRenderer", [](const GameObject& o) { return o.get<SpriteRenderer>()->sprite(); }},
+        {"Image", [](const GameObject& o) { return o.get<UiImage>()->sprite(); }},
+    };
+    for (const Case& c : cases) {
+        Scene scene(std::make_shared<Resources>(dir, 10.0f));
+        nlohmann::json tree = nlohmann::json::parse(R"({
+            "name": "tier2", "active": false, "components": [ { "sprite": "Img/box" } ] })");
+        tree["components"][0]["type"] = c.type;
+        GameObject* hidden = scene.build(tree, nullptr, "test");
+        ASSERT_TRUE(hidden) << c.type;
+        EXPECT_EQ(scene.resources().foregroundLoads(), 0)
+            << c.type << ": the build did not read it";
+        hidden->setActive(true);
+        const auto sprite = c.sprite(*hidden);
+        ASSERT_TRUE(sprite) << c.type;
+        EXPECT_EQ(sprite->w, 20) << c.type;
+        EXPECT_EQ(scene.resources().fileLoads(), 1) << c.type;
+    }
+}

@@ -168,6 +168,16 @@ void Collider2D::syncBeforeStep() {
     followOwnBody();
 }
 
+std::uint32_t Collider2D::listenedLayers(std::uint64_t step) {
+    if (listenedStep_ == step) return listened_;
+    listenedStep_ = step;
+    listened_ = 0;
+    for (const auto& c : gameObject().components())
+        if ((c->hooks() & Component::kTriggerHook) != 0 && c->isActiveAndEnabled())
+            listened_ |= c->triggerLayers();
+    return listened_;
+}
+
 void Collider2D::followOwnBody() {
     if (ownBody_ && fixture_ && fixture_->GetBody() == ownBody_)
         engine::followObject(*ownBody_, gameObject());

@@ -73,6 +73,9 @@ class Collider2D : public Component {
     void applyFilter();
     void syncBeforeStep();
     void followOwnBody();
+    // The layers the components of this object want trigger contacts with, worked out
+    // once per step.
+    std::uint32_t listenedLayers(std::uint64_t step);
 
     PhysicsWorld* world_ = nullptr;
     bool worldGone_ = false;
@@ -89,6 +92,8 @@ class Collider2D : public Component {
     Vec2 builtScale_{1, 1};
     int builtLayer_ = -1;
     std::uint32_t builtMask_ = 0;
+    std::uint64_t listenedStep_ = 0;
+    std::uint32_t listened_ = 0;
 };
 
 // Radius scaled by the larger of the object's world scale axes.

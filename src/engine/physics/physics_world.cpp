@@ -105,7 +105,11 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     std::vector<ContactPair> found;
     std::vector<ContactPair> exits;
     std::vector<ContactPair> reporting;
+    std::vector<ContactPair> reportingExits;
     mutable std::vector<b2Fixture*> candidates;
+    mutable std::vector<std::pair<std::uint64_t, PhysicsHit>> overlapFound;
+    TriggerSearch search;
+    std::uint64_t searchStep = 0;
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
@@ -238,8 +242,11 @@ void PhysicsWorld::writeBackBodies() {
     const auto byDepth = [](const Rigidbody2D* a, const Rigidbody2D* b) {
         return a->depth_ < b->depth_;
     };
+    // Nearly sorted already (only new bodies are out of place): an insertion sort keeps the
+    // order of equals and needs no buffer.
     if (!std::is_sorted(m.bodies.begin(), m.bodies.end(), byDepth))
-        std::stable_sort(m.bodies.begin(), m.bodies.end(), byDepth);
+        for (auto it = m.bodies.begin() + 1; it < m.bodies.end(); ++it)
+            std::rotate(std::upper_bound(m.bodies.begin(), it, *it, byDepth), it, it + 1);
     for (Rigidbody2D* b : m.bodies) b->afterStep();
     for (Collider2D* c : m.colliders)
         if (!isTopLevel(c->gameObject())) c->followOwnBody();
@@ -248,30 +255,76 @@ void PhysicsWorld::writeBackBodies() {
 void PhysicsWorld::findTriggerContacts() {
     Impl& m = *impl_;
     m.found.clear();
+    TriggerSearch& stats = m.search;
+    stats = {};
+    const std::uint64_t step = ++m.searchStep;
+    const auto wanted = [step](Collider2D& a, Collider2D& b) {
+        return (a.listenedLayers(step) & Layers::bit(b.builtLayer_)) != 0 ||
+               (b.listenedLayers(step) & Layers::bit(a.builtLayer_)) != 0;
+    };
+    const auto add = [&m](Collider2D* a, Collider2D* b) {
+        if (a->id_ < b->id_)
+            m.found.push_back({a->id_, b->id_, a, b});
+        else
+            m.found.push_back({b->id_, a->id_, b, a});
+    };
+
+    // Pairs with a dynamic body: Box2D keeps a contact for each pair whose boxes meet (its
+    // filter is ours), so only the sensors among them need a look.
+    for (b2Contact* k = m.world.GetContactList(); k; k = k->GetNext()) {
+        b2Fixture* f = k->GetFixtureA();
+        b2Fixture* g = k->GetFixtureB();
+        if (!f->IsSensor() && !g->IsSensor()) continue;
+        Collider2D* a = colliderOf(f);
+        Collider2D* b = colliderOf(g);
+        if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+        if (!Impl::layersCollide(*a, *b) || !wanted(*a, *b)) continue;
+        ++stats.tests;
+        if (!b2TestOverlap(f->GetShape(), k->GetChildIndexA(), g->GetShape(), k->GetChildIndexB(),
+                           f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
+            continue;
+        add(a, b);
+    }
+
+    // Pairs Box2D never makes (kinematic against kinematic or static), looked for around
+    // each collider whose object listens, among the layers it listens to.
     for (Collider2D* c : m.colliders) {
-        if (!c->isTrigger_ || !c->inWorld()) continue;
         const b2Fixture* f = c->fixture_;
+        if (!f) continue;
         const b2Body* body = f->GetBody();
+        if (body->GetType() == b2_dynamicBody || !body->IsEnabled() || !c->isActiveAndEnabled())
+            continue;
+        const std::uint32_t listened = c->listenedLayers(step);
+        if (listened == 0) continue;
+        const bool isStatic = body->GetType() == b2_staticBody;
         const b2Transform& xf = body->GetTransform();
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, xf, 0);
         m.collect(box, m.candidates);
+        ++stats.queries;
+        stats.candidates += static_cast<int>(m.candidates.size());
         for (const b2Fixture* g : m.candidates) {
-            if (g->GetBody() == body) continue;
+            const b2Body* otherBody = g->GetBody();
+            if (otherBody == body || otherBody->GetType() == b2_dynamicBody) continue;
+            if (isStatic && otherBody->GetType() == b2_staticBody) continue;
+            if (!c->isTrigger_ && !g->IsSensor()) continue;
             Collider2D* other = colliderOf(g);
-            if (!other || !other->isActiveAndEnabled() || !Impl::layersCollide(*c, *other))
+            if (!other || (listened & Layers::bit(other->builtLayer_)) == 0) continue;
+            if (!other->isActiveAndEnabled() || !Impl::layersCollide(*c, *other)) continue;
+            ++stats.tests;
+            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xf, otherBody->GetTransform()))
                 continue;
-            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xf,
-                               g->GetBody()->GetTransform()))
-                continue;
-            if (c->id_ < other->id_)
-                m.found.push_back({c->id_, other->id_, c, other});
-            else
-                m.found.push_back({other->id_, c->id_, other, c});
+            add(c, other);
         }
     }
+    // Two listeners find each other twice.
     std::sort(m.found.begin(), m.found.end());
     m.found.erase(std::unique(m.found.begin(), m.found.end()), m.found.end());
+    stats.contacts = static_cast<int>(m.found.size());
+}
+
+const PhysicsWorld::TriggerSearch& PhysicsWorld::lastTriggerSearch() const {
+    return impl_->search;
 }
 
 namespace {
@@ -300,27 +353,30 @@ void PhysicsWorld::reportTriggerContacts() {
                         std::back_inserter(m.exits));
     m.contacts.swap(m.found);
     if (m.contacts.empty() && m.exits.empty()) return;
-    // Callbacks may add colliders or end contacts; report from copies.
-    std::vector<ContactPair> exits = m.exits;
-    m.reporting = m.contacts;
-    std::vector<ContactPair> current;
-    current.swap(m.reporting);
-    for (const ContactPair& p : current) {
+    // Callbacks may add colliders or end contacts; report from copies (kept buffers).
+    m.reporting.assign(m.contacts.begin(), m.contacts.end());
+    m.reportingExits.assign(m.exits.begin(), m.exits.end());
+    for (const ContactPair& p : m.reporting) {
         sendTrigger(*p.a, *p.b, false);
         sendTrigger(*p.b, *p.a, false);
     }
-    for (const ContactPair& p : exits) {
+    for (const ContactPair& p : m.reportingExits) {
         sendTrigger(*p.a, *p.b, true);
         sendTrigger(*p.b, *p.a, true);
     }
-    current.clear();
-    current.swap(m.reporting);  // keep the buffer
 }
 
 std::vector<PhysicsHit> PhysicsWorld::overlapCircle(Vec2 center, float radius,
                                                     std::uint32_t layerMask, int maxHits) const {
     std::vector<PhysicsHit> hits;
-    if (maxHits <= 0 || !(radius >= 0)) return hits;
+    overlapCircle(center, radius, layerMask, maxHits, hits);
+    return hits;
+}
+
+void PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask, int maxHits,
+                                 std::vector<PhysicsHit>& hits) const {
+    hits.clear();
+    if (maxHits <= 0 || !(radius >= 0)) return;
     const Impl& m = *impl_;
     const b2Vec2 c = toB2(center);
     m.collect({c - b2Vec2(radius, radius), c + b2Vec2(radius, radius)}, m.candidates);
@@ -331,7 +387,9 @@ std::vector<PhysicsHit> PhysicsWorld::overlapCircle(Vec2 center, float radius,
     input.proxyA.Set(&point, 0);
     input.transformA.Set(c, 0);
     input.useRadii = true;
-    std::vector<std::pair<std::uint64_t, PhysicsHit>> found;
+    // A kept buffer: scans run every frame.
+    auto& found = m.overlapFound;
+    found.clear();
     for (const b2Fixture* f : m.candidates) {
         Collider2D* col = colliderOf(f);
         if (!col || !col->isActiveAndEnabled()) continue;
@@ -349,9 +407,7 @@ std::vector<PhysicsHit> PhysicsWorld::overlapCircle(Vec2 center, float radius,
         return std::tie(a.second.distance, a.first) < std::tie(b.second.distance, b.first);
     });
     const std::size_t n = std::min(found.size(), static_cast<std::size_t>(maxHits));
-    hits.reserve(n);
     for (std::size_t i = 0; i < n; ++i) hits.push_back(found[i].second);
-    return hits;
 }
 
 std::vector<PhysicsHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,

@@ -33,12 +33,15 @@ struct PhysicsHit {
 //  - after: dynamic bodies, and kinematic bodies that moved by velocity, write their pose
 //    to their objects, parents before children, so a dynamic chain under a moving dynamic
 //    parent keeps its own world pose; move velocities are taken back;
-//  - then trigger contacts are found by overlap tests (Box2D makes none between two
-//    kinematic bodies, nor kinematic against static): every live component of both objects
-//    gets onTrigger(other) on the step they meet and on every step they stay in touch, and
-//    onTriggerExit(other) once when they part. A collider that leaves the world (inactive
-//    object, disabled component) parts at the next step; a destroyed one ends its contacts
-//    without exit calls.
+//  - then trigger contacts are found by overlap tests at the bodies' final poses: every
+//    live component of both objects gets onTrigger(other) on the step they meet and on
+//    every step they stay in touch, and onTriggerExit(other) once when they part. A
+//    collider that leaves the world (inactive object, disabled component) parts at the
+//    next step; a destroyed one ends its contacts without exit calls. Only pairs that a
+//    component on either side listens to (Component::triggerLayers) are looked for, never
+//    two static bodies. Box2D already pairs everything that has a dynamic body (its contact
+//    list); the world searches its broadphase itself only for the rest (kinematic against
+//    kinematic or static), and only around colliders whose object listens.
 //
 // Chains (tentacles, legs) stay stable with this recipe: neighbouring masses within about
 // 10:1; links that never collide with each other (a shared negative collisionGroup, or
@@ -84,10 +87,23 @@ class PhysicsWorld {
     // Triggers are included.
     std::vector<PhysicsHit> overlapCircle(Vec2 center, float radius, std::uint32_t layerMask,
                                           int maxHits) const;
+    // The same into `hits` (cleared first), which keeps its capacity from call to call.
+    void overlapCircle(Vec2 center, float radius, std::uint32_t layerMask, int maxHits,
+                       std::vector<PhysicsHit>& hits) const;
     // Colliders a ray crosses within `maxDistance`, in hit order. A zero direction or
     // length gives the colliders containing the origin. Triggers are included.
     std::vector<PhysicsHit> raycast(Vec2 origin, Vec2 direction, float maxDistance,
                                     std::uint32_t layerMask, int maxHits = 16) const;
+
+    // What the last step's trigger search did: its own broadphase queries, the colliders
+    // they met, the pairs it tested for overlap, and the contacts it found.
+    struct TriggerSearch {
+        int queries = 0;
+        int candidates = 0;
+        int tests = 0;
+        int contacts = 0;
+    };
+    const TriggerSearch& lastTriggerSearch() const;
 
     b2World& box2d();
     Scene& scene() const { return scene_; }

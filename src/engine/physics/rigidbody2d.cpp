@@ -112,7 +112,10 @@ void Rigidbody2D::onDisable() {
 }
 
 void Rigidbody2D::refreshColliders() {
-    for (Collider2D* c : gameObject().getAll<Collider2D>()) c->refresh();
+    // By index, without a list: this runs on every spawn from a pool.
+    const auto& components = gameObject().components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (auto* c = dynamic_cast<Collider2D*>(components[i].get())) c->refresh();
 }
 
 void Rigidbody2D::applyMass() {

@@ -45,12 +45,27 @@ auto colorSlot(Self& self, std::string_view property) -> decltype(&self.color) {
 void SpriteRenderer::load(const nlohmann::json& fields, TemplateContext& context) {
     Renderer::load(fields, context);
     const std::string path = field(fields, "sprite", std::string());
-    if (!path.empty()) sprite_ = scene().resources().sprite(path);
+    if (!path.empty() && !gameObject().activeInHierarchy()) {
+        deferredPath_ = path;
+        scene().resources().preload({path});
+    } else if (!path.empty()) {
+        sprite_ = scene().resources().sprite(path);
+    }
     color = fieldColor(fields, "color", color);
     flipX = field(fields, "flipX", flipX);
     flipY = field(fields, "flipY", flipY);
     outlineColor = fieldColor(fields, "outlineColor", outlineColor);
     outlineWidth = field(fields, "outlineWidth", outlineWidth);
+}
+
+void SpriteRenderer::onEnable() {
+    Renderer::onEnable();
+    if (!deferredPath_.empty()) resolveDeferred();
+}
+
+void SpriteRenderer::resolveDeferred() const {
+    sprite_ = scene().resources().sprite(deferredPath_);
+    deferredPath_.clear();
 }
 
 bool SpriteRenderer::setColor(std::string_view property, Color value) {
@@ -72,6 +87,7 @@ Color SpriteRenderer::getColor(std::string_view property) const {
 }
 
 std::optional<WorldBounds> SpriteRenderer::worldBounds() const {
+    if (!deferredPath_.empty()) resolveDeferred();
     if (!sprite_ || (color.a <= 0.0f && outlineColor.a <= 0.0f)) return std::nullopt;
     const Affine2 toWorld = gameObject().localToWorld();
     const LocalRect r = localRect(*sprite_, flipX, flipY);
@@ -92,6 +108,7 @@ std::optional<WorldBounds> SpriteRenderer::worldBounds() const {
 }
 
 void SpriteRenderer::draw(const CameraView& view, RenderBackend& backend, RenderScratch&) const {
+    if (!deferredPath_.empty()) resolveDeferred();
     if (!sprite_) return;
     const Affine2 toWorld = gameObject().localToWorld();
     const Vec2 axisX = toWorld.applyVector({1, 0});

@@ -27,8 +27,15 @@ class SpriteRenderer : public Renderer {
     // outlineColor, outlineWidth.
     void load(const nlohmann::json& fields, TemplateContext& context) override;
 
-    const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
-    void setSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+    const std::shared_ptr<const Sprite>& sprite() const {
+        if (!deferredPath_.empty()) resolveDeferred();
+        return sprite_;
+    }
+    void setSprite(std::shared_ptr<const Sprite> sprite) {
+        deferredPath_.clear();
+        sprite_ = std::move(sprite);
+    }
+    void onEnable() override;
 
     // Colours by material property name; an unknown name is refused (false, logged) and
     // reads as clear.
@@ -40,7 +47,11 @@ class SpriteRenderer : public Renderer {
               RenderScratch& scratch) const override;
 
   private:
-    std::shared_ptr<const Sprite> sprite_;
+    // A sprite of an object built hidden is read in the background and taken when the
+    // object shows (or someone asks for it), so a start rasterises what is shown first.
+    void resolveDeferred() const;
+    mutable std::shared_ptr<const Sprite> sprite_;
+    mutable std::string deferredPath_;
 };
 
 }  // namespace engine

@@ -63,13 +63,26 @@ std::array<Band, 3> bands(float min, float max, float startBorder, float endBord
 void UiImage::load(const nlohmann::json& fields, TemplateContext& context) {
     Graphic::load(fields, context);
     const std::string path = field(fields, "sprite", std::string());
-    if (!path.empty()) setSprite(path);
+    if (!path.empty() && !gameObject().activeInHierarchy()) {
+        deferredPath_ = path;
+        scene().resources().preload({path});
+    } else if (!path.empty()) {
+        setSprite(path);
+    }
     border = readBorder(fields, border);
     borderScale = field(fields, "borderScale", borderScale);
     preserveAspect = field(fields, "preserveAspect", preserveAspect);
 }
 
+void UiImage::resolveDeferred() const {
+    const std::string path = std::move(deferredPath_);
+    deferredPath_.clear();
+    sprite_ = scene().resources().sprite(path);
+    if (!sprite_) log().warn("Image on \"{}\": no sprite \"{}\"", gameObject().name(), path);
+}
+
 bool UiImage::setSprite(std::string_view path) {
+    deferredPath_.clear();
     auto loaded = scene().resources().sprite(path);
     if (!loaded) {
         log().warn("Image on \"{}\": no sprite \"{}\"", gameObject().name(), path);
@@ -85,6 +98,7 @@ void UiImage::draw(const UiDrawContext& context) const {
     Rect r = rt->rect();
     UiQuad quad;
     quad.color = drawColor();
+    if (!deferredPath_.empty()) resolveDeferred();
     if (!sprite_ || !sprite_->image) {
         quad.local = r;
         drawUiRect(context, quad);

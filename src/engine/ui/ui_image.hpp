@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/ui/graphic.hpp"
@@ -28,15 +29,25 @@ class UiImage : public Graphic {
     // [left, bottom, right, top]), "borderScale", "preserveAspect".
     void load(const nlohmann::json& fields, TemplateContext& context) override;
 
-    const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
-    void setSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+    const std::shared_ptr<const Sprite>& sprite() const {
+        if (!deferredPath_.empty()) resolveDeferred();
+        return sprite_;
+    }
+    void setSprite(std::shared_ptr<const Sprite> sprite) {
+        deferredPath_.clear();
+        sprite_ = std::move(sprite);
+    }
     // By resource path; false (logged) when it cannot be loaded, and the sprite stays.
     bool setSprite(std::string_view path);
 
     void draw(const UiDrawContext& context) const override;
 
   private:
-    std::shared_ptr<const Sprite> sprite_;
+    // An image built hidden (a closed panel) is read in the background and taken when it
+    // is first drawn or asked for, so a start reads only what it shows.
+    void resolveDeferred() const;
+    mutable std::shared_ptr<const Sprite> sprite_;
+    mutable std::string deferredPath_;
 };
 
 }  // namespace engine

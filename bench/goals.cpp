@@ -1,0 +1,46 @@
+#include "goals.hpp"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace bench {
+
+namespace {
+
+struct Row {
+    std::string figure, goal;
+    bool met = false;
+};
+
+// Printed at exit, after every benchmark has run, in the order first recorded.
+struct GoalTable {
+    std::map<int, std::string> order;
+    std::map<std::string, Row> rows;
+    ~GoalTable() {
+        if (rows.empty()) return;
+        std::printf("\n%-62s %-24s %-22s %s\n", "measure", "figure", "goal", "");
+        for (const auto& [index, measure] : order) {
+            const Row& r = rows.at(measure);
+            std::printf("%-62s %-24s %-22s %s\n", measure.c_str(), r.figure.c_str(), r.goal.c_str(),
+                        r.met ? "met" : "MISSED");
+        }
+        std::fflush(stdout);
+    }
+};
+
+GoalTable& table() {
+    static GoalTable t;
+    return t;
+}
+
+}  // namespace
+
+void recordGoal(const std::string& measure, const std::string& figure, const std::string& goal,
+                bool met) {
+    GoalTable& t = table();
+    if (!t.rows.count(measure)) t.order.emplace(static_cast<int>(t.order.size()), measure);
+    t.rows[measure] = {figure, goal, met};
+}
+
+}  // namespace bench

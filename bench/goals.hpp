@@ -1,0 +1,15 @@
+#pragma once
+
+// The performance goals, each with its measured figure, printed as one table when the
+// benchmark program ends. Benchmarks record what they measured; a goal no run measured
+// is left out.
+
+#include <string>
+
+namespace bench {
+
+// `figure` and `goal` are as shown; `met` decides the verdict.
+void recordGoal(const std::string& measure, const std::string& figure, const std::string& goal,
+                bool met);
+
+}  // namespace bench
