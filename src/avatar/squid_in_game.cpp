@@ -306,7 +306,21 @@ void SquidInGame::move() {
 void SquidInGame::autoMove() {
     GameObject* target = getTargetObj();
     if (!gm->isAutoMove() || !target) return;
-    if (engine::distance(mouthPosition(), target->position()) < kArrivalDistance) {
+    const float d = engine::distance(mouthPosition(), target->position());
+    if (d < kArrivalDistance) {
+        targetObj.reset();
+        isTargetCmd = false;
+        return;
+    }
+    const double now = scene().clock().time;
+    if (chased.get() != target || d < chasedClosest - kStuckProgress) {
+        chased = target;
+        chasedClosest = d;
+        chasedCloserAt = now;
+    } else if (now - chasedCloserAt > kStuckSeconds) {
+        passedOver = target;
+        passedOverUntil = now + kPassOverSeconds;
+        chased.reset();
         targetObj.reset();
         isTargetCmd = false;
         return;
@@ -429,6 +443,10 @@ void SquidInGame::detect() {
     }
 }
 
+bool SquidInGame::isPassedOver(const GameObject& obj) const {
+    return passedOver.get() == &obj && scene().clock().time < passedOverUntil;
+}
+
 GameObject* SquidInGame::detectEatableCmd(float radius) const {
     const Vec2 m = mouthPosition();
     const int level = squidGeneration->current_level;
@@ -437,7 +455,7 @@ GameObject* SquidInGame::detectEatableCmd(float radius) const {
     for (const auto& hit : scan(m, radius)) {
         if (!hit.collider) continue;
         GameObject& obj = hit.collider->gameObject();
-        if (!isItemTag(obj)) continue;
+        if (!isItemTag(obj) || isPassedOver(obj)) continue;
         auto* eatable = obj.get<world::EatableInGame>();
         if (!eatable || !eatable->getIsAttachable(true, level) || eatable->getIsReserved())
             continue;
@@ -460,7 +478,7 @@ GameObject* SquidInGame::detectEatable(float radius) const {
     for (const auto& hit : scan(mouthPosition(), radius)) {
         if (!hit.collider) continue;
         GameObject& obj = hit.collider->gameObject();
-        if (!obj.compareTag("fish")) continue;
+        if (!obj.compareTag("fish") || isPassedOver(obj)) continue;
         auto* eatable = obj.get<world::EatableInGame>();
         if (eatable && eatable->getIsAttachable(true, level)) return &obj;
     }

@@ -58,6 +58,12 @@ class SquidInGame final : public core::SquidAvatar {
     // making up a change of depth at this rate (a fraction a second).
     static constexpr float kCoastSeconds = 1.0f;
     static constexpr float kDepthHoldRate = 4.0f;
+    // Auto-move gives up a target it has swum at for this long without getting this much
+    // closer (rock or a closed gate lies between them, or the fish outswims it), and passes
+    // it over in the scans for a while.
+    static constexpr float kStuckSeconds = 2.0f;
+    static constexpr float kStuckProgress = 0.3f;
+    static constexpr float kPassOverSeconds = 10.0f;
 
     engine::Ref<engine::GameObject> bodyObj;
     engine::Ref<engine::GameObject> shortLegsObj;
@@ -106,6 +112,7 @@ class SquidInGame final : public core::SquidAvatar {
     void setBoostEffectScale();
     void balanceBuoyancy();
     void forgetLostTarget();
+    bool isPassedOver(const engine::GameObject& obj) const;
     void keepDepth();
     engine::Vec2 joystickDirection() const;
     void move();
@@ -150,6 +157,12 @@ class SquidInGame final : public core::SquidAvatar {
     std::map<std::string, engine::Ref<ShortLeg>> shortLegList;
     bool isTargetCmd = false;
     engine::Ref<engine::GameObject> targetObj;
+    // How close auto-move has come to its target, and when it last came closer.
+    engine::Ref<engine::GameObject> chased;
+    float chasedClosest = 0.0f;
+    double chasedCloserAt = 0.0;
+    engine::Ref<engine::GameObject> passedOver;
+    double passedOverUntil = 0.0;
     std::vector<engine::Ref<world::PointingIndicator>> indicatorList;
     // The tentacle the delivery scheduler looks at first on its next pass.
     std::size_t deliveryCursor = 0;

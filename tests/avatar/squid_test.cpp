@@ -346,6 +346,36 @@ TEST_F(SquidScene, AutoMoveChoosesItemsFirstThenTheFirstFishReported) {
     }
 }
 
+// Food behind rock is given up once the squid stops getting closer, and passed over for a
+// while, so a boosted squid does not push against a wall for minutes.
+TEST_F(SquidScene, AutoMoveGivesUpFoodItCannotReachAndTakesOtherFood) {
+    const int wall = engine::Layers::index("wall");
+    engine::Layers::setCollision(engine::Layers::find("leg"), wall, false);
+    gm->getSquidGen().left_ads_buff_time = 100.0f;
+    placeSquid({0.0f, -30.0f});
+    GameObject& rock = scene->createObject("rock");
+    rock.setLayer(wall);
+    rock.setPosition(squidPosition() + Vec2{9.0f, 0.0f});
+    rock.add<engine::BoxCollider2D>().setSize({10.0f, 10.0f});
+    Food& behind = food("fish", squidPosition() + Vec2{16.0f, 0.0f});
+    seconds(0.6f);
+    ASSERT_EQ(squid().getTargetObj(), &behind.gameObject());
+    seconds(SquidInGame::kStuckSeconds + 2.0f);
+    EXPECT_EQ(squid().getTargetObj(), nullptr) << "given up against the rock";
+    seconds(2.0f);
+    EXPECT_EQ(squid().getTargetObj(), nullptr) << "and not taken again at once";
+    Food& open = food("fish", squidPosition() + Vec2{-6.0f, 0.0f});
+    seconds(0.6f);
+    EXPECT_EQ(squid().getTargetObj(), &open.gameObject());
+    float closest = 100.0f;
+    for (int i = 0; i < 180; ++i) {
+        steps(1);
+        closest =
+            std::min(closest, engine::distance(mouthPosition(), open.gameObject().position()));
+    }
+    EXPECT_LT(closest, 1.0f) << "it swam to the food it can reach";
+}
+
 TEST_F(SquidScene, AutoMoveRunsOnlyWhileABoostRuns) {
     placeSquid({0.0f, -30.0f});
     Food& coin = food("coin", mouthPosition() + Vec2{4.0f, 0.0f});
