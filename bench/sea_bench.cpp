@@ -309,9 +309,11 @@ std::vector<int> gateLevels() {
 }
 
 // A save made before the game starts: the squid, the book, every gate broken (so every
-// basin keeps its fish), and a quit long ago, so the zones' catch-up fills the sea to its
-// targets in the first frame.
-void writeSave(const fs::path& folder, const SquidSetup& setup, engine::WallClock::TimePoint quit) {
+// basin keeps its fish), a quit a day before `now`, so the zones' catch-up fills the sea to
+// its targets in the first frame, and a player already welcomed today, so no calendar or
+// tutorial stops the sea.
+void writeSave(const fs::path& folder, const SquidSetup& setup, engine::WallClock::TimePoint now) {
+    const engine::WallClock::TimePoint quit = now - std::chrono::hours{24};
     adapters::setDataFolder(folder);
     core::SquidGeneration squid;
     squid.current_generation = setup.generation;
@@ -326,12 +328,15 @@ void writeSave(const fs::path& folder, const SquidSetup& setup, engine::WallCloc
     store.open();
     store.putString(core::kSaveSquidGeneration, squid.toJson());
     store.putString(core::kSaveFishLevel, core::toJson(fullBook()));
+    store.putString(core::kSaveLastAccessTime, core::formatStoredDate(now));
     store.save();
     adapters::Preferences prefs(adapters::dataFile(adapters::kPreferencesFileName));
     prefs.setString(core::kPrefQuitTime, core::formatStoredTime(quit));
     for (const int level : gateLevels()) prefs.setInt(core::prefIsGateBreakKey(level), 1);
     // The event notice was read long ago, so a pumpkin eaten does not stop the sea for it.
     prefs.setInt(core::kPrefEventHalloweenInfo, 1);
+    prefs.setInt(core::kPrefTutoCoin, 1);
+    prefs.setInt(core::kPrefTutoDna, 1);
 }
 
 fs::path uniqueTempDir() {
@@ -707,7 +712,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     const fs::path saveDir = uniqueTempDir();
     const auto now =
         std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + std::chrono::hours{10};
-    writeSave(saveDir, setup, now - std::chrono::hours{24});
+    writeSave(saveDir, setup, now);
 
     app::HostOptions options;
     options.headless = true;
@@ -797,7 +802,12 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     }
     if (traceWanted()) printTraces();
     run.eaten = fishEaten(*gm) - eatenBefore;
-    if (gm->isPaused()) std::printf("  THE GAME WAS PAUSED: something opened a panel\n");
+    if (gm->isPaused()) {
+        // A paused sea costs nothing: its figures would say nothing about play.
+        state.SkipWithError("the game was paused: something opened a panel");
+        finish();
+        return;
+    }
     run.bytes = allocatedBytes.load();
     if (fishTarget > 0)
         reportScaling(state, run);
@@ -880,7 +890,7 @@ void BM_Soak(benchmark::State& state) {
     const fs::path saveDir = uniqueTempDir();
     const auto now =
         std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + std::chrono::hours{10};
-    writeSave(saveDir, kSoakSquid, now - std::chrono::hours{24});
+    writeSave(saveDir, kSoakSquid, now);
     app::HostOptions options;
     options.headless = true;
     options.dataDir = dataDir();
