@@ -988,15 +988,23 @@ void BM_Soak(benchmark::State& state) {
     host.reset();
     std::error_code ec;
     fs::remove_all(saveDir, ec);
-    // A sea that grows fails the run (and so the CI that runs it); minutes without a meal
-    // and a mouth busy for long without one are shown for people to judge: a large fish
-    // takes many bites, and a squid may chase one for a while.
+    // A sea that grows, a squid that goes a minute without a meal, a mouth stuck on a catch
+    // it never swallows, or a game that stood paused fails the run (and so the CI that
+    // runs it): a large fish takes many bites, but never half a minute of them.
     constexpr double kLongBusySeconds = 30.0;
-    if (hungry > 0 || longestHold > kLongBusySeconds)
-        std::printf("  NOTE: minutes without a meal, or a mouth busy over %.0f s without one\n",
-                    kLongBusySeconds);
-    if (state.counters["steady"] == 0.0) {
-        std::printf("  SOAK FAILED: the sea grew\n");
+    int paused = 0;
+    for (const SoakHour& h : table) paused += h.pausedMinutes;
+    const char* failure = nullptr;
+    if (state.counters["steady"] == 0.0)
+        failure = "the sea grew";
+    else if (paused > 0)
+        failure = "the game stood paused";
+    else if (hungry > 0)
+        failure = "the squid went minutes without a meal";
+    else if (longestHold > kLongBusySeconds)
+        failure = "the mouth stayed busy over 30 s without a meal";
+    if (failure) {
+        std::printf("  SOAK FAILED: %s\n", failure);
         std::fflush(stdout);
         std::exit(1);
     }
