@@ -20,8 +20,10 @@ float GameManager::getExp(float exp) {
     const float gained = multi > 0.0f ? exp * (1.0f + multi) : exp;
     squidGeneration.current_exp += gained;
     // One level per meal at most: what lies above the threshold is not carried over.
-    if (squidGeneration.current_exp >= level->level_up_exp) levelUp();
-    um->refreshTopExp();
+    if (squidGeneration.current_exp >= level->level_up_exp)
+        levelUp();  // which shows the new level's empty bar
+    else
+        um->refreshTopExp();
     return gained;
 }
 
@@ -32,6 +34,7 @@ void GameManager::levelUp() {
     if (SquidAvatar* squid = getSquidInGame()) squid->releaseAll();
     squidGeneration.current_level += 1;
     squidGeneration.current_exp = 0.0f;
+    um->refreshTopExp();  // the new level's empty bar, also when no meal brought the level
     const int newLevel = squidGeneration.current_level;
     um->showLvUpCutScene(newLevel, [this, newLevel] {
         if (SquidAvatar* squid = getSquidInGame()) squid->releaseAll();

@@ -182,9 +182,11 @@ TEST_F(Growth, LevelUpPlaysItsCutSceneAndTheTierFollowsWhenItEnds) {
     progress().current_tier = 1;
     progress().current_exp = 7.0f;
     ui->holdCutScene = true;
+    const int weightShown = ui->topExp;
     gm->levelUp();
     EXPECT_EQ(progress().current_level, 5);
     EXPECT_EQ(progress().current_exp, 0.0f);
+    EXPECT_EQ(ui->topExp, weightShown + 1) << "the weight bar shows the new level's empty bar";
     EXPECT_EQ(ui->cutSceneLevels, std::vector<int>{5});
     EXPECT_EQ(squid->releases, 1) << "the tentacles let go before the cut scene";
     EXPECT_EQ(progress().current_tier, 1) << "nothing grows while the cut scene plays";
