@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <execinfo.h>
-#include <malloc.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -28,17 +27,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
-#include "adapters/paths.hpp"
-#include "adapters/preferences.hpp"
-#include "adapters/save_store.hpp"
 #include "app/game_host.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/squid_in_game.hpp"
@@ -46,8 +40,6 @@
 #include "core/game_manager.hpp"
 #include "core/progress_tables.hpp"
 #include "core/squid_generation.hpp"
-#include "core/store_keys.hpp"
-#include "core/time_text.hpp"
 #include "engine/component.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
@@ -57,6 +49,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_render.hpp"
 #include "goals.hpp"
+#include "sea_setup.hpp"
 #include "ui/ui_manager.hpp"
 #include "world/pool.hpp"
 #include "world/zone.hpp"
@@ -260,112 +253,15 @@ class SpanProbe final : public engine::Component {
 
 // ---- The sea and its squid -----------------------------------------------------------------
 
-struct SquidSetup {
-    const char* name;
-    int generation;
-    int level;
-    int tier;
-    int mutantLegs;
-};
+using bench::dataDir;
+using bench::fishEaten;
+using bench::liveFishCount;
+using bench::SquidSetup;
+using bench::startSea;
+using bench::uniqueTempDir;
 
 constexpr SquidSetup kFirstSquid{"first squid", 1, 1, 1, 0};
 constexpr SquidSetup kTopSquid{"top squid", 10, 10, 5, 4};
-
-fs::path dataDir() {
-    return fs::path(SQUID_SOURCE_DIR) / "data";
-}
-
-// Every fish of the table at its last book level (the length of its count_coin list).
-core::FishLevelTable fullBook() {
-    core::FishLevelTable book;
-    std::ifstream in(dataDir() / "Json" / "fish_info.json");
-    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
-    if (table.is_discarded() || !table.contains("fish_list")) return book;
-    for (const auto& fish : table["fish_list"]) {
-        const auto coins = fish.find("count_coin");
-        const int last =
-            coins != fish.end() && coins->is_array() ? static_cast<int>(coins->size()) : 0;
-        book.add({fish.value("key", std::string()), last});
-    }
-    return book;
-}
-
-// The levels that open the sea's gates, from the scene's gate objects.
-std::vector<int> gateLevels() {
-    std::vector<int> levels;
-    std::ifstream in(dataDir() / "Scene" / "game.json");
-    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
-    if (scene.is_discarded()) return levels;
-    // Walks the whole tree: gates are wherever the sea map puts them.
-    auto walk = [&levels](const nlohmann::json& object, auto& self) -> void {
-        for (const auto& component : object.value("components", nlohmann::json::array()))
-            if (component.value("type", std::string()) == "GateInGame")
-                levels.push_back(component.value("followLevel", 0));
-        for (const auto& child : object.value("children", nlohmann::json::array()))
-            self(child, self);
-    };
-    for (const auto& object : scene.value("objects", nlohmann::json::array())) walk(object, walk);
-    return levels;
-}
-
-// A save made before the game starts: the squid, the book, every gate broken (so every
-// basin keeps its fish), a quit a day before `now`, so the zones' catch-up fills the sea to
-// its targets in the first frame, and a player already welcomed today, so no calendar or
-// tutorial stops the sea.
-void writeSave(const fs::path& folder, const SquidSetup& setup, engine::WallClock::TimePoint now) {
-    const engine::WallClock::TimePoint quit = now - std::chrono::hours{24};
-    adapters::setDataFolder(folder);
-    core::SquidGeneration squid;
-    squid.current_generation = setup.generation;
-    squid.current_level = setup.level;
-    squid.current_tier = setup.tier;
-    squid.current_mutant_long_leg = setup.mutantLegs;
-    squid.is_ads_buff = true;
-    squid.left_ads_buff_time = 1.0e6f;  // auto-move for the whole run
-    squid.is_ending = true;             // the whale's ending was seen: no notice stops the sea
-    adapters::SaveStore store(
-        adapters::SaveSettings{.file = adapters::dataFile(adapters::kSaveFileName)});
-    store.open();
-    store.putString(core::kSaveSquidGeneration, squid.toJson());
-    store.putString(core::kSaveFishLevel, core::toJson(fullBook()));
-    store.putString(core::kSaveLastAccessTime, core::formatStoredDate(now));
-    store.save();
-    adapters::Preferences prefs(adapters::dataFile(adapters::kPreferencesFileName));
-    prefs.setString(core::kPrefQuitTime, core::formatStoredTime(quit));
-    for (const int level : gateLevels()) prefs.setInt(core::prefIsGateBreakKey(level), 1);
-    // The event notice was read long ago, so a pumpkin eaten does not stop the sea for it.
-    prefs.setInt(core::kPrefEventHalloweenInfo, 1);
-    prefs.setInt(core::kPrefTutoCoin, 1);
-    prefs.setInt(core::kPrefTutoDna, 1);
-}
-
-fs::path uniqueTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "squid-sea-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) return pattern;
-    return fs::temp_directory_path() / "squid-sea-bench";
-}
-
-int liveFishCount(const engine::GameObject& obj) {
-    int n = 0;
-    for (const auto& child : obj.children()) {
-        if (!child->activeSelf()) continue;
-        if (child->compareTag("fish")) ++n;
-        n += liveFishCount(*child);
-    }
-    return n;
-}
-int liveFishCount(engine::Scene& scene) {
-    int n = 0;
-    for (const auto& root : scene.roots())
-        if (root->activeSelf()) n += (root->compareTag("fish") ? 1 : 0) + liveFishCount(*root);
-    return n;
-}
-
-long long fishEaten(const core::GameManager& gm) {
-    long long n = 0;
-    for (const core::FishCount& f : gm.fishCount) n += f.count;
-    return n;
-}
 
 // One measured frame, under a name of its own so a profiler can collect only these, e.g.
 // valgrind --tool=callgrind --toggle-collect='*measuredFrame*'.
@@ -712,25 +608,18 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     const fs::path saveDir = uniqueTempDir();
     const auto now =
         std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + std::chrono::hours{10};
-    writeSave(saveDir, setup, now);
-
-    app::HostOptions options;
-    options.headless = true;
-    options.dataDir = dataDir();
-    options.saveDir = saveDir;
-    auto host = std::make_unique<app::GameHost>(options);
+    std::string problem;
+    auto host = startSea(setup, saveDir, now, problem);
     const auto finish = [&] {
         host.reset();
         std::error_code ec;
         fs::remove_all(saveDir, ec);
     };
-    if (!host->start()) {
-        state.SkipWithError(("the game did not start: " + host->error()).c_str());
+    if (!host) {
+        state.SkipWithError(problem.c_str());
         finish();
         return;
     }
-    host->setWallClock(now);
-    host->frames(1);
     core::GameManager* gm = host->gameManager();
     if (!gm || !gm->isInit() || !gm->getSquidInGame()) {
         state.SkipWithError("the game controller or the squid is missing");
@@ -859,157 +748,6 @@ void BM_HudRefresh(benchmark::State& state, bool ticking) {
     fs::remove_all(saveDir, ec);
 }
 
-// ---- The soak: the real game for hours of game time -----------------------------------------
-
-// Generation 5 on a boost that never runs out, headless, at 60 Hz frames as fast as the
-// machine goes, for SQUID_SOAK_HOURS game hours (scripts/soak). Every game hour it prints
-// the squid's level, the minutes the game stood paused (a panel open), the live fish, pooled
-// instances, heap in use, Box2D bodies and joints, meals a minute, the minutes without a meal, the
-// longest the mouth stayed busy without a meal, and the slowest frame; at the end whether anything
-// grew after the first hour (which fails the run).
-constexpr SquidSetup kSoakSquid{"soak squid", 5, 1, 1, 0};
-
-float soakHours() {
-    const char* text = std::getenv("SQUID_SOAK_HOURS");
-    return text ? std::strtof(text, nullptr) : 0.0f;
-}
-
-struct SoakHour {
-    int level = 0, pausedMinutes = 0;
-    int fish = 0, pooled = 0, bodies = 0, joints = 0;
-    double heapMb = 0, mealsPerMinute = 0, slowestMs = 0, longestHoldS = 0;
-    int hungryMinutes = 0;
-};
-
-void BM_Soak(benchmark::State& state) {
-    const float hours = soakHours();
-    if (!(hours > 0)) {
-        state.SkipWithError("set SQUID_SOAK_HOURS (scripts/soak HOURS)");
-        return;
-    }
-    const fs::path saveDir = uniqueTempDir();
-    const auto now =
-        std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + std::chrono::hours{10};
-    writeSave(saveDir, kSoakSquid, now);
-    app::HostOptions options;
-    options.headless = true;
-    options.dataDir = dataDir();
-    options.saveDir = saveDir;
-    auto host = std::make_unique<app::GameHost>(options);
-    if (!host->start()) {
-        state.SkipWithError(("the game did not start: " + host->error()).c_str());
-        return;
-    }
-    host->setWallClock(now);
-    engine::setLogLevel(spdlog::level::warn);
-    host->frames(1);
-    core::GameManager* gm = host->gameManager();
-    if (!gm || !gm->getSquidInGame()) {
-        state.SkipWithError("the game controller or the squid is missing");
-        return;
-    }
-    engine::Scene& scene = host->scene();
-    const auto* squid = dynamic_cast<const avatar::SquidInGame*>(gm->getSquidInGame());
-    constexpr int kFramesPerMinute = 60 * 60;
-    const int minutes = static_cast<int>(hours * 60.0f);
-    std::vector<SoakHour> table;
-    SoakHour hour;
-    long long eatenAtHour = fishEaten(*gm);
-    long long lastEaten = fishEaten(*gm);
-    int heldFrames = 0;
-    std::printf("\n== Soak: generation %d on a boost, %d game minutes ==\n", kSoakSquid.generation,
-                minutes);
-    std::printf("%5s %5s %6s %6s %7s %8s %7s %7s %10s %7s %13s %11s\n", "hour", "level", "paused",
-                "fish", "pooled", "heap MB", "bodies", "joints", "meals/min", "hungry",
-                "longest busy", "slowest ms");
-    for (auto _ : state) {
-        for (int minute = 1; minute <= minutes; ++minute) {
-            const long long eatenBefore = fishEaten(*gm);
-            for (int f = 0; f < kFramesPerMinute; ++f) {
-                const Clock::time_point begin = Clock::now();
-                host->frames(1);
-                const double ms =
-                    std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-                // The first minute warms up (first loads, the catch-up).
-                if (minute > 1) hour.slowestMs = std::max(hour.slowestMs, ms);
-                // Stuck: reserved or holding something, with no meal, for long.
-                const avatar::Mouth* mouth = squid ? squid->getMouth() : nullptr;
-                const long long eaten = fishEaten(*gm);
-                heldFrames =
-                    mouth && !mouth->isEatable() && eaten == lastEaten ? heldFrames + 1 : 0;
-                lastEaten = eaten;
-                hour.longestHoldS = std::max(hour.longestHoldS, heldFrames / 60.0);
-            }
-            if (fishEaten(*gm) == eatenBefore) ++hour.hungryMinutes;
-            if (gm->isPaused()) ++hour.pausedMinutes;
-            if (minute % 60 != 0 && minute != minutes) continue;
-            const int span = minute % 60 == 0 ? 60 : minute % 60;
-            hour.fish = liveFishCount(scene);
-            hour.level = gm->getSquidGen().current_level;
-            for (world::Pool* pool : scene.activeComponents<world::Pool>())
-                hour.pooled += pool->totalCount();
-            hour.bodies = scene.physics().box2d().GetBodyCount();
-            hour.joints = scene.physics().box2d().GetJointCount();
-            hour.heapMb = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
-            hour.mealsPerMinute = static_cast<double>(fishEaten(*gm) - eatenAtHour) / span;
-            eatenAtHour = fishEaten(*gm);
-            table.push_back(hour);
-            std::printf("%5zu %5d %6d %6d %7d %8.1f %7d %7d %10.1f %7d %12.1fs %11.2f\n",
-                        table.size(), hour.level, hour.pausedMinutes, hour.fish, hour.pooled,
-                        hour.heapMb, hour.bodies, hour.joints, hour.mealsPerMinute,
-                        hour.hungryMinutes, hour.longestHoldS, hour.slowestMs);
-            std::fflush(stdout);
-            hour = {};
-        }
-    }
-    // Growth after the first hour: the last hour against the first, with some slack for
-    // the sea's own ups and downs.
-    if (table.size() >= 2) {
-        const SoakHour& first = table.front();
-        const SoakHour& last = table.back();
-        const bool steady = last.pooled <= first.pooled + 20 && last.bodies <= first.bodies + 20 &&
-                            last.joints <= first.joints + 20 &&
-                            last.heapMb <= first.heapMb * 1.1 + 1;
-        std::printf("  growth after the first hour: %s\n", steady ? "none" : "GROWING");
-        state.counters["steady"] = steady ? 1 : 0;
-    } else {
-        state.counters["steady"] = 1;  // one hour shows no trend
-    }
-    int hungry = 0;
-    double longestHold = 0;
-    for (const SoakHour& h : table) {
-        hungry += h.hungryMinutes;
-        longestHold = std::max(longestHold, h.longestHoldS);
-    }
-    std::printf("  minutes without a meal: %d; longest the mouth was busy without a meal: %.1f s\n",
-                hungry, longestHold);
-    state.counters["hungry_minutes"] = hungry;
-    state.counters["longest_hold_s"] = longestHold;
-    host.reset();
-    std::error_code ec;
-    fs::remove_all(saveDir, ec);
-    // A sea that grows, a squid that goes a minute without a meal, a mouth stuck on a catch
-    // it never swallows, or a game that stood paused fails the run (and so the CI that
-    // runs it): a large fish takes many bites, but never half a minute of them.
-    constexpr double kLongBusySeconds = 30.0;
-    int paused = 0;
-    for (const SoakHour& h : table) paused += h.pausedMinutes;
-    const char* failure = nullptr;
-    if (state.counters["steady"] == 0.0)
-        failure = "the sea grew";
-    else if (paused > 0)
-        failure = "the game stood paused";
-    else if (hungry > 0)
-        failure = "the squid went minutes without a meal";
-    else if (longestHold > kLongBusySeconds)
-        failure = "the mouth stayed busy over 30 s without a meal";
-    if (failure) {
-        std::printf("  SOAK FAILED: %s\n", failure);
-        std::fflush(stdout);
-        std::exit(1);
-    }
-}
-
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_HudRefresh, nothing_changed, false)->Unit(benchmark::kMicrosecond);
@@ -1035,4 +773,3 @@ BENCHMARK_CAPTURE(BM_BusySea, fish, kTopSquid)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
