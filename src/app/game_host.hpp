@@ -48,6 +48,9 @@ struct HostOptions {
     float safeBottom = 0.0f;
     // The development log goes to the console too, not only to the save folder's file.
     bool logToConsole = true;
+    // False for a run whose frames are never drawn (the balance simulation): the art is read
+    // for its sizes only, which is all the play needs of it.
+    bool drawn = true;
     // The local wall clock the game sees, held at this moment (empty: the system's clock),
     // so calendar days and time away can be tried out headless.
     std::optional<std::chrono::system_clock::time_point> wallClock;

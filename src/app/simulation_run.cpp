@@ -128,6 +128,7 @@ SimulationResult runSimulation(const SimulationSettings& settings,
     options.seed = settings.seed;
     // The run's log stays in its own folder; the terminal shows the progress.
     options.logToConsole = false;
+    options.drawn = false;
     // No save folder given: the host makes a temporary one and removes it at the end.
     GameHost host(options);
     if (!host.start()) {

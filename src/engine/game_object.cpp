@@ -92,6 +92,7 @@ void GameObject::setSiblingIndex(int index) {
     const int from = siblingIndex();
     index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
     if (from == index) return;
+    scene_->structureChanged();  // the frame's update order follows the tree's
     auto self = std::move(sib[from]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));

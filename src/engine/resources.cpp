@@ -77,6 +77,7 @@ int Resources::fileLoads() const {
 }
 
 void Resources::preload(const std::vector<std::string>& spritePaths) {
+    if (!pixelsWanted_) return;  // a size is read faster than a thread is started
     if (!preloader_) {
         preloader_ = std::make_unique<Preloader>();
         for (int i = 0; i < Preloader::kThreads; ++i)
@@ -169,7 +170,8 @@ std::shared_ptr<Sprite> Resources::readSprite(std::string_view path) const {
         log().warn("sprite \"{}\" not found", path);
         return nullptr;
     }
-    std::shared_ptr<Sprite> s = loadSpriteFile(*file, pixelsPerUnit_);
+    std::shared_ptr<Sprite> s = pixelsWanted_ ? loadSpriteFile(*file, pixelsPerUnit_)
+                                              : measureSpriteFile(*file, pixelsPerUnit_);
     if (s) s->name = fs::path(path).filename().string();
     return s;
 }

@@ -41,6 +41,11 @@ class Resources {
     // frame.
     int foregroundLoads() const { return foregroundLoads_; }
 
+    // A run that never draws (the balance simulation) reads only each sprite's size, not its
+    // pixels, and preloads nothing. Set before the first sprite is asked for.
+    void setPixelsWanted(bool wanted) { pixelsWanted_ = wanted; }
+    bool pixelsWanted() const { return pixelsWanted_; }
+
     // Rasterises these sprites on background threads, in this order, so that asking for
     // one later finds it ready (or waits only for the rest of its own load). Paths already
     // loaded or queued are skipped; a path asked for before its turn is loaded at once.
@@ -64,6 +69,7 @@ class Resources {
 
     std::filesystem::path dataDir_;
     float pixelsPerUnit_;
+    bool pixelsWanted_ = true;
     int fileLoads_ = 0;
     int foregroundLoads_ = 0;
     std::unique_ptr<Preloader> preloader_;

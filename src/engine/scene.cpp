@@ -38,6 +38,7 @@ void Scene::clear() {
     root_->callDestroy();
     root_->children_.clear();
     pendingDestroy_.clear();
+    structureChanged();
     frameComponents_.clear();
     fixedUpdaters_.clear();
     updaters_.clear();
@@ -230,6 +231,10 @@ void collectLive(const GameObject& obj, std::vector<Component*>& all,
 }  // namespace
 
 void Scene::snapshot() {
+    // The lists hold until the tree changes: objects made, destroyed, moved, switched on or
+    // off, components added or enabled. Most frames change none of it.
+    if (snapshotVersion_ == structureVersion_) return;
+    snapshotVersion_ = structureVersion_;
     frameComponents_.clear();
     fixedUpdaters_.clear();
     updaters_.clear();
@@ -281,10 +286,6 @@ void Scene::frame(float realSeconds) {
         if (c->isActiveAndEnabled()) c->lateUpdate();
     runHooks(FramePhase::AfterLateUpdate);
     flushDestroys();
-    frameComponents_.clear();
-    fixedUpdaters_.clear();
-    updaters_.clear();
-    lateUpdaters_.clear();
 }
 
 }  // namespace engine

@@ -81,6 +81,10 @@ class Scene {
     // (dis)abled. Whoever keeps what it found in the tree looks again only then.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void structureChanged() { ++structureVersion_; }
+    // Goes up whenever an interface rectangle's anchors, pivot, size or anchored position
+    // change; with the structure it is all an interface layout depends on.
+    std::uint64_t layoutVersion() const { return layoutVersion_; }
+    void layoutChanged() { ++layoutVersion_; }
 
     // Runs one frame of `realSeconds` of real time.
     void frame(float realSeconds);
@@ -123,6 +127,8 @@ class Scene {
     Vec2 screenSize_{540, 960};
     double fixedAccumulator_ = 0.0;
     std::uint64_t structureVersion_ = 1;
+    std::uint64_t layoutVersion_ = 1;
+    std::uint64_t snapshotVersion_ = 0;  // the structure the frame lists below were taken of
     // The frame's live components, in tree order: all of them (for step routines) and
     // those whose class implements each per-frame callback.
     std::vector<Component*> frameComponents_;

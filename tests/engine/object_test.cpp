@@ -201,6 +201,64 @@ TEST(GameObject, EveryPhaseReachesTheComponentsThatImplementIt) {
     EXPECT_EQ(attached.late, 5);
 }
 
+// The scene keeps its lists of what to update from frame to frame; every change of the
+// tree must show in the next frame's updates, in the tree's order.
+TEST(GameObject, TheNextFrameUpdatesWhatEachChangeOfTheTreeLeaves) {
+    struct Named : Component {
+        std::vector<std::string>* order = nullptr;
+        void update() override { order->push_back(gameObject().name()); }
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Scene&, GameObject&, GameObject&, GameObject&)> make;
+        std::vector<std::string> updated;
+    };
+    std::vector<std::string> order;
+    const auto named = [&](GameObject& o) -> Named& {
+        Named& n = o.add<Named>();
+        n.order = &order;
+        return n;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&, GameObject&, GameObject&, GameObject&) {}, {"a", "b"}},
+        {"a component added",
+         [&](Scene&, GameObject&, GameObject&, GameObject& c) { named(c); },
+         {"a", "b", "c"}},
+        {"an object made",
+         [&](Scene& s, GameObject&, GameObject&, GameObject&) { named(s.createObject("d")); },
+         {"a", "b", "d"}},
+        {"a component disabled",
+         [](Scene&, GameObject& a, GameObject&, GameObject&) { a.get<Named>()->setEnabled(false); },
+         {"b"}},
+        {"an object switched off",
+         [](Scene&, GameObject&, GameObject& b, GameObject&) { b.setActive(false); },
+         {"a"}},
+        {"siblings reordered",
+         [](Scene&, GameObject& a, GameObject&, GameObject&) { a.setAsLastSibling(); },
+         {"b", "a"}},
+        {"moved under another",
+         [](Scene&, GameObject& a, GameObject& b, GameObject&) { a.setParent(&b); },
+         {"b", "a"}},
+        {"an object destroyed",
+         [](Scene&, GameObject& a, GameObject&, GameObject&) { a.destroy(); },
+         {"b"}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        GameObject& a = scene.createObject("a");
+        GameObject& b = scene.createObject("b");
+        GameObject& spare = scene.createObject("c");
+        named(a);
+        named(b);
+        scene.frame(Clock::kFixedStep);
+        c.make(scene, a, b, spare);
+        scene.frame(Clock::kFixedStep);  // a destroy lands at the end of this one
+        order.clear();
+        scene.frame(Clock::kFixedStep);
+        EXPECT_EQ(order, c.updated) << c.change;
+    }
+}
+
 // World poses are kept between changes; every way an object or an ancestor moves must
 // show in its descendants' world poses at once.
 TEST(GameObject, WorldPosesFollowEveryChangeOfAnAncestor) {

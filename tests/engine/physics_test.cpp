@@ -1,4 +1,8 @@
+#include <box2d/b2_timer.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cmath>
 #include <functional>
@@ -87,6 +91,13 @@ struct TriggerCase {
 };
 
 class TriggerContacts : public Physics, public testing::WithParamInterface<TriggerCase> {};
+
+// Box2D's profiling timer is switched off: a step costs no clock reads.
+TEST(PhysicsWorld, Box2dsStepProfilerReadsNoClock) {
+    b2Timer timer;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(timer.GetMilliseconds(), 0.0f);
+}
 
 // A kinematic circle sweeps through another one at 0.1 per step: 20 steps of overlap.
 TEST_P(TriggerContacts, EnterThenStayEveryStepThenOneExit) {

@@ -229,6 +229,48 @@ TEST_F(RenderFiles, LoadsPngAndSvgAtTheirPixelSize) {
     EXPECT_TRUE(colourNear(imagePixel(*svg->image, 20, 12), kGreen));
 }
 
+// A run that never draws reads only sizes; they must be the decoder's, or colliders,
+// layouts and hit areas sized from sprites would differ from the drawn game's.
+TEST_F(RenderFiles, AMeasuredSpriteHasTheDecodedSizeAndNoPixels) {
+    ASSERT_TRUE(writePng(dir / "Img/box.png", 30, 20, [](int, int) { return kRed; }));
+    const struct {
+        const char* file;
+        const char* svgTag;
+    } cases[] = {
+        {"box.png", nullptr},
+        {"plain.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="24">)"},
+        {"px.svg", R"(<svg width='41.5px' height="7px" viewBox="0 0 83 14">)"},
+        {"boxed.svg", R"(<?xml version="1.0"?><svg viewBox="0 0 64 32" xmlns="x">)"},
+        {"ems.svg", R"(<svg width="2em" height="1em" viewBox="0 0 10 5">)"},
+        {"unsized.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" strokewidth="9">)"},
+    };
+    for (const auto& c : cases) {
+        if (c.svgTag)
+            std::ofstream(dir / "Img" / c.file)
+                << c.svgTag << R"(<rect x="0" y="0" width="4" height="4" fill="#00ff00"/></svg>)";
+        const auto decoded = loadSpriteFile(dir / "Img" / c.file, 50.0f);
+        const auto measured = measureSpriteFile(dir / "Img" / c.file, 50.0f);
+        ASSERT_TRUE(decoded && measured) << c.file;
+        EXPECT_EQ(measured->w, decoded->w) << c.file;
+        EXPECT_EQ(measured->h, decoded->h) << c.file;
+        EXPECT_EQ(measured->pixelsPerUnit, decoded->pixelsPerUnit) << c.file;
+    }
+    // Every sprite of the game's art, too.
+    Resources drawn(fs::path(SQUID_SOURCE_DIR) / "data");
+    Resources sized(fs::path(SQUID_SOURCE_DIR) / "data");
+    sized.setPixelsWanted(false);
+    const std::vector<std::string> paths = drawn.spritePathsUnder("Img");
+    ASSERT_FALSE(paths.empty());
+    for (const std::string& path : paths) {
+        const auto a = drawn.sprite(path);
+        const auto b = sized.sprite(path);
+        ASSERT_TRUE(a && b) << path;
+        EXPECT_EQ(b->w, a->w) << path;
+        EXPECT_EQ(b->h, a->h) << path;
+        EXPECT_EQ(b->image->surface, nullptr) << path;
+    }
+}
+
 TEST_F(RenderFiles, MissingOrGarbledFileGivesNull) {
     std::ofstream(dir / "Img/garbled.png") << "this is not an image";
     EXPECT_EQ(loadSpriteFile(dir / "Img/nothing.png", 100.0f), nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -113,6 +115,54 @@ TEST_F(UiLayout, AVerticalGroupStacksItsActiveChildrenWithPaddingAndSpacing) {
     at("UI/list/b").setActive(true);
     frame();
     expectVec(inParent(component<RectTransform>("UI/list/c")).max, {280, -150}, "c moved down");
+}
+
+// A layout is made again only after something it depends on changed; each such change
+// must show at the next frame.
+TEST_F(UiLayout, EachChangeALayoutDependsOnShowsAtTheNextFrame) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        float cTop;  // c's top edge in the group's space after the change
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, -120},
+        {"a row grew",
+         [this] {
+             component<RectTransform>("UI/list/a").setSizeDelta({10, 80});
+         },
+         -150},
+        {"a row moved by code goes back to its place",
+         [this] {
+             component<RectTransform>("UI/list/c").setAnchoredPosition({0, -500});
+         },
+         -120},
+        {"rows reordered", [this] { at("UI/list/c").setSiblingIndex(0); }, -10},
+        {"a row hidden", [this] { at("UI/list/a").setActive(false); }, -65},
+        {"the group's pivot moved",
+         [this] {
+             component<RectTransform>("UI/list").setPivot({0, 0.5f});
+         },
+         85 - 120},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        json rows = json::array();
+        for (const char* name : {"a", "b", "c"})
+            rows.push_back(element(name, {{"size", {10, 50}}}));
+        canvas(json::array(
+            {element("list", {{"anchors", "top-left"}, {"pivot", {0, 1}}, {"size", {300, 10}}},
+                     json::array({{{"type", "VerticalLayoutGroup"},
+                                   {"padding", {0, 0, 10, 0}},
+                                   {"spacing", 5},
+                                   {"fitHeight", true}}}),
+                     rows)}));
+        frame();
+        c.make();
+        frame();
+        EXPECT_NEAR(inParent(component<RectTransform>("UI/list/c")).max.y, c.cTop, 1e-3f)
+            << c.change;
+    }
 }
 
 TEST_F(UiLayout, TheSafeAreaSetsOnlyTheVerticalAnchors) {

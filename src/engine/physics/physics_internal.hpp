@@ -16,6 +16,9 @@ namespace engine {
 
 class Collider2D;
 
+// Switches Box2D's step profiling off (see box2d_timer.cpp); true.
+bool box2dTimerOff();
+
 inline b2Vec2 toB2(Vec2 v) {
     return {v.x, v.y};
 }

@@ -112,7 +112,9 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     std::uint64_t searchStep = 0;
 };
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {
+    [[maybe_unused]] static const bool profilingOff = box2dTimerOff();
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the world must not touch it again.

@@ -32,4 +32,9 @@ struct Sprite {
 // Loads a PNG or an SVG file into a sprite (nullptr when it cannot be read; logged).
 std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, float pixelsPerUnit);
 
+// The same sprite without its pixels (an image with no surface), for runs that never draw:
+// its size comes from the file's header, as the decoder would have made it. Falls back to
+// loading the whole file when the header does not say.
+std::shared_ptr<Sprite> measureSpriteFile(const std::filesystem::path& file, float pixelsPerUnit);
+
 }  // namespace engine

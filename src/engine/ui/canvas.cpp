@@ -69,6 +69,12 @@ void Canvas::fitRect() {
 }
 
 void Canvas::layout(Vec2 screenPixels) {
+    // Taken before the walk: if the walk itself moves a rectangle, the next call walks again
+    // until the tree settles.
+    const LaidOut now{screenPixels, scene().structureVersion(), scene().layoutVersion(),
+                      UiSystem::of(scene()).safeArea(screenPixels)};
+    if (now == laidOut_) return;
+    laidOut_ = now;
     screen_ = screenPixels;
     fitRect();
     layoutTree(gameObject(), *this);

@@ -6,6 +6,7 @@
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/safe_area.hpp"
 
 namespace engine {
 
@@ -54,7 +55,17 @@ class Canvas : public Component {
   private:
     void fitRect();
 
+    // What the last layout was made from; a layout of the same again changes nothing.
+    struct LaidOut {
+        Vec2 screen;
+        std::uint64_t structure = 0;
+        std::uint64_t rects = 0;
+        ScreenArea safeArea;
+        bool operator==(const LaidOut&) const = default;
+    };
+
     RectTransform* rect_ = nullptr;
+    LaidOut laidOut_;
     Vec2 screen_{540.0f, 960.0f};
     float scale_ = 0.5f;
 };

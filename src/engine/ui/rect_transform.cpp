@@ -7,6 +7,7 @@
 #include "engine/game_object.hpp"
 #include "engine/json_fields.hpp"
 #include "engine/log.hpp"
+#include "engine/scene.hpp"
 
 namespace engine {
 
@@ -112,7 +113,13 @@ void RectTransform::place(Vec2 anchored) {
     placed_ = true;
     anchorRef_ = anchorReference();
     const Vec2 target = anchorRef_ + anchored;
-    if (!(gameObject().localPosition() == target)) gameObject().setLocalPosition(target);
+    if (gameObject().localPosition() == target) return;
+    gameObject().setLocalPosition(target);
+    changed();
+}
+
+void RectTransform::changed() {
+    scene().layoutChanged();
 }
 
 bool RectTransform::followParent() {
@@ -142,6 +149,7 @@ void RectTransform::setAnchorMax(Vec2 v) {
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     if (min == anchorMin_ && max == anchorMax_) return;
+    changed();
     const Vec2 anchored = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -151,6 +159,7 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
 
 void RectTransform::setPivot(Vec2 v) {
     if (v == pivot_) return;
+    changed();
     const Vec2 anchored = anchoredPosition();
     pivot_ = v;
     place(anchored);
@@ -159,6 +168,7 @@ void RectTransform::setPivot(Vec2 v) {
 
 void RectTransform::setSizeDelta(Vec2 v) {
     if (v == sizeDelta_) return;
+    changed();
     const Vec2 anchored = anchoredPosition();
     sizeDelta_ = v;
     place(anchored);
@@ -170,6 +180,7 @@ void RectTransform::setSize(Vec2 s) {
 }
 
 void RectTransform::setOffsets(Vec2 offsetMin, Vec2 offsetMax) {
+    changed();
     sizeDelta_ = offsetMax - offsetMin;
     place(offsetMin + scaled(sizeDelta_, pivot_));
     childrenFollow();

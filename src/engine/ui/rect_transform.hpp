@@ -90,6 +90,8 @@ class RectTransform : public Component {
     void place(Vec2 anchored);
     // After the own rectangle changed: the children's references moved.
     void childrenFollow();
+    // Tells the scene that interface layouts must look again.
+    void changed();
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
