@@ -1,6 +1,8 @@
 #include <box2d/b2_timer.h>
+#include <box2d/b2_world.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -572,6 +574,64 @@ TEST_F(Physics, JointLetsGoWhenItsConnectedBodyIsDestroyed) {
     step(10);
     EXPECT_LT(bob.position().y, y - 0.1f) << "it falls freely, not pinned to the world";
     EXPECT_FALSE(hinge.isJointed());
+}
+
+// A rope whose anchors sit together is out of Box2D (it would do nothing there), but it
+// is back before a pull can take its anchors further apart than its length.
+TEST_F(Physics, ASlackRopeRestsOutsideBox2dAndHoldsAHardPull) {
+    scene.physics().setGravity({0, 0});
+    GameObject& post = scene.createObject("post");
+    post.add<Rigidbody2D>().setBodyType(BodyType::Static);
+    GameObject& bob = circle("bob", {0, 0}, 0.1f);
+    bob.add<Rigidbody2D>();
+    auto& rope = bob.add<DistanceJoint2D>();
+    rope.setConnectedBody(post.get<Rigidbody2D>());
+    rope.setLimits(0, 1);
+    step(3);
+    EXPECT_TRUE(rope.isSlack());
+    EXPECT_TRUE(rope.isJointed());
+    EXPECT_EQ(scene.physics().box2d().GetJointCount(), 0);
+
+    // From rest, however fast the pull (up to three lengths a step), it is caught.
+    for (const Vec2 pull : {Vec2{20, 0}, Vec2{0, -60}, Vec2{-150, 40}}) {
+        bob.get<Rigidbody2D>()->setVelocity({});
+        bob.setPosition({0, 0});
+        step(3);
+        ASSERT_TRUE(rope.isSlack());
+        bob.get<Rigidbody2D>()->setVelocity(pull);
+        float farthest = 0;
+        for (int i = 0; i < 50; ++i) {
+            step();
+            farthest = std::max(farthest, rope.currentLength());
+        }
+        EXPECT_LT(farthest, 1.0f + 0.02f) << pull.x << "," << pull.y;
+        EXPECT_GT(farthest, 0.9f) << pull.x << "," << pull.y;
+        EXPECT_TRUE(rope.isJointed());
+    }
+
+    // Springs and rods act at any length, so they always stay in Box2D.
+    auto& spring = circle("spring", {0, 0}, 0.1f).add<DistanceJoint2D>();
+    spring.gameObject().add<Rigidbody2D>();
+    spring.setConnectedBody(post.get<Rigidbody2D>());
+    spring.setLimits(0, 1);
+    spring.setSpring(5, 1);
+    auto& rod = circle("rod", {0, 1}, 0.1f).add<DistanceJoint2D>();
+    rod.gameObject().add<Rigidbody2D>();
+    rod.setConnectedBody(post.get<Rigidbody2D>());
+    rod.setLimits(1, 1);
+    step(5);
+    EXPECT_FALSE(spring.isSlack());
+    EXPECT_FALSE(rod.isSlack());
+    EXPECT_TRUE(spring.isJointed() && rod.isJointed());
+
+    // A slack rope whose post goes holds nothing.
+    bob.get<Rigidbody2D>()->setVelocity({});
+    bob.setPosition({0, 0});
+    step(5);
+    ASSERT_TRUE(rope.isSlack());
+    post.destroy();
+    step(2);
+    EXPECT_FALSE(rope.isJointed());
 }
 
 TEST_F(Physics, DestroyedMiddleLinkLeavesTheRestOfTheChainWorking) {

@@ -87,6 +87,7 @@ b2Body* Joint2D::connectedB2Body() {
 
 void Joint2D::rebuild() {
     dirty_ = false;
+    slack_ = false;
     destroyJoint();
     if (!world() || !isActiveAndEnabled()) return;
     Rigidbody2D* own = gameObject().get<Rigidbody2D>();
@@ -104,6 +105,7 @@ void Joint2D::rebuild() {
 void Joint2D::destroyJoint() {
     if (joint_ && world_) world_->box2d().DestroyJoint(joint_);
     joint_ = nullptr;
+    slack_ = false;
 }
 
 void Joint2D::load(const nlohmann::json& fields, TemplateContext& context) {
@@ -191,11 +193,47 @@ void DistanceJoint2D::setSpring(float stiffness, float damping) {
 }
 
 float DistanceJoint2D::currentLength() const {
-    const auto* j = static_cast<const b2DistanceJoint*>(joint());
-    return j ? j->GetCurrentLength() : 0.0f;
+    if (const auto* j = static_cast<const b2DistanceJoint*>(joint())) return j->GetCurrentLength();
+    return slack_ ? (worldAnchor() - worldConnectedAnchor()).length() : 0.0f;
+}
+
+std::optional<float> DistanceJoint2D::reach(float seconds) {
+    Rigidbody2D* own = gameObject().get<Rigidbody2D>();
+    b2Body* b = own ? own->box2d() : nullptr;
+    b2Body* a = connectedB2Body();
+    if (!a || !b) return std::nullopt;
+    const b2Vec2 la = toB2(connectedAnchor());
+    const b2Vec2 lb = toB2(anchor());
+    const b2Vec2 apart = b->GetWorldPoint(lb) - a->GetWorldPoint(la);
+    const b2Vec2 parting =
+        b->GetLinearVelocityFromLocalPoint(lb) - a->GetLinearVelocityFromLocalPoint(la);
+    const float gap = apart.Length();
+    // Counted as parting at full speed, whichever way the anchors move.
+    return gap + parting.Length() * kLookAheadSteps * seconds;
+}
+
+void DistanceJoint2D::beforeStep(float seconds) {
+    if (!isActiveAndEnabled()) return;
+    if (!isRope()) {
+        if (slack_) rebuild();
+        return;
+    }
+    if (!joint() && !slack_) return;  // not jointed: nothing to rest or wake
+    const std::optional<float> far = reach(seconds);
+    if (!far) {
+        if (slack_) rebuild();  // a body went: jointed again as any joint would be
+        return;
+    }
+    if (joint() && *far < kRestShare * maxLength_) {
+        destroyJoint();
+        slack_ = true;
+    } else if (slack_ && *far >= kWakeShare * maxLength_) {
+        rebuild();
+    }
 }
 
 void DistanceJoint2D::apply() {
+    if (slack_ && !isRope()) changed();  // a spring or a rod is never left out
     auto* j = static_cast<b2DistanceJoint*>(joint());
     if (!j) return;
     j->SetLength(length_);

@@ -40,8 +40,9 @@ class Joint2D : public Component {
     // The anchors in world space, as the bodies are now.
     Vec2 worldAnchor() const;
     Vec2 worldConnectedAnchor() const;
-    // Whether a Box2D joint exists (both bodies present, component live).
-    bool isJointed() const { return joint_ != nullptr; }
+    // Whether the joint holds (both bodies present, component live). A slack rope holds with
+    // no Box2D joint for the time being.
+    bool isJointed() const { return joint_ != nullptr || slack_; }
     b2Joint* box2d() const { return joint_; }
 
     void load(const nlohmann::json& fields, TemplateContext& context) override;
@@ -54,16 +55,24 @@ class Joint2D : public Component {
     // Rebuild at the next step.
     void changed();
     b2Joint* joint() const { return joint_; }
+    // Before each fixed step of the world, once the bodies have their velocities for it.
+    virtual void beforeStep(float /*seconds*/) {}
+    void rebuild();
+    void destroyJoint();
+    b2Body* connectedB2Body();
+    // The joint holds though its Box2D joint is out for now (a slack rope); whoever sets it
+    // puts the Box2D joint back when it is needed.
+    bool slack_ = false;
 
   private:
     friend class PhysicsWorld;
 
     PhysicsWorld* world();
-    void rebuild();
-    void destroyJoint();
-    void jointGone() { joint_ = nullptr; }
+    void jointGone() {
+        joint_ = nullptr;
+        slack_ = false;
+    }
     void worldGone();
-    b2Body* connectedB2Body();
 
     PhysicsWorld* world_ = nullptr;
     bool worldGone_ = false;
@@ -125,14 +134,28 @@ class DistanceJoint2D : public Joint2D {
     void setSpring(float stiffness, float damping);
     // The anchors' distance now; 0 when not jointed.
     float currentLength() const;
+    // A rope (no spring, no least length) whose anchors sit together does nothing, yet
+    // Box2D would solve it every step: it leaves the Box2D world while its anchors could
+    // not come near its length within the next few steps, and comes back before they can.
+    bool isRope() const { return stiffness_ == 0.0f && minLength_ == 0.0f && maxLength_ > 0.0f; }
+    bool isSlack() const { return slack_; }
+
+    // A slack rope rests below this share of its length, counting how far its anchors
+    // would part in kLookAheadSteps steps, and is back in Box2D from kWakeShare.
+    static constexpr float kRestShare = 0.25f;
+    static constexpr float kWakeShare = 0.5f;
+    static constexpr float kLookAheadSteps = 3.0f;
 
     void load(const nlohmann::json& fields, TemplateContext& context) override;
 
   protected:
     b2Joint* createJoint(b2World& world, b2Body& bodyA, b2Body& bodyB) override;
+    void beforeStep(float seconds) override;
 
   private:
     void apply();
+    // How far the anchors may be apart a few steps from now; nothing without both bodies.
+    std::optional<float> reach(float seconds);
 
     float length_ = 1.0f;
     float minLength_ = 0.0f;

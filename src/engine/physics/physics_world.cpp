@@ -202,6 +202,8 @@ void PhysicsWorld::step(float seconds) {
 
     const float substep = seconds / static_cast<float>(m.substeps);
     prepareBodies(seconds, substep);
+    // Ropes see the velocities set for this step, code's moves and pushes included.
+    for (Joint2D* j : m.joints) j->beforeStep(seconds);
     using StepClock = std::chrono::steady_clock;
     StepClock::duration inBox2d{};
     for (int i = 0; i < m.substeps; ++i) {
