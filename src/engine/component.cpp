@@ -103,7 +103,7 @@ Scene& Component::scene() const {
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
-    if (owner_) owner_->scene().structureChanged();
+    if (owner_) owner_->treeChanged();
     const bool wasLive = isActiveAndEnabled();
     enabled_ = on;
     const bool live = isActiveAndEnabled();

@@ -19,9 +19,15 @@ void GameObject::refreshHierarchyActive() {
     for (auto& ch : children_) ch->refreshHierarchyActive();
 }
 
+void GameObject::treeChanged() {
+    scene_->structureChanged();
+    // Interface layouts look again only for changes among laid out elements.
+    if (laidOut_ || (parent_ && parent_->laidOut_)) scene_->layoutChanged();
+}
+
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
-    scene_->structureChanged();
+    treeChanged();
     const bool was = activeInHierarchy();
     active_ = active;
     refreshHierarchyActive();
@@ -92,7 +98,7 @@ void GameObject::setSiblingIndex(int index) {
     const int from = siblingIndex();
     index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
     if (from == index) return;
-    scene_->structureChanged();  // the frame's update order follows the tree's
+    treeChanged();  // the frame's update order follows the tree's
     auto self = std::move(sib[from]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
@@ -108,9 +114,9 @@ std::unique_ptr<GameObject> GameObject::detach() {
     auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     sib.erase(it);
+    treeChanged();  // while the parent is still known
     parent_ = nullptr;
     invalidateWorld();
-    scene_->structureChanged();
     return self;
 }
 
@@ -125,7 +131,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (!self) return;  // the scene root itself
     parent_ = target;
     target->children_.push_back(std::move(self));
-    scene_->structureChanged();
+    treeChanged();
     refreshHierarchyActive();
     if (worldPositionStays) {
         setPosition(worldPos);
@@ -239,7 +245,7 @@ void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees) {
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
-    scene_->structureChanged();
+    treeChanged();
     component->owner_ = this;
     components_.push_back(std::move(component));
     Component& c = *components_.back();

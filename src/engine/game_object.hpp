@@ -135,6 +135,12 @@ class GameObject : public Tracked {
     void destroy();
     bool isDestroying() const { return destroying_; }
 
+    // Set by an interface rectangle on its object: changes of the tree here or right below
+    // make interface layouts look again.
+    void markLaidOut() { laidOut_ = true; }
+    // The tree's shape or what is live in it changed here.
+    void treeChanged();
+
   private:
     friend class Scene;
     void markPoseChanged();
@@ -151,6 +157,7 @@ class GameObject : public Tracked {
     bool active_ = true;
     bool hierarchyActive_ = true;
     bool destroying_ = false;
+    bool laidOut_ = false;
     bool poseChangedByCode_ = true;
     bool awake_ = false;
     Transform local_;

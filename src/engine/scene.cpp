@@ -50,12 +50,12 @@ const std::vector<std::unique_ptr<GameObject>>& Scene::roots() const {
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
-    structureChanged();
     GameObject* p = parent ? parent : root_.get();
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *obj;
     ref.parent_ = p;
     p->children_.push_back(std::move(obj));
+    ref.treeChanged();
     ref.refreshHierarchyActive();
     ref.wakeComponents();
     return ref;

@@ -198,9 +198,16 @@ float DistanceJoint2D::currentLength() const {
 }
 
 std::optional<float> DistanceJoint2D::reach(float seconds) {
-    Rigidbody2D* own = gameObject().get<Rigidbody2D>();
-    b2Body* b = own ? own->box2d() : nullptr;
-    b2Body* a = connectedB2Body();
+    b2Body* a = nullptr;
+    b2Body* b = nullptr;
+    if (b2Joint* j = joint()) {
+        a = j->GetBodyA();
+        b = j->GetBodyB();
+    } else {
+        if (!ownBody_) ownBody_ = gameObject().get<Rigidbody2D>();
+        b = ownBody_ ? ownBody_->box2d() : nullptr;
+        a = connectedB2Body();
+    }
     if (!a || !b) return std::nullopt;
     const b2Vec2 la = toB2(connectedAnchor());
     const b2Vec2 lb = toB2(anchor());

@@ -157,6 +157,8 @@ class DistanceJoint2D : public Joint2D {
     // How far the anchors may be apart a few steps from now; nothing without both bodies.
     std::optional<float> reach(float seconds);
 
+    Rigidbody2D* ownBody_ = nullptr;  // found on first need; it lives as long as this joint
+
     float length_ = 1.0f;
     float minLength_ = 0.0f;
     float maxLength_ = 1.0f;

@@ -71,7 +71,7 @@ void Canvas::fitRect() {
 void Canvas::layout(Vec2 screenPixels) {
     // Taken before the walk: if the walk itself moves a rectangle, the next call walks again
     // until the tree settles.
-    const LaidOut now{screenPixels, scene().structureVersion(), scene().layoutVersion(),
+    const LaidOut now{screenPixels, scene().layoutVersion(),
                       UiSystem::of(scene()).safeArea(screenPixels)};
     if (now == laidOut_) return;
     laidOut_ = now;
@@ -87,6 +87,7 @@ const std::vector<Canvas*>& Canvas::ordered(const Scene& scene) {
 }
 
 void Canvas::onEnable() {
+    laidOut_ = {};  // what changed while it was off was not laid out
     UiSystem::of(scene()).enrol(*this);
 }
 

@@ -58,7 +58,6 @@ class Canvas : public Component {
     // What the last layout was made from; a layout of the same again changes nothing.
     struct LaidOut {
         Vec2 screen;
-        std::uint64_t structure = 0;
         std::uint64_t rects = 0;
         ScreenArea safeArea;
         bool operator==(const LaidOut&) const = default;

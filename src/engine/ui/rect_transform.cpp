@@ -8,6 +8,7 @@
 #include "engine/json_fields.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/layout_group.hpp"
 
 namespace engine {
 
@@ -46,6 +47,8 @@ RectTransform* rectOf(const GameObject& obj) {
 
 void RectTransform::load(const nlohmann::json& fields, TemplateContext& context) {
     Component::load(fields, context);
+    gameObject().markLaidOut();
+    changed();
     if (const auto it = fields.find("anchors"); it != fields.end()) {
         if (it->is_string()) {
             const std::string name = it->get<std::string>();
@@ -76,6 +79,8 @@ void RectTransform::load(const nlohmann::json& fields, TemplateContext& context)
 }
 
 void RectTransform::awake() {
+    gameObject().markLaidOut();
+    changed();
     if (!placed_) anchorRef_ = anchorReference();
     placed_ = true;
 }
@@ -115,7 +120,11 @@ void RectTransform::place(Vec2 anchored) {
     const Vec2 target = anchorRef_ + anchored;
     if (gameObject().localPosition() == target) return;
     gameObject().setLocalPosition(target);
-    changed();
+    // Only a layout group lays out its children's places; elsewhere a place is the
+    // element's own and no layout depends on it.
+    if (const GameObject* parent = gameObject().parent();
+        parent && parent->get<VerticalLayoutGroup>())
+        changed();
 }
 
 void RectTransform::changed() {
