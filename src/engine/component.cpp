@@ -127,6 +127,10 @@ void Component::load(const nlohmann::json& fields, TemplateContext&) {
 Component::RoutineId Component::startRoutine(Routine routine) {
     if (!routine.valid() || !isActiveAndEnabled()) return 0;
     routine.handle().promise().scene = &scene();
+    if (!heldRoutines_) {
+        heldRoutines_ = true;
+        scene().routineHolderAdded();
+    }
     const RoutineId id = nextRoutineId_++;
     routines_.push_back({id, std::move(routine)});
     // Like a plain call, the routine runs until its first wait.

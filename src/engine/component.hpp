@@ -109,6 +109,7 @@ class Component : public Tracked {
     bool enabled_ = true;
     bool awoken_ = false;
     std::uint8_t hooks_ = kAllHooks;
+    bool heldRoutines_ = false;  // ever started one: the scene resumes it each frame
     std::vector<Entry> routines_;
     RoutineId nextRoutineId_ = 1;
     RoutineId running_ = 0;

@@ -43,6 +43,7 @@ void Scene::clear() {
     fixedUpdaters_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
+    routineHolders_.clear();
 }
 
 const std::vector<std::unique_ptr<GameObject>>& Scene::roots() const {
@@ -240,6 +241,17 @@ void Scene::snapshot() {
     updaters_.clear();
     lateUpdaters_.clear();
     collectLive(*root_, frameComponents_, fixedUpdaters_, updaters_, lateUpdaters_);
+    routineHolders_.clear();
+    for (Component* c : frameComponents_)
+        if (c->heldRoutines_) routineHolders_.push_back(c);
+    holdersStale_ = false;
+}
+
+void Scene::resumeRoutines(bool fixedStepPhase) {
+    // Every live component when one began its first routine since the lists were taken.
+    const std::vector<Component*>& holders = holdersStale_ ? frameComponents_ : routineHolders_;
+    for (Component* c : holders)
+        if (c->hasRoutines() && c->isActiveAndEnabled()) c->resumeRoutines(fixedStepPhase);
 }
 
 void Scene::fixedStep() {
@@ -250,8 +262,7 @@ void Scene::fixedStep() {
     physics_->step(Clock::kFixedStep);
     clock_.fixedTime += Clock::kFixedStep;
     ++clock_.fixedStepCount;
-    for (Component* c : frameComponents_)
-        if (c->hasRoutines() && c->isActiveAndEnabled()) c->resumeRoutines(true);
+    resumeRoutines(true);
     runHooks(FramePhase::AfterFixedStep);
     clock_.inFixedStep = false;
 }
@@ -278,8 +289,7 @@ void Scene::frame(float realSeconds) {
     for (Component* c : updaters_)
         if (c->isActiveAndEnabled()) c->update();
     runHooks(FramePhase::AfterUpdate);
-    for (Component* c : frameComponents_)
-        if (c->hasRoutines() && c->isActiveAndEnabled()) c->resumeRoutines(false);
+    resumeRoutines(false);
     tweens_->update();
     runHooks(FramePhase::Tweens);
     for (Component* c : lateUpdaters_)

@@ -85,6 +85,12 @@ class Scene {
     // change; with the structure it is all an interface layout depends on.
     std::uint64_t layoutVersion() const { return layoutVersion_; }
     void layoutChanged() { ++layoutVersion_; }
+    // A component started its first routine: from the next frame on it is among those
+    // whose routines each frame resumes; until then the frame looks at every component.
+    void routineHolderAdded() {
+        holdersStale_ = true;
+        structureChanged();
+    }
 
     // Runs one frame of `realSeconds` of real time.
     void frame(float realSeconds);
@@ -111,6 +117,7 @@ class Scene {
         for (const auto& ch : obj.children()) collect(*ch, out);
     }
     void snapshot();
+    void resumeRoutines(bool fixedStepPhase);
     void runHooks(FramePhase phase);
     void fixedStep();
 
@@ -135,6 +142,8 @@ class Scene {
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> routineHolders_;  // those of frameComponents_ that held routines
+    bool holdersStale_ = false;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
 };

@@ -187,3 +187,31 @@ TEST(Routines, AWaitShorterThanAFrameBuildsNoBacklog) {
     for (int i = 0; i < 100; ++i) scene.frame(0.001f);
     EXPECT_NEAR(t.fast, 20, 1);
 }
+
+// The frame resumes only components that ever held routines; one that starts its first in
+// the middle of a frame is resumed in that frame as before, and from then on every frame.
+TEST(Routines, AFirstRoutineStartedInAnUpdateIsResumedThatFrame) {
+    struct Starter : Component {
+        bool started = false;
+        int resumed = 0;
+        int frameOfFirstResume = -1;
+        Routine afterNoTime() {
+            for (;;) {
+                co_await waitSeconds(0.0f);
+                if (resumed++ == 0)
+                    frameOfFirstResume = static_cast<int>(scene().clock().frameCount);
+            }
+        }
+        void update() override {
+            if (started) return;
+            started = true;
+            startRoutine(afterNoTime());
+        }
+    };
+    Scene scene;
+    Starter& starter = scene.createObject("starter").add<Starter>();
+    scene.frame(1.0f / 60);
+    EXPECT_EQ(starter.frameOfFirstResume, 1);
+    run(scene, 1.0f);
+    EXPECT_EQ(starter.resumed, 61);
+}
