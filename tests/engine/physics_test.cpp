@@ -596,7 +596,7 @@ TEST_F(Physics, ASlackRopeRestsOutsideBox2dAndHoldsAHardPull) {
     for (const Vec2 pull : {Vec2{20, 0}, Vec2{0, -60}, Vec2{-150, 40}}) {
         bob.get<Rigidbody2D>()->setVelocity({});
         bob.setPosition({0, 0});
-        step(3);
+        step(DistanceJoint2D::kWorkingCheckEvery + 1);
         ASSERT_TRUE(rope.isSlack());
         bob.get<Rigidbody2D>()->setVelocity(pull);
         float farthest = 0;
@@ -627,7 +627,7 @@ TEST_F(Physics, ASlackRopeRestsOutsideBox2dAndHoldsAHardPull) {
     // A slack rope whose post goes holds nothing.
     bob.get<Rigidbody2D>()->setVelocity({});
     bob.setPosition({0, 0});
-    step(5);
+    step(DistanceJoint2D::kWorkingCheckEvery + 1);
     ASSERT_TRUE(rope.isSlack());
     post.destroy();
     step(2);

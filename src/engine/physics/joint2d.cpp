@@ -226,6 +226,8 @@ void DistanceJoint2D::beforeStep(float seconds) {
         return;
     }
     if (!joint() && !slack_) return;  // not jointed: nothing to rest or wake
+    // A rope at work is looked at only every few steps: resting a step late costs nothing.
+    if (!slack_ && restCheckIn_-- > 0) return;
     const std::optional<float> far = reach(seconds);
     if (!far) {
         if (slack_) rebuild();  // a body went: jointed again as any joint would be
@@ -234,6 +236,8 @@ void DistanceJoint2D::beforeStep(float seconds) {
     if (joint() && *far < kRestShare * maxLength_) {
         destroyJoint();
         slack_ = true;
+    } else if (joint()) {
+        restCheckIn_ = kWorkingCheckEvery - 1;
     } else if (slack_ && *far >= kWakeShare * maxLength_) {
         rebuild();
     }

@@ -145,6 +145,8 @@ class DistanceJoint2D : public Joint2D {
     static constexpr float kRestShare = 0.25f;
     static constexpr float kWakeShare = 0.5f;
     static constexpr float kLookAheadSteps = 3.0f;
+    // A rope in Box2D is looked at every this many steps, a slack one every step.
+    static constexpr int kWorkingCheckEvery = 4;
 
     void load(const nlohmann::json& fields, TemplateContext& context) override;
 
@@ -158,6 +160,7 @@ class DistanceJoint2D : public Joint2D {
     std::optional<float> reach(float seconds);
 
     Rigidbody2D* ownBody_ = nullptr;  // found on first need; it lives as long as this joint
+    int restCheckIn_ = 0;             // steps until a rope in Box2D is looked at again
 
     float length_ = 1.0f;
     float minLength_ = 0.0f;
