@@ -50,6 +50,27 @@ void Pool::awake() {
     startUp();
 }
 
+void Pool::makeAhead(int count) {
+    madeAhead_ = count;
+}
+
+void Pool::update() {
+    if (madeAhead_ <= 0 || !templ) return;
+    dropDestroyed();
+    if (totalCount() >= madeAhead_) {
+        madeAhead_ = 0;
+        return;
+    }
+    engine::GameObject* obj = scene().instantiate(*templ, {0.0f, 0.0f}, 0.0f, &gameObject());
+    if (!obj) {
+        madeAhead_ = 0;  // a malformed template is reported by the scene, once
+        return;
+    }
+    Rename(*obj);
+    obj->setActive(false);
+    inactive.emplace_back(obj);
+}
+
 void Pool::onDestroy() {
     PoolManager::remove(*this);
     // Waiting instances are our children and die with us; handed-out ones elsewhere

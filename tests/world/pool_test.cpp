@@ -147,6 +147,29 @@ TEST_F(PoolTest, PreloadedInstancesAreHandedOutBeforeNewOnesAreMade) {
     EXPECT_TRUE(orbPool().inactive.empty());
 }
 
+// A template that names its pool's size has that many built ahead, one a frame after the
+// pool is made, so later spawns up to that size build nothing in play.
+TEST_F(PoolTest, APoolBuildsItsTemplatesSizeAheadOneAFrame) {
+    json orb = templ().root;
+    orb["poolSize"] = 3;
+    resources->putTemplate("Test/orb", orb);
+    ASSERT_NE(spawn(), nullptr);
+    struct Step {
+        int frames;
+        int made;
+    };
+    for (const Step& s : {Step{0, 1}, Step{1, 2}, Step{1, 3}, Step{5, 3}}) {
+        for (int i = 0; i < s.frames; ++i) scene->frame(kFrame);
+        EXPECT_EQ(orbPool().totalCount(), s.made) << "after " << s.frames << " more frames";
+    }
+    EXPECT_EQ(spawn()->name(), "orb002");
+    EXPECT_EQ(spawn()->name(), "orb003");
+    EXPECT_EQ(orbPool().totalCount(), 3) << "the spawns took what was built ahead";
+    EXPECT_EQ(spawn()->name(), "orb004") << "past its size the pool still grows";
+    scene->frame(kFrame);
+    EXPECT_EQ(orbPool().totalCount(), 4);
+}
+
 TEST_F(PoolTest, TheOldestGivenBackInstanceIsReusedFirst) {
     engine::GameObject* a = spawn();
     engine::GameObject* b = spawn();
