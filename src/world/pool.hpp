@@ -80,6 +80,10 @@ class Pool : public engine::Component {
     std::optional<std::uint64_t> lifeOf(const engine::GameObject& obj) const;
     void dropDestroyed();
     engine::GameObject* takeWaiting();
+    // Files a new instance as waiting, with room kept in the lists and the lease table for
+    // every instance made, so handing out and giving back never grow them in play.
+    void keepWaiting(engine::GameObject& obj);
+    void keepRoom();
 
     // Keeps a template loaded from a scene field alive for as long as the pool uses it.
     std::shared_ptr<const engine::Template> loadedTempl_;
