@@ -14,7 +14,7 @@
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
-#include "world/allocation_count.hpp"
+#include "support/allocation_count.hpp"
 #include "world/pool.hpp"
 #include "world/pool_item.hpp"
 #include "world/pool_manager.hpp"
