@@ -32,7 +32,6 @@
 #include <string>
 #include <vector>
 
-
 #include "app/game_host.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/squid_in_game.hpp"
@@ -65,10 +64,13 @@ std::atomic<std::uint64_t> allocatedBytes{0};
 // SQUID_SEA_TRACE_ALLOCATIONS=1 keeps the call stacks of the first counted allocations,
 // printed (as addresses, for addr2line) after the run.
 constexpr int kTraceDepth = 10;
-constexpr int kTraceCapacity = 256;
+constexpr int kTraceCapacity = 4096;
 std::array<std::array<void*, kTraceDepth>, kTraceCapacity> traces{};
 std::atomic<int> traceCount{0};
 thread_local bool tracing = false;
+// Only the measured frames are traced: the interface drawn between them renders texts anew,
+// which the frame's count leaves out.
+std::atomic<bool> inMeasuredFrame{false};
 bool traceWanted() {
     static const bool wanted = std::getenv("SQUID_SEA_TRACE_ALLOCATIONS") != nullptr;
     return wanted;
@@ -78,7 +80,7 @@ void noteAllocation(std::size_t size) {
     if (!countingAllocations.load(std::memory_order_relaxed)) return;
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
-    if (tracing || !traceWanted()) return;
+    if (tracing || !traceWanted() || !inMeasuredFrame.load(std::memory_order_relaxed)) return;
     const int i = traceCount.fetch_add(1, std::memory_order_relaxed);
     if (i >= kTraceCapacity) return;
     tracing = true;
@@ -422,6 +424,12 @@ void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
         describe(busiest);
     }
     std::printf("  first-time loads   %d files in %d frames\n", loads, framesLoading);
+    std::printf("  pools at the end  ");
+    for (world::Pool* pool :
+         const_cast<core::GameManager&>(gm).scene().activeComponents<world::Pool>())
+        std::printf(" %s %d (%zu out);", pool->gameObject().name().c_str(), pool->totalCount(),
+                    pool->active.size());
+    std::printf("\n");
     std::printf("  Box2D step         %6.1f us a frame, %4.1f %% of the frame\n",
                 microseconds(box2d / n), 100.0 * box2d / total);
     std::printf("  game's own work    %6.1f us a frame, %.2f x the Box2D step\n",
@@ -668,7 +676,9 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
             spans.start();
             const double cpuBegin = threadSeconds();
             const Clock::time_point begin = Clock::now();
+            inMeasuredFrame.store(true, std::memory_order_relaxed);
             measuredFrame(*host);
+            inMeasuredFrame.store(false, std::memory_order_relaxed);
             const Clock::time_point end = Clock::now();
             record.cpu = threadSeconds() - cpuBegin;
             spans.mark(kEndOfFrame);

@@ -38,10 +38,15 @@ void Analytics::logEvent(std::string_view name, const EventParams& params) {
     // A stray byte in a name must not cost the event, nor throw at the caller.
     std::string line = event.dump(-1, ' ', false, json::error_handler_t::replace);
 
-    std::ofstream out(settings_.file, std::ios::app | std::ios::binary);
-    out << line << '\n';
-    out.flush();
-    if (!out) engine::log().warn("analytics: cannot append to {}", settings_.file.string());
+    // The log stays open between events: opening it anew cost a level-up's frame more
+    // than the event itself. A failed append closes it, so the next event tries afresh.
+    if (!log_.is_open()) log_.open(settings_.file, std::ios::app | std::ios::binary);
+    log_ << line << '\n';
+    log_.flush();
+    if (!log_) {
+        engine::log().warn("analytics: cannot append to {}", settings_.file.string());
+        log_.close();  // reopening clears the failure
+    }
 
     if (settings_.url.empty()) return;
     HttpRequest request{settings_.url, std::move(line), "application/json", settings_.timeout};

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ class Analytics {
 
   private:
     AnalyticsSettings settings_;
+    std::ofstream log_;
     BackgroundWorker worker_;
 };
 

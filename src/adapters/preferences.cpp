@@ -89,6 +89,9 @@ bool Preferences::deleteAll() {
 
 bool Preferences::set(std::string_view key, EntryValue value) {
     if (!isValidUtf8(key)) return false;
+    // The file already says so: writing it again would only cost the caller's frame.
+    if (const auto found = entries_.find(key); found != entries_.end() && found->second == value)
+        return writable_;
     Entries next = entries_;
     next.insert_or_assign(std::string(key), std::move(value));
     return commit(std::move(next));

@@ -28,6 +28,7 @@ class Preferences {
     bool hasKey(std::string_view key) const;
 
     // False (and nothing changed) when the file cannot be written or the text is not UTF-8.
+    // A key set to the value it holds leaves the file alone.
     bool setInt(std::string_view key, std::int32_t value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);

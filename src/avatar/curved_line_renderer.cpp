@@ -57,6 +57,7 @@ void CurvedLineRenderer::lateUpdate() {
         collectedAt = version;
         linePoints.clear();
         collectPoints(gameObject());
+        keepRoom();
     }
     linePositions.resize(linePoints.size());
     std::transform(linePoints.begin(), linePoints.end(), linePositions.begin(),
@@ -73,6 +74,16 @@ void CurvedLineRenderer::collectPoints(const engine::GameObject& obj) {
     if (auto* point = obj.get<CurvedLinePoint>(); point && point->enabled())
         linePoints.push_back(point);
     for (const auto& child : obj.children()) collectPoints(*child);
+}
+
+void CurvedLineRenderer::keepRoom() {
+    const std::size_t count = linePoints.size();
+    linePositions.reserve(count);
+    linePositionsOld.reserve(count);
+    const std::size_t room = count + (count > 1 ? (count - 1) * kRoomPerPair : 0);
+    smoothed.reserve(room);
+    for (engine::LineRenderer* l : {line, outline})
+        if (l) l->reservePoints(room);
 }
 
 bool CurvedLineRenderer::hasMoved() const {

@@ -20,8 +20,9 @@ class CurvedLinePoint;
 // it collects the active CurvedLinePoint markers on its object and below, in tree order
 // (again whenever the scene's tree changed), and when any of them moved it smooths their
 // positions and hands the result to the LineRenderer on its object. A chain hanging still
-// costs one comparison per point per frame. All buffers are kept, so a warm curve does
-// not allocate.
+// costs one comparison per point per frame. All buffers are kept, and sized for a chain
+// stretched further than its links allow when the markers are collected, so a curve does
+// not allocate while its chain stretches and swings.
 //
 // A second LineRenderer on the object, if there is one, is the outline: it gets the same
 // points, `outlineWidth` wider on each side (give it a lower sorting order).
@@ -35,6 +36,9 @@ class CurvedLineRenderer : public engine::Component {
   public:
     // Two positions closer than this (squared) count as the same.
     static constexpr float kSamePositionSqr = 1e-10f;
+    // Points the buffers keep room for between two markers: a pair up to five segments
+    // apart, further than the links of a leg pull apart.
+    static constexpr std::size_t kRoomPerPair = 4;
 
     float lineSegmentSize = 0.15f;
     float lineWidth = 0.1f;
@@ -61,6 +65,7 @@ class CurvedLineRenderer : public engine::Component {
 
   private:
     void collectPoints(const engine::GameObject& obj);
+    void keepRoom();
     bool hasMoved() const;
     void rebuild();
     void applyWidth();

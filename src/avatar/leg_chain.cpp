@@ -34,6 +34,41 @@ GameObject* LegChain::makeUnit(const engine::Template& templ, Vec2 worldPosition
     return unit;
 }
 
+bool LegChain::keepSpare(const engine::Template& templ, GameObject& holder) {
+    if (spareTemplate_ && spareTemplate_ != &templ) return false;
+    // Inactive under the holder, it is not woken, has no body and draws nothing until taken.
+    GameObject* spare = holder.scene().instantiate(templ, holder.position(), 0.0f, &holder);
+    if (!spare) {
+        engine::log().error("leg unit {} could not be made ahead", templ.path);
+        return false;
+    }
+    spareTemplate_ = &templ;
+    spares_.emplace_back(spare);
+    return true;
+}
+
+int LegChain::spareCount() const {
+    int count = 0;
+    for (const auto& spare : spares_) count += spare ? 1 : 0;
+    return count;
+}
+
+GameObject* LegChain::takeSpare(const engine::Template& templ, Vec2 worldPosition, float rotation) {
+    GameObject* leg = leg_.get();
+    if (!leg || &templ != spareTemplate_) return nullptr;
+    while (!spares_.empty()) {
+        GameObject* spare = spares_.front().get();
+        spares_.erase(spares_.begin());
+        if (!spare) continue;
+        // Placed first, so the body it gets as it wakes in the leg starts where it belongs.
+        spare->setPosition(worldPosition);
+        spare->setRotation(rotation);
+        spare->setParent(leg, true);
+        return spare;
+    }
+    return nullptr;
+}
+
 bool LegChain::build(GameObject& leg, Rigidbody2D& squidBody, const engine::Template& unit,
                      const engine::Template& end, int units, Vec2 root) {
     leg_ = &leg;
@@ -71,7 +106,8 @@ bool LegChain::append(const engine::Template& unit, int count) {
     for (int k = 0; k < count; ++k) {
         // Each new unit takes the place where the chain goes on, so nothing snaps.
         const Vec2 at = last->transformPoint({0.0f, LENGTH_EACH_POINT});
-        GameObject* made = makeUnit(unit, at, last->rotation());
+        GameObject* made = takeSpare(unit, at, last->rotation());
+        if (!made) made = makeUnit(unit, at, last->rotation());
         if (!made) return false;
         connectUnit(*made, last->get<Rigidbody2D>(), {0.0f, LENGTH_EACH_POINT});
         last_ = made;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/math.hpp"
 #include "engine/ref.hpp"
@@ -31,8 +32,14 @@ class LegChain {
                const engine::Template& unit, const engine::Template& end, int units,
                engine::Vec2 root);
     // Adds `count` units after the last one; the end unit is jointed to the new last unit
-    // and stays the leg's last child. Units are never removed.
+    // and stays the leg's last child. Units are never removed. Spares of the same template
+    // are taken first, so a growing leg builds nothing then.
     bool append(const engine::Template& unit, int count);
+    // Builds one unit of `unit` ahead, waiting out of play under `holder` (an inactive
+    // object whose world scale is the leg's), for a later append. False when it could not.
+    bool keepSpare(const engine::Template& unit, engine::GameObject& holder);
+    // The spares built ahead and not taken yet.
+    int spareCount() const;
     // The leg object moves to `root` and the first unit hangs from that point of the body.
     void moveRoot(engine::Vec2 root);
     // The sprites of the units and of the end unit.
@@ -46,6 +53,9 @@ class LegChain {
   private:
     engine::GameObject* makeUnit(const engine::Template& templ, engine::Vec2 worldPosition,
                                  float rotation);
+    // A spare of `templ` moved into the leg at that pose, or null when none waits.
+    engine::GameObject* takeSpare(const engine::Template& templ, engine::Vec2 worldPosition,
+                                  float rotation);
 
     engine::Ref<engine::GameObject> leg_;
     engine::Ref<engine::Rigidbody2D> squidBody_;
@@ -53,6 +63,8 @@ class LegChain {
     engine::Ref<engine::GameObject> last_;
     engine::Ref<engine::GameObject> end_;
     int units_ = 0;
+    std::vector<engine::Ref<engine::GameObject>> spares_;  // oldest first
+    const engine::Template* spareTemplate_ = nullptr;
 };
 
 // Hangs `obj` (both of its joints) from `body` at `anchor`, a point in `body`'s local space.

@@ -71,4 +71,13 @@ void ShortLeg::appendUnit(int count) {
     if (const auto unit = gm->resourceTemplateLoad(legUnitTemplate)) chain_.append(*unit, count);
 }
 
+bool ShortLeg::prepareNextTier(engine::GameObject& holder) {
+    if (!isInit) return false;
+    const core::TierLegPos* next =
+        gm->data().getCurrentTierLegPos(gm->getSquidGen().current_tier + 1);
+    if (!next || chain_.spareCount() >= next->short_unit_count - lastUnitCount) return false;
+    const auto unit = gm->resourceTemplateLoad(legUnitTemplate);
+    return unit && chain_.keepSpare(*unit, holder);
+}
+
 }  // namespace avatar

@@ -35,6 +35,9 @@ class ShortLeg : public engine::Component {
     // Root, length and line width of the current tier; short legs never shrink.
     void refresh();
     void appendUnit(int count);
+    // Builds one of the units the next tier adds, ahead, under `holder`; false when they
+    // are all built (or there is no next tier).
+    bool prepareNextTier(engine::GameObject& holder);
 
     bool getIsInit() const { return isInit; }
     int getIndex() const { return index; }

@@ -259,6 +259,24 @@ Vec2 SquidInGame::joystickDirection() const {
     return engine::clampToUnit(scene().input().keyboardAxes);
 }
 
+void SquidInGame::update() {
+    if (isInit) prepareNextTier();
+}
+
+void SquidInGame::prepareNextTier() {
+    if (!spareUnits) {
+        // Under the squid and as large as its legs, so a unit keeps its size moving over.
+        GameObject& holder = scene().createObject("spare units", &gameObject());
+        holder.setActive(false);
+        spareUnits = &holder;
+    }
+    GameObject& holder = *spareUnits;
+    for (const auto& tentacle : tentacleList)
+        if (tentacle && tentacle->prepareNextTier(holder)) return;
+    for (const auto& [key, leg] : shortLegList)
+        if (leg && leg->prepareNextTier(holder)) return;
+}
+
 void SquidInGame::fixedUpdate() {
     if (!isInit) return;
     previousSwimTarget = std::exchange(swimTarget, std::nullopt);

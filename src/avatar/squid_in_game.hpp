@@ -77,6 +77,7 @@ class SquidInGame final : public core::SquidAvatar {
 
     void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
     void onEnable() override;
+    void update() override;
     void fixedUpdate() override;
 
     // Assembles and places the squid; the game controller calls it once after creating it.
@@ -109,6 +110,9 @@ class SquidInGame final : public core::SquidAvatar {
     mutable std::vector<engine::PhysicsHit> scanHits_;
     void initShortLegs();
     void initLongLegs();
+    // One unit a frame of those the next tier adds to the legs, built ahead so that the
+    // tier-up itself only moves them into place.
+    void prepareNextTier();
     void setBoostEffectScale();
     void balanceBuoyancy();
     void forgetLostTarget();
@@ -155,6 +159,8 @@ class SquidInGame final : public core::SquidAvatar {
     engine::Ref<Body> body;
     std::vector<engine::Ref<Tentacle>> tentacleList;
     std::map<std::string, engine::Ref<ShortLeg>> shortLegList;
+    // Inactive, under the squid: the units built ahead wait here.
+    engine::Ref<engine::GameObject> spareUnits;
     bool isTargetCmd = false;
     engine::Ref<engine::GameObject> targetObj;
     // How close auto-move has come to its target, and when it last came closer.

@@ -137,6 +137,17 @@ void Tentacle::appendUnit(int count) {
     if (const auto unit = gm->resourceTemplateLoad(legUnitTemplate)) chain_.append(*unit, count);
 }
 
+bool Tentacle::prepareNextTier(engine::GameObject& holder) {
+    if (!isInit) return false;
+    const int tier = squidGeneration->current_tier;
+    const core::TierLegPos* now = gm->data().getCurrentTierLegPos(tier);
+    const core::TierLegPos* next = gm->data().getCurrentTierLegPos(tier + 1);
+    if (!now || !next || chain_.spareCount() >= next->long_leg_length - now->long_leg_length)
+        return false;
+    const auto unit = gm->resourceTemplateLoad(legUnitTemplate);
+    return unit && chain_.keepSpare(*unit, holder);
+}
+
 bool Tentacle::hasEatable() const {
     return te && te->hasEatable();
 }

@@ -68,6 +68,9 @@ class Tentacle : public engine::Component {
     void updateRange();
     // Lengthens the chain by `count` units; the tip stays last, jointed to the new last unit.
     void appendUnit(int count);
+    // Builds one of the units the next tier adds, ahead, under `holder`; false when they
+    // are all built (or there is no next tier).
+    bool prepareNextTier(engine::GameObject& holder);
     TentacleEnd* getTentacleEnd() const { return te.get(); }
     bool hasEatable() const;
     world::EatableInGame* getEatableInfo() const;

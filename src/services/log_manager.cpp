@@ -63,12 +63,17 @@ void LogManager::send(int generation, int level) {
                          {{"play_time", playTime}});
 }
 
+// Only a time that is kept needs clearing: an absent one reads as nothing already, and a
+// level-up writes no file then.
 void LogManager::reset(int generation, int level) {
     startTime = now();
-    if (adapters::Preferences* p = prefs()) {
-        if (level > 1) p->setFloat(accumulatedKey(generation, level - 1), 0.0f);
-        p->setFloat(accumulatedKey(generation, level), 0.0f);
-    }
+    adapters::Preferences* p = prefs();
+    if (!p) return;
+    const auto clear = [p](const std::string& key) {
+        if (p->hasKey(key)) p->setFloat(key, 0.0f);
+    };
+    if (level > 1) clear(accumulatedKey(generation, level - 1));
+    clear(accumulatedKey(generation, level));
 }
 
 void LogManager::save() {

@@ -68,15 +68,21 @@ engine::GameObject* GainEffects::below(const std::string& path) const {
     return canvas && !path.empty() ? canvas->find(path) : nullptr;
 }
 
-void GainEffects::makePool() {
-    for (int i = 0; i < poolSize; ++i) {
-        engine::GameObject& obj = scene().createObject("gain", &gameObject());
-        auto& rect = obj.add<engine::RectTransform>();
-        auto& image = obj.add<engine::UiImage>();
-        image.raycastTarget = false;
-        obj.setActive(false);
-        pool.push_back({&obj, &rect, &image});
-    }
+bool GainEffects::makeParticle() {
+    if (static_cast<int>(pool.size()) >= poolSize) return false;
+    pool.reserve(static_cast<std::size_t>(poolSize));
+    engine::GameObject& obj = scene().createObject("gain", &gameObject());
+    auto& rect = obj.add<engine::RectTransform>();
+    auto& image = obj.add<engine::UiImage>();
+    image.raycastTarget = false;
+    obj.setActive(false);
+    pool.push_back({&obj, &rect, &image});
+    return true;
+}
+
+void GainEffects::lookUp() {
+    if (lookedUp) return;
+    lookedUp = true;
     art = {scene().resources().sprite(coinSprite), scene().resources().sprite(geneSprite),
            scene().resources().sprite(sparkSprite)};
     pops[slot(Gain::Coin)].counter = below(coinCounter);
@@ -84,10 +90,11 @@ void GainEffects::makePool() {
 }
 
 GainEffects::Particle* GainEffects::idleParticle() {
-    if (pool.empty()) makePool();
+    lookUp();
     for (Particle& p : pool)
         if (p.kind == Kind::Idle) return &p;
-    return nullptr;
+    // A gain before the pool is all made takes one made now.
+    return makeParticle() ? &pool.back() : nullptr;
 }
 
 void GainEffects::start(Particle& p, Kind kind, float size) {
@@ -167,6 +174,8 @@ void GainEffects::setGeneReady(bool ready) {
 }
 
 void GainEffects::update() {
+    // The images are made ahead, one a frame from the start, so the first gains make none.
+    makeParticle();
     const float dt = scene().clock().unscaledDeltaTime;
     for (Particle& p : pool) {
         if (p.kind == Kind::Idle) continue;

@@ -21,7 +21,7 @@ namespace ui {
 // icons fly from the squid's mouth to their counters, which pop as each lands; a burst of
 // sparks round the squid marks a level-up (a bigger one a tier-up); and the DNA bar glows
 // while breeding is ready. The icons and sparks are one pool of images under this object,
-// made at the first gain, so play makes and frees nothing. Everything counts real time:
+// made one a frame from the start, so play makes and frees nothing. Everything counts real time:
 // a level-up's cut scene pauses the game. Its object stretches over the canvas, and the
 // counters and the glow are found by their paths below the canvas.
 //
@@ -94,7 +94,10 @@ class GainEffects : public engine::Component {
         float age = -1.0f;  // negative: at rest
     };
 
-    void makePool();
+    // One more image for the pool, while it has fewer than poolSize.
+    bool makeParticle();
+    // The art and the counters, found at the first gain.
+    void lookUp();
     engine::GameObject* below(const std::string& path) const;
     Particle* idleParticle();
     void start(Particle& p, Kind kind, float size);
@@ -108,6 +111,7 @@ class GainEffects : public engine::Component {
     // Looked up once with the pool: coin, DNA, spark.
     std::array<std::shared_ptr<const engine::Sprite>, 3> art;
     std::array<Pop, 2> pops;
+    bool lookedUp = false;
     engine::GameObject* glow = nullptr;
     float glowAge = 0.0f;
     int nextSeed = 0;

@@ -50,6 +50,42 @@ void Pool::awake() {
     startUp();
 }
 
+void Pool::makeAhead(int count) {
+    madeAhead_ = count;
+}
+
+void Pool::update() {
+    if (madeAhead_ <= 0 || !templ) return;
+    dropDestroyed();
+    if (totalCount() >= madeAhead_) {
+        madeAhead_ = 0;
+        return;
+    }
+    engine::GameObject* obj = scene().instantiate(*templ, {0.0f, 0.0f}, 0.0f, &gameObject());
+    if (!obj) {
+        madeAhead_ = 0;  // a malformed template is reported by the scene, once
+        return;
+    }
+    Rename(*obj);
+    obj->setActive(false);
+    keepWaiting(*obj);
+}
+
+void Pool::keepWaiting(engine::GameObject& obj) {
+    inactive.emplace_back(&obj);
+    leases_[&obj].instance = &obj;  // an ended lease, taken up at the first spawn
+    keepRoom();
+}
+
+void Pool::keepRoom() {
+    const auto made = static_cast<std::size_t>(totalCount());
+    // Doubling, so a pool preloaded with many instances does not grow them one by one.
+    for (Instances* list : {&active, &inactive})
+        if (list->capacity() < made) list->reserve(std::max(made, 2 * list->capacity()));
+    if (leases_.bucket_count() * leases_.max_load_factor() < static_cast<float>(made))
+        leases_.reserve(std::max(made, 2 * leases_.size()));
+}
+
 void Pool::onDestroy() {
     PoolManager::remove(*this);
     // Waiting instances are our children and die with us; handed-out ones elsewhere
@@ -77,7 +113,7 @@ void Pool::PreLoad() {
         if (!obj) return;  // a malformed template is reported by the scene, once per try
         Rename(*obj);
         obj->setActive(false);
-        inactive.emplace_back(obj);
+        keepWaiting(*obj);
     }
 }
 
@@ -97,7 +133,8 @@ engine::GameObject* Pool::takeWaiting() {
 engine::GameObject* Pool::Spawn(engine::Vec2 pos, float rot, engine::GameObject* parent) {
     dropDestroyed();
     engine::GameObject* obj = takeWaiting();
-    if (!obj) {
+    const bool made = !obj;
+    if (made) {
         if (limit && static_cast<int>(active.size()) >= maxCount) return nullptr;
         if (!templ) return nullptr;
         obj = scene().instantiate(*templ, pos, rot, parent);
@@ -109,6 +146,7 @@ engine::GameObject* Pool::Spawn(engine::Vec2 pos, float rot, engine::GameObject*
     // Every instance lives under its pool, whatever parent it was made under.
     if (obj->parent() != &gameObject()) obj->setParent(&gameObject(), true);
     active.emplace_back(obj);
+    if (made) keepRoom();
     Lease& lease = leases_[obj];
     if (lease.instance.get() != obj) lease.instance = obj;
     lease.life = ++lives_;

@@ -44,7 +44,13 @@ class Pool : public engine::Component {
 
     void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
     void awake() override;
+    void update() override;
     void onDestroy() override;
+
+    // Builds instances ahead, one a frame and waiting, until the pool holds `count`, so
+    // that neither the first spawns nor a busy moment later build one in play. A pool made
+    // on demand takes the count from its template's "poolSize".
+    void makeAhead(int count);
 
     // Registers the pool and preloads it; nothing while the template is empty (a pool made
     // by CreatePool gets its fields first and calls this itself).
@@ -74,12 +80,17 @@ class Pool : public engine::Component {
     std::optional<std::uint64_t> lifeOf(const engine::GameObject& obj) const;
     void dropDestroyed();
     engine::GameObject* takeWaiting();
+    // Files a new instance as waiting, with room kept in the lists and the lease table for
+    // every instance made, so handing out and giving back never grow them in play.
+    void keepWaiting(engine::GameObject& obj);
+    void keepRoom();
 
     // Keeps a template loaded from a scene field alive for as long as the pool uses it.
     std::shared_ptr<const engine::Template> loadedTempl_;
     // Handed-out instances by address, so a lookup need not walk `active`.
     std::unordered_map<const engine::GameObject*, Lease> leases_;
     std::uint64_t lives_ = 0;
+    int madeAhead_ = 0;  // the count makeAhead builds up to; 0 once reached
 };
 
 }  // namespace world

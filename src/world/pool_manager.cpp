@@ -4,6 +4,7 @@
 
 #include "core/game_manager.hpp"
 #include "engine/game_object.hpp"
+#include "engine/json_fields.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/template.hpp"
@@ -33,6 +34,7 @@ engine::GameObject* PoolManager::Spawn(const engine::Template& templ, engine::Ve
         createPool(templ, 0, false, 0, parent ? &parent->scene() : defaultScene());
         pool = PoolFor(templ);
         if (!pool) return nullptr;
+        pool->makeAhead(engine::field(templ.root, "poolSize", 0));
     }
     return pool->Spawn(pos, rot, parent);
 }

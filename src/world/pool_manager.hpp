@@ -28,7 +28,8 @@ class PoolManager : public engine::Component, public core::ObjectPool {
     void onDestroy() override;
 
     // Takes an instance from the template's pool, making an uncapped pool first if there
-    // is none. Empty when the pool refuses.
+    // is none (which then builds its template's "poolSize" ahead). Empty when the pool
+    // refuses.
     static engine::GameObject* Spawn(const engine::Template& templ, engine::Vec2 pos, float rot,
                                      engine::GameObject* parent);
     // Gives `obj` back to the pool that handed it out, after `time` seconds of game time

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -45,6 +47,22 @@ TEST(AnalyticsTest, EachEventIsOneLineOfValidJson) {
     EXPECT_EQ(lines[2]["event"], "odd \"name\"\nwith a line break");
     EXPECT_EQ(lines[2]["params"]["note"], "tab\there");
     EXPECT_EQ(lines[3]["event"], "bad byte \xef\xbf\xbd");  // U+FFFD stands in for the stray byte
+}
+
+// The log stays open between events; one that could not be written does not stop the
+// events after it once the file can be written again.
+TEST(AnalyticsTest, AnEventThatCouldNotBeWrittenDoesNotStopTheNext) {
+    const TempFolder folder;
+    const auto file = folder / "later" / "analytics.jsonl";
+    Analytics analytics({file});
+    analytics.logEvent("level1_2");  // its folder is not there yet
+    std::filesystem::create_directory(folder / "later");
+    analytics.logEvent("level1_3");
+    analytics.logEvent("level1_4");
+    const std::vector<json> lines = readLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "level1_3");
+    EXPECT_EQ(lines[1]["event"], "level1_4");
 }
 
 TEST(AnalyticsTest, EventsArePostedWhenAnAddressIsSet) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "test_support.hpp"
 
 namespace adapters {
@@ -79,6 +82,41 @@ TEST(PreferencesTest, AFailedWriteChangesNothing) {
     EXPECT_FALSE(preferences.setString("quit_time", "bad \xff byte"));
     EXPECT_EQ(preferences.getInt("config_battery"), 1);
     EXPECT_EQ(Preferences(file).getInt("config_battery"), 1);
+}
+
+// A key set to what it holds already is not written again (a level-up sets several of
+// them in the middle of play); any other value, or the same number as another type, is.
+TEST(PreferencesTest, OnlyAChangedValueIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<bool(Preferences&)> set;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the same int", [](Preferences& p) { return p.setInt("config_bgm", 0); }, false},
+        {"the same float", [](Preferences& p) { return p.setFloat("log_acc_time_1_2", 0.0f); },
+         false},
+        {"the same text", [](Preferences& p) { return p.setString("is_review_done", "T"); }, false},
+        {"another int", [](Preferences& p) { return p.setInt("config_bgm", 1); }, true},
+        {"another float", [](Preferences& p) { return p.setFloat("log_acc_time_1_2", 0.5f); },
+         true},
+        {"the int's zero as a float", [](Preferences& p) { return p.setFloat("config_bgm", 0.0f); },
+         true},
+        {"a new key", [](Preferences& p) { return p.setInt("config_effect", 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        const auto file = folder / "preferences.json";
+        Preferences preferences(file);
+        ASSERT_TRUE(preferences.setInt("config_bgm", 0));
+        ASSERT_TRUE(preferences.setFloat("log_acc_time_1_2", 0.0f));
+        ASSERT_TRUE(preferences.setString("is_review_done", "T"));
+        std::filesystem::remove(file);  // whatever writes the store again brings it back
+
+        EXPECT_TRUE(c.set(preferences));
+        EXPECT_EQ(std::filesystem::exists(file), c.written);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "engine/game_object.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/scene.hpp"
+#include "support/allocation_count.hpp"
 
 using avatar::CurvedLineRenderer;
 using avatar::LineSmoother;
@@ -173,6 +175,39 @@ TEST_F(CurvedLine, RebuildsOnlyWhenAPointMoved) {
     EXPECT_TRUE(rebuilt()) << "two points fewer";
     expectPoints(line->points(), LineSmoother::SmoothLine(std::vector<Vec2>{{0, 0}, {5, 5}}, 0.15f),
                  "u0 straight to the newcomer, without u1 and u2");
+}
+
+// A chain stretches, bends and swings in play, so its smoothed line grows and shrinks by
+// a few points a frame; the buffers are sized for a chain as long as its links may pull
+// apart when the markers are collected, so redrawing it never touches the heap.
+TEST_F(CurvedLine, AStretchingChainRedrawsWithoutAllocating) {
+    clr->init();
+    frame();
+    ASSERT_EQ(line->positionCount(), 5);
+    GameObject& u1 = *leg->find("u1");
+    GameObject& u2 = *leg->find("u1/u2");
+    struct Pose {
+        const char* name;
+        Vec2 u1, u2;
+        int points;
+    };
+    const Pose poses[] = {
+        {"links pulled to 0.5", {0, -0.5f}, {0, -1.0f}, 7},
+        {"links pulled to 0.6", {0, -0.6f}, {0, -1.2f}, 9},
+        {"bent and pulled", {0.6f, 0}, {0.6f, -0.6f}, 9},
+        {"slack again", {0, -0.3f}, {0, -0.6f}, 5},
+        {"pulled once more", {0, -0.6f}, {0.6f, -0.6f}, 9},
+    };
+    for (const Pose& p : poses) {
+        SCOPED_TRACE(p.name);
+        u1.setPosition(p.u1);
+        u2.setPosition(p.u2);
+        const std::uint64_t before = test_support::allocationsOnThisThread();
+        frame();
+        EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+        EXPECT_EQ(line->positionCount(), p.points);
+        EXPECT_EQ(outline->positionCount(), p.points);
+    }
 }
 
 TEST_F(CurvedLine, ANewWidthShowsAtOnceOnAStillChain) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,41 @@ TEST_F(SquidScene, MutantLegsTakeThePlacesOfTheirShortLegs) {
             << "the tip comes last";
         EXPECT_NE(t.getTentacleEnd(), nullptr);
     }
+}
+
+// The units the next tier adds to the legs are built ahead, a few frames after the squid
+// is made, out of play; the tier-up moves exactly those into the legs, so it builds none.
+TEST_F(SquidScene, TheNextTiersUnitsAreBuiltAheadAndTheTierUpMovesThemIn) {
+    SquidInGame& s = respawn();
+    const core::TierLegPos& now = *gm->data().getCurrentTierLegPos(1);
+    const core::TierLegPos& next = *gm->data().getCurrentTierLegPos(2);
+    const int perTentacle = next.long_leg_length - now.long_leg_length;
+    const int perShortLeg = next.short_unit_count - now.short_unit_count;
+    const auto tentacles = s.getTentacleList().size();
+    ASSERT_GT(perTentacle, 0);
+    steps(60);
+    GameObject* spares = s.gameObject().find("spare units");
+    ASSERT_NE(spares, nullptr);
+    EXPECT_FALSE(spares->activeInHierarchy()) << "out of play";
+    ASSERT_EQ(spares->childCount(),
+              tentacles * static_cast<std::size_t>(perTentacle) + 4u * perShortLeg);
+    std::set<const GameObject*> built;
+    for (const auto& unit : spares->children()) built.insert(unit.get());
+
+    gm->tierUp();
+    EXPECT_EQ(spares->childCount(), 0u) << "every spare went into a leg";
+    std::size_t taken = 0;
+    for (const auto& t : s.getTentacleList()) {
+        EXPECT_EQ(t->chain().unitCount(), next.long_leg_length);
+        EXPECT_EQ(t->gameObject().children().back().get(), t->chain().endUnit());
+        for (const auto& unit : t->gameObject().children()) taken += built.count(unit.get());
+    }
+    for (int n = 1; n <= 4; ++n)
+        for (const auto& unit : s.getShortLeg(n)->gameObject().children())
+            taken += built.count(unit.get());
+    EXPECT_EQ(taken, built.size());
+    steps(60);
+    EXPECT_GT(spares->childCount(), 0u) << "and the tier after is prepared in turn";
 }
 
 // Auto-move.

@@ -117,6 +117,21 @@ TEST_F(DeviceServices, LevelsReportTheGameTimeTheyTookAcrossRuns) {
     EXPECT_EQ(again.prefs().getFloat(services::LogManager::accumulatedKey(1, 1), -1.0f), 0.0f);
 }
 
+// With no time kept from earlier runs, a level-up has nothing to clear: it reports the
+// level and writes no preference, so the frame it happens in does not wait for the disk.
+TEST_F(DeviceServices, ALevelUpWithNoEarlierTimeWritesNoPreferences) {
+    GameManager& gm = start(kMorning);
+    ASSERT_GT(test_support::playThroughWelcome(*host), 0);
+    host->advance(2.0f);
+    const fs::path file = gm.prefs().file();
+    ASSERT_TRUE(fs::remove(file));
+
+    services::LogManager::getLm()->lvUp(1, 2);
+    EXPECT_EQ(events().back()["event"], "level1_2");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(gm.prefs().getFloat(services::LogManager::accumulatedKey(1, 2), -1.0f), -1.0f);
+}
+
 TEST_F(DeviceServices, BreedingReportsTheNewGenerationWithItsLevel) {
     start(kMorning);
     services::LogManager::getLm()->genUp(4, 12);

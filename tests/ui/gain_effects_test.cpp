@@ -129,6 +129,15 @@ TEST_F(Gains, TheDnaBarGlowsAndPulsesOnlyWhileBreedingIsReady) {
     EXPECT_FALSE(fx->geneGlowShown());
 }
 
+// The images are made in the first frames of the game, so the first coin eaten in play
+// makes none.
+TEST_F(Gains, TheImagesAreMadeBeforeTheFirstGain) {
+    EXPECT_EQ(pooled(), static_cast<std::size_t>(fx->poolSize));
+    gm->getCoin(1, false);
+    EXPECT_EQ(pooled(), static_cast<std::size_t>(fx->poolSize));
+    EXPECT_EQ(fx->flyingCount(GainEffects::Gain::Coin), fx->iconsPerGain);
+}
+
 TEST_F(Gains, AFlurryOfGainsReusesOnePoolOfImages) {
     for (int i = 0; i < 40; ++i) gm->getCoin(1, false);
     const std::size_t made = pooled();

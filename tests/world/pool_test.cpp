@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <spdlog/sinks/ringbuffer_sink.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "support/allocation_count.hpp"
 #include "world/pool.hpp"
 #include "world/pool_item.hpp"
 #include "world/pool_manager.hpp"
@@ -145,6 +150,68 @@ TEST_F(PoolTest, PreloadedInstancesAreHandedOutBeforeNewOnesAreMade) {
         EXPECT_EQ(spawn()->name(), name);
     EXPECT_EQ(orbPool().totalCount(), 4);
     EXPECT_TRUE(orbPool().inactive.empty());
+}
+
+// A template that names its pool's size has that many built ahead, one a frame after the
+// pool is made, so later spawns up to that size build nothing in play.
+TEST_F(PoolTest, APoolBuildsItsTemplatesSizeAheadOneAFrame) {
+    json orb = templ().root;
+    orb["poolSize"] = 3;
+    resources->putTemplate("Test/orb", orb);
+    ASSERT_NE(spawn(), nullptr);
+    struct Step {
+        int frames;
+        int made;
+    };
+    for (const Step& s : {Step{0, 1}, Step{1, 2}, Step{1, 3}, Step{5, 3}}) {
+        for (int i = 0; i < s.frames; ++i) scene->frame(kFrame);
+        EXPECT_EQ(orbPool().totalCount(), s.made) << "after " << s.frames << " more frames";
+    }
+    EXPECT_EQ(spawn()->name(), "orb002");
+    EXPECT_EQ(spawn()->name(), "orb003");
+    EXPECT_EQ(orbPool().totalCount(), 3) << "the spawns took what was built ahead";
+    EXPECT_EQ(spawn()->name(), "orb004") << "past its size the pool still grows";
+    scene->frame(kFrame);
+    EXPECT_EQ(orbPool().totalCount(), 4);
+}
+
+// Once a pool has made its instances, handing all of them out and giving them back, in
+// any order and for the first time too, touches the heap no more: whether they were
+// preloaded, built ahead or made by spawns.
+TEST_F(PoolTest, HandingOutAndGivingBackMadeInstancesAllocatesNothing) {
+    constexpr int kCount = 6;
+    struct Case {
+        const char* name;
+        int preLoad;
+        int poolSize;
+        int madeBySpawns;
+    };
+    for (const Case& c : {Case{"preloaded", kCount, 0, 0}, Case{"built ahead", 0, kCount, 1},
+                          Case{"made by spawns", 0, 0, kCount}}) {
+        SCOPED_TRACE(c.name);
+        scene = makeScene(true);
+        // A plain orb: the listeners' first messages would allocate on their own.
+        resources->putTemplate("Test/orb", {{"name", "orb"}, {"poolSize", c.poolSize}});
+        if (c.preLoad > 0) PoolManager::CreatePool(templ(), c.preLoad, false, 0);
+        std::vector<engine::GameObject*> out;
+        out.reserve(kCount);
+        for (int i = 0; i < c.madeBySpawns; ++i) out.push_back(spawn());
+        advance(1.0f);
+        ASSERT_EQ(orbPool().totalCount(), kCount);
+
+        const std::uint64_t before = test_support::allocationsOnThisThread();
+        for (int round = 0; round < 2; ++round) {
+            for (engine::GameObject* obj : out) PoolManager::Despawn(*obj);
+            out.clear();
+            for (int i = 0; i < kCount; ++i) out.push_back(spawn());
+            // Given back in another order than handed out.
+            std::swap(out[0], out[3]);
+            std::swap(out[1], out[5]);
+        }
+        for (engine::GameObject* obj : out) PoolManager::Despawn(*obj);
+        EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+        EXPECT_EQ(orbPool().totalCount(), kCount);
+    }
 }
 
 TEST_F(PoolTest, TheOldestGivenBackInstanceIsReusedFirst) {

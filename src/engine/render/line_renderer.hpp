@@ -24,6 +24,8 @@ class LineRenderer : public Renderer {
 
     std::span<const Vec2> points() const { return points_; }
     void setPoints(std::span<const Vec2> points) { points_.assign(points.begin(), points.end()); }
+    // Room for `count` points, so later setPoints up to that many do not allocate.
+    void reservePoints(std::size_t count) { points_.reserve(count); }
     int positionCount() const { return static_cast<int>(points_.size()); }
     // New points start at the origin.
     void setPositionCount(int count);
