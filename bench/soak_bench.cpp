@@ -34,10 +34,10 @@ using bench::uniqueTempDir;
 
 // Generation 5 on a boost that never runs out, headless, at 60 Hz frames as fast as the
 // machine goes, for SQUID_SOAK_HOURS game hours (scripts/soak). Every game hour it prints
-// the squid's level, the minutes the game stood paused (a panel open), the live fish, pooled
-// instances, heap in use, Box2D bodies and joints, meals a minute, the minutes without a meal, the
-// longest the mouth stayed busy without a meal, and the slowest frame; at the end whether anything
-// grew after the first hour (which fails the run).
+// the squid's level, the minutes the game stood paused (mostly paused: a panel left open), the live
+// fish, pooled instances, heap in use, Box2D bodies and joints, meals a minute, the minutes without
+// a meal, the longest the mouth stayed busy without a meal, and the slowest frame; at the end
+// whether anything grew after the first hour (which fails the run).
 constexpr SquidSetup kSoakSquid{"soak squid", 5, 1, 1, 0};
 
 float soakHours() {
@@ -90,9 +90,11 @@ void BM_Soak(benchmark::State& state) {
     for (auto _ : state) {
         for (int minute = 1; minute <= minutes; ++minute) {
             const long long eatenBefore = fishEaten(*gm);
+            int pausedFrames = 0;
             for (int f = 0; f < kFramesPerMinute; ++f) {
                 const Clock::time_point begin = Clock::now();
                 host->frames(1);
+                if (gm->isPaused()) ++pausedFrames;
                 const double ms =
                     std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
                 // The first minute warms up (first loads, the catch-up).
@@ -106,7 +108,9 @@ void BM_Soak(benchmark::State& state) {
                 hour.longestHoldS = std::max(hour.longestHoldS, heldFrames / 60.0);
             }
             if (fishEaten(*gm) == eatenBefore) ++hour.hungryMinutes;
-            if (gm->isPaused()) ++hour.pausedMinutes;
+            // A level-up's cut scene pauses the game a few seconds; a minute spent mostly
+            // paused is a game that stands still.
+            if (2 * pausedFrames > kFramesPerMinute) ++hour.pausedMinutes;
             if (minute % 60 != 0 && minute != minutes) continue;
             const int span = minute % 60 == 0 ? 60 : minute % 60;
             hour.fish = liveFishCount(scene);
