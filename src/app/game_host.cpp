@@ -130,6 +130,7 @@ bool GameHost::start() {
 bool GameHost::buildScene() {
     auto resources = std::make_shared<engine::Resources>(options_.dataDir);
     resources->setPixelsWanted(options_.drawn);
+    application_->drawn = options_.drawn;
     // The old scene goes first, so its objects never see the new one.
     scene_.reset();
     const std::uint64_t seed = options_.seed ? *options_.seed : options_.headless ? 1 : clockSeed();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "avatar/curved_line_point.hpp"
+#include "engine/application.hpp"
 #include "engine/game_object.hpp"
 #include "engine/json_fields.hpp"
 #include "engine/render/line_renderer.hpp"
@@ -51,7 +52,7 @@ void CurvedLineRenderer::applyWidth() {
 }
 
 void CurvedLineRenderer::lateUpdate() {
-    if (!isInit) return;
+    if (!isInit || !scene().application().drawn) return;
     // The markers are looked for again only when the tree changed somewhere.
     if (const std::uint64_t version = scene().structureVersion(); version != collectedAt) {
         collectedAt = version;

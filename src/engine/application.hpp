@@ -14,6 +14,9 @@ struct Application {
     // The host offers a sound device; without one (headless runs, tests) sounds are only
     // tracked, never heard.
     bool soundDevice = false;
+    // The host draws the frames. A run that never draws (the balance simulation) leaves out
+    // work that only a picture needs, such as smoothing the legs' curves.
+    bool drawn = true;
 
     bool quitRequested = false;    // leave the app (the quit handling still runs)
     bool reloadRequested = false;  // build the scene anew after this frame
