@@ -116,7 +116,11 @@ bool GameHost::start() {
     fs::create_directories(saveDir_, ec);
     adapters::setDataFolder(saveDir_);
     engine::initLog(saveDir_, options_.logToConsole);
-    sceneStart_ = prepareScene();
+    // A window's renderer starts slower with every thread that rasterises beside it (they
+    // contend for the same memory), so only a few do until it is up.
+    constexpr int kThreadsWhileTheWindowOpens = 2;
+    sceneStart_ = prepareScene(options_.headless ? engine::Resources::spareThreads()
+                                                 : kThreadsWhileTheWindowOpens);
 
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -147,6 +151,7 @@ bool GameHost::start() {
             error_ = std::string("cannot create a renderer: ") + SDL_GetError();
             return false;
         }
+        sceneStart_->resources->setPreloadThreads(engine::Resources::spareThreads());
         backend_ = std::make_unique<engine::SdlRenderBackend>(renderer_);
         application_->soundDevice = true;
     } else {
@@ -155,10 +160,11 @@ bool GameHost::start() {
     return buildScene();
 }
 
-std::unique_ptr<GameHost::SceneStart> GameHost::prepareScene() const {
+std::unique_ptr<GameHost::SceneStart> GameHost::prepareScene(int threads) const {
     auto start = std::make_unique<SceneStart>();
     start->file = options_.dataDir / "Scene" / (options_.sceneName + ".json");
     start->resources = std::make_shared<engine::Resources>(options_.dataDir);
+    start->resources->setPreloadThreads(threads);
     // All the art is read in the background from the start, beginning while the scene file
     // is read; then what the scene shows goes first. What the build asks for before its
     // turn is read on the spot, and the rest (hidden objects, every kind a spawn or a
@@ -174,7 +180,8 @@ std::unique_ptr<GameHost::SceneStart> GameHost::prepareScene() const {
 
 bool GameHost::buildScene() {
     // A reload starts from the files as they are now.
-    const std::unique_ptr<SceneStart> start = sceneStart_ ? std::move(sceneStart_) : prepareScene();
+    const std::unique_ptr<SceneStart> start =
+        sceneStart_ ? std::move(sceneStart_) : prepareScene(engine::Resources::spareThreads());
     const std::shared_ptr<engine::Resources>& resources = start->resources;
     // The old scene goes first, so its objects never see the new one.
     scene_.reset();

@@ -131,7 +131,7 @@ class GameHost {
     // What a scene's build starts from: its file as read and the resources, whose art
     // is already being rasterised in the background.
     struct SceneStart;
-    std::unique_ptr<SceneStart> prepareScene() const;
+    std::unique_ptr<SceneStart> prepareScene(int threads) const;
     bool buildScene();
     enum class Press { Done, NotShown, NotInteractable, NoControl };
     // `onlyCheck`: what a press would meet, without pressing.

@@ -80,13 +80,20 @@ int Resources::fileLoads() const {
     return fileLoads_ + (preloader_ ? preloader_->loads.load(std::memory_order_relaxed) : 0);
 }
 
+int Resources::spareThreads() {
+    return Preloader::threadCount();
+}
+
+void Resources::setPreloadThreads(int count) {
+    if (!preloader_) preloader_ = std::make_unique<Preloader>();
+    // Threads only join; one at work is never stopped.
+    const std::lock_guard lock(preloader_->mutex);
+    while (static_cast<int>(preloader_->threads.size()) < count)
+        preloader_->threads.emplace_back([this] { preloader_->run(*this); });
+}
+
 void Resources::preload(const std::vector<std::string>& spritePaths, PreloadOrder order) {
-    if (!preloader_) {
-        preloader_ = std::make_unique<Preloader>();
-        const int threads = Preloader::threadCount();
-        for (int i = 0; i < threads; ++i)
-            preloader_->threads.emplace_back([this] { preloader_->run(*this); });
-    }
+    if (!preloader_) setPreloadThreads(spareThreads());
     Preloader& p = *preloader_;
     {
         const std::lock_guard lock(p.mutex);

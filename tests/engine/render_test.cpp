@@ -620,6 +620,13 @@ TEST_F(RenderFiles, ArtMovedAheadInTheQueueIsReadOnce) {
          }},
         {"ahead of an empty queue",
          [](Resources& r, const auto& all) { r.preload(all, Resources::PreloadOrder::Next); }},
+        {"on one thread, then more joining",
+         [](Resources& r, const auto& all) {
+             r.setPreloadThreads(1);
+             r.preload(all);
+             r.setPreloadThreads(4);
+             r.setPreloadThreads(2);  // none stops
+         }},
     };
     for (const Case& c : cases) {
         Resources resources(dir, 10.0f);
