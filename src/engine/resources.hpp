@@ -48,11 +48,11 @@ class Resources {
     // loaded or queued are skipped; a path asked for before its turn is loaded at once.
     // `Next` puts them ahead of what is queued already (what is about to be shown goes
     // before the art that only later play needs); `Last` behind it.
-    // The background threads start with the first preload, as many as spareThreads(),
-    // unless set before; a later, larger count adds threads.
     enum class PreloadOrder { Last, Next };
     void preload(const std::vector<std::string>& spritePaths,
                  PreloadOrder order = PreloadOrder::Last);
+    // The background threads start with the first preload, as many as spareThreads(),
+    // unless set before; a later, larger count adds threads, a smaller one stops none.
     void setPreloadThreads(int count);
     // The cores the machine has besides the main thread's (at least 2, at most 7).
     static int spareThreads();
