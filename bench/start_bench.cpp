@@ -29,6 +29,7 @@ fs::path newFolder() {
 }
 
 // Milliseconds from the host's making to the end of its first frame (a present in a window).
+// The window's frame runs as the window's own loop runs it, events, frame and present.
 double startOnce(bool headless) {
     const fs::path saves = newFolder();
     app::HostOptions options;
@@ -38,8 +39,8 @@ double startOnce(bool headless) {
     const Clock::time_point begin = Clock::now();
     auto host = std::make_unique<app::GameHost>(options);
     double ms = -1;
-    if (host->start()) {
-        host->frames(1);
+    // A window's frame ends with the present; a headless frame has none.
+    if (host->start() && (headless ? (host->frames(1), true) : host->windowFrame())) {
         ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     }
     host.reset();

@@ -115,7 +115,9 @@ std::unique_ptr<AudioBackend> makeMixerBackend() {
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         engine::log().info("audio: no audio device: {}", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio system stays up: shutting it down waits for its device watcher to wake
+        // (a tenth of a second on a machine without sound), which would stall the start;
+        // a later open finds it ready.
         mixerInUse = false;
         return nullptr;
     }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +22,7 @@
 #include "engine/render/render_scene.hpp"
 #include "engine/render/sdl_backend.hpp"
 #include "engine/render/software_canvas.hpp"
+#include "engine/resources.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/pointer_event.hpp"
@@ -56,7 +59,31 @@ std::uint64_t clockSeed() {
     return static_cast<std::uint32_t>(bits ^ (bits >> 32));
 }
 
+// The sprites of the objects a scene shows as it starts (none under a hidden object), in
+// the order the build asks for them.
+void collectShownSprites(const nlohmann::json& tree, std::vector<std::string>& paths) {
+    if (tree.is_array()) {
+        for (const auto& element : tree) collectShownSprites(element, paths);
+        return;
+    }
+    if (!tree.is_object()) return;
+    if (const auto active = tree.find("active"); active != tree.end() && *active == false) return;
+    if (const auto sprite = tree.find("sprite"); sprite != tree.end() && sprite->is_string()) {
+        const std::string& path = sprite->get_ref<const std::string&>();
+        if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+    }
+    for (const auto& [key, value] : tree.items())
+        if (value.is_structured()) collectShownSprites(value, paths);
+}
+
 }  // namespace
+
+struct GameHost::SceneStart {
+    fs::path file;
+    nlohmann::json document;
+    std::string problem;  // the file cannot be read or is no scene
+    std::shared_ptr<engine::Resources> resources;
+};
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
@@ -89,6 +116,11 @@ bool GameHost::start() {
     fs::create_directories(saveDir_, ec);
     adapters::setDataFolder(saveDir_);
     engine::initLog(saveDir_, options_.logToConsole);
+    // A window's renderer starts slower with every thread that rasterises beside it (they
+    // contend for the same memory), so only a few do until it is up.
+    constexpr int kThreadsWhileTheWindowOpens = 2;
+    sceneStart_ = prepareScene(options_.headless ? engine::Resources::spareThreads()
+                                                 : kThreadsWhileTheWindowOpens);
 
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -119,6 +151,7 @@ bool GameHost::start() {
             error_ = std::string("cannot create a renderer: ") + SDL_GetError();
             return false;
         }
+        sceneStart_->resources->setPreloadThreads(engine::Resources::spareThreads());
         backend_ = std::make_unique<engine::SdlRenderBackend>(renderer_);
         application_->soundDevice = true;
     } else {
@@ -127,9 +160,30 @@ bool GameHost::start() {
     return buildScene();
 }
 
+std::unique_ptr<GameHost::SceneStart> GameHost::prepareScene(int threads) const {
+    auto start = std::make_unique<SceneStart>();
+    start->file = options_.dataDir / "Scene" / (options_.sceneName + ".json");
+    start->resources = std::make_shared<engine::Resources>(options_.dataDir);
+    start->resources->setPixelsWanted(options_.drawn);
+    start->resources->setPreloadThreads(threads);
+    // All the art is read in the background from the start, beginning while the scene file
+    // is read; then what the scene shows goes first. What the build asks for before its
+    // turn is read on the spot, and the rest (hidden objects, every kind a spawn or a
+    // tier-up brings) is ready before play needs it.
+    start->resources->preload(start->resources->spritePathsUnder("Img"));
+    if (engine::readSceneFile(start->file, start->document, start->problem)) {
+        std::vector<std::string> shown;
+        collectShownSprites(start->document.at("objects"), shown);
+        start->resources->preload(shown, engine::Resources::PreloadOrder::Next);
+    }
+    return start;
+}
+
 bool GameHost::buildScene() {
-    auto resources = std::make_shared<engine::Resources>(options_.dataDir);
-    resources->setPixelsWanted(options_.drawn);
+    // A reload starts from the files as they are now.
+    const std::unique_ptr<SceneStart> start =
+        sceneStart_ ? std::move(sceneStart_) : prepareScene(engine::Resources::spareThreads());
+    const std::shared_ptr<engine::Resources>& resources = start->resources;
     application_->drawn = options_.drawn;
     // The old scene goes first, so its objects never see the new one.
     scene_.reset();
@@ -140,17 +194,12 @@ bool GameHost::buildScene() {
     if (wallClock_) scene_->wallClock().set(*wallClock_);
     scene_->setScreenSize(backend_->outputSize());
     registerGameComponents(scene_->registry());
-    // All the art is read in the background from the start: what the scene shows is taken
-    // as it is built (read on the spot if its turn has not come), and the rest (hidden
-    // objects, every kind a spawn or a tier-up brings) is ready before play needs it.
-    resources->preload(resources->spritePathsUnder("Img"));
-    const fs::path file = options_.dataDir / "Scene" / (options_.sceneName + ".json");
-    std::string problem;
-    nlohmann::json document;
+    const std::string file = start->file.string();
+    std::string problem = start->problem;
     // The engine demo is no game scene: it has none of the game's objects or content.
     const bool gameScene = options_.sceneName != kDemoScene;
-    if (!engine::loadSceneFile(*scene_, file, problem, &document) ||
-        (gameScene && !checkGameContent(*scene_, resources, document, file.string(), problem))) {
+    if (!problem.empty() || !engine::buildSceneDocument(*scene_, start->document, file, problem) ||
+        (gameScene && !checkGameContent(*scene_, resources, start->document, file, problem))) {
         error_ = problem;
         engine::log().critical("{}", problem);
         return false;

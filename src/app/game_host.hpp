@@ -131,6 +131,10 @@ class GameHost {
     double clock() const { return clock_; }
 
   private:
+    // What a scene's build starts from: its file as read and the resources, whose art
+    // is already being rasterised in the background.
+    struct SceneStart;
+    std::unique_ptr<SceneStart> prepareScene(int threads) const;
     bool buildScene();
     enum class Press { Done, NotShown, NotInteractable, NoControl };
     // `onlyCheck`: what a press would meet, without pressing.
@@ -158,6 +162,8 @@ class GameHost {
     std::filesystem::path saveDir_;
     bool ownsSaveDir_ = false;  // a temporary folder made for this run, removed at the end
     std::unique_ptr<engine::Scene> scene_;
+    // Made before the window, so the art is read while the window and renderer start.
+    std::unique_ptr<SceneStart> sceneStart_;
     std::string error_;
     bool quitRequested_ = false;
     bool sdlVideo_ = false;

@@ -30,7 +30,11 @@ std::optional<std::string> readTextFile(const fs::path& file) {
 // Background rasterising: a queue of paths, the threads that take them in order, and what
 // they made, until the main thread adopts it into the cache.
 struct Resources::Preloader {
-    static constexpr int kThreads = 3;
+    // One core stays with the main thread, which reads what it needs before its turn itself.
+    static int threadCount() {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        return std::clamp(cores - 1, 2, 7);
+    }
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::string> queue;
@@ -76,22 +80,40 @@ int Resources::fileLoads() const {
     return fileLoads_ + (preloader_ ? preloader_->loads.load(std::memory_order_relaxed) : 0);
 }
 
-void Resources::preload(const std::vector<std::string>& spritePaths) {
+int Resources::spareThreads() {
+    return Preloader::threadCount();
+}
+
+void Resources::setPreloadThreads(int count) {
     if (!pixelsWanted_) return;  // a size is read faster than a thread is started
-    if (!preloader_) {
-        preloader_ = std::make_unique<Preloader>();
-        for (int i = 0; i < Preloader::kThreads; ++i)
-            preloader_->threads.emplace_back([this] { preloader_->run(*this); });
-    }
+    if (!preloader_) preloader_ = std::make_unique<Preloader>();
+    // Threads only join; one at work is never stopped.
+    const std::lock_guard lock(preloader_->mutex);
+    while (static_cast<int>(preloader_->threads.size()) < count)
+        preloader_->threads.emplace_back([this] { preloader_->run(*this); });
+}
+
+void Resources::preload(const std::vector<std::string>& spritePaths, PreloadOrder order) {
+    if (!pixelsWanted_) return;
+    if (!preloader_) setPreloadThreads(spareThreads());
     Preloader& p = *preloader_;
     {
         const std::lock_guard lock(p.mutex);
+        std::vector<std::string> next;
         for (const std::string& path : spritePaths) {
             if (sprites_.count(path) || p.ready.count(path) || p.running.count(path) ||
-                std::find(p.queue.begin(), p.queue.end(), path) != p.queue.end())
+                std::find(next.begin(), next.end(), path) != next.end())
                 continue;
-            p.queue.push_back(path);
+            const auto queued = std::find(p.queue.begin(), p.queue.end(), path);
+            if (order == PreloadOrder::Last) {
+                if (queued == p.queue.end()) p.queue.push_back(path);
+                continue;
+            }
+            // Moved up from its place further back.
+            if (queued != p.queue.end()) p.queue.erase(queued);
+            next.push_back(path);
         }
+        p.queue.insert(p.queue.begin(), next.begin(), next.end());
     }
     p.changed.notify_all();
 }
@@ -101,11 +123,15 @@ std::vector<std::string> Resources::spritePathsUnder(std::string_view folder) co
     const auto root = resolve(folder);
     std::error_code ec;
     if (!root || !fs::is_directory(*root, ec)) return paths;
+    // The walk's paths all begin with the data folder's own (fs::relative would resolve
+    // every one on the disk again).
+    const std::size_t prefix = (dataDir_ / "").native().size();
     for (fs::recursive_directory_iterator it(*root, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& file = it->path();
         if (!it->is_regular_file(ec) || (file.extension() != ".svg" && file.extension() != ".png"))
             continue;
-        paths.push_back(fs::relative(file, dataDir_, ec).replace_extension().generic_string());
+        paths.push_back(
+            fs::path(file.native().substr(prefix)).replace_extension().generic_string());
     }
     std::sort(paths.begin(), paths.end());
     return paths;
@@ -150,6 +176,11 @@ void Resources::putTemplate(std::string path, nlohmann::json root) {
 }
 
 namespace {
+std::string_view folderOf(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
 std::optional<fs::path> imageFile(const fs::path& stem) {
     for (const char* ext : {".svg", ".png"}) {
         fs::path candidate = stem;
@@ -176,6 +207,12 @@ std::shared_ptr<Sprite> Resources::readSprite(std::string_view path) const {
     return s;
 }
 
+bool Resources::spriteExists(std::string_view path) const {
+    if (const auto it = sprites_.find(path); it != sprites_.end()) return it->second != nullptr;
+    const auto stem = resolve(path);
+    return stem && imageFile(*stem);
+}
+
 std::shared_ptr<const Sprite> Resources::sprite(std::string_view path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     std::shared_ptr<const Sprite> result;
@@ -183,9 +220,15 @@ std::shared_ptr<const Sprite> Resources::sprite(std::string_view path) {
     if (preloader_) {
         Preloader& p = *preloader_;
         std::unique_lock lock(p.mutex);
-        // Not begun yet: read it here rather than wait for its turn.
-        if (const auto q = std::find(p.queue.begin(), p.queue.end(), path); q != p.queue.end())
+        // Not begun yet: read it here rather than wait for its turn. Art is asked for a folder
+        // at a time (a list's pictures, a sheet's frames), so the rest of its folder goes next.
+        if (const auto q = std::find(p.queue.begin(), p.queue.end(), path); q != p.queue.end()) {
             p.queue.erase(q);
+            const auto sameFolder = [folder = folderOf(path)](const std::string& queued) {
+                return folderOf(queued) == folder;
+            };
+            std::stable_partition(p.queue.begin(), p.queue.end(), sameFolder);
+        }
         if (p.running.count(path)) {
             ++foregroundLoads_;  // the frame waits for it
             p.changed.wait(lock, [&] { return !p.running.count(path); });
@@ -210,13 +253,18 @@ std::shared_ptr<const Sprite> Resources::sprite(std::string_view path) {
 
 const std::vector<std::shared_ptr<const Sprite>>& Resources::spriteSheet(std::string_view path) {
     if (auto it = sheets_.find(path); it != sheets_.end()) return it->second;
-    std::vector<std::shared_ptr<const Sprite>> frames;
+    std::vector<std::string> framePaths;
     for (int i = 0;; ++i) {
-        const std::string framePath = std::string(path) + "_" + std::to_string(i);
+        std::string framePath = std::string(path) + "_" + std::to_string(i);
         const auto stem = resolve(framePath);
         if (!stem || !imageFile(*stem)) break;
-        if (auto s = sprite(framePath)) frames.push_back(std::move(s));
+        framePaths.push_back(std::move(framePath));
     }
+    // The other frames are rasterised in the background while this thread reads the first.
+    if (preloader_ && framePaths.size() > 1) preload(framePaths, PreloadOrder::Next);
+    std::vector<std::shared_ptr<const Sprite>> frames;
+    for (const std::string& framePath : framePaths)
+        if (auto s = sprite(framePath)) frames.push_back(std::move(s));
     if (frames.empty()) {
         // A sheet of one frame may be a plain sprite.
         const auto stem = resolve(path);

@@ -32,6 +32,8 @@ class Resources {
     // holds one message naming the file, e.g. "Resources/Fish/tuna.json: missing".
     std::shared_ptr<const Template> templ(std::string_view path, std::string* problem = nullptr);
     std::shared_ptr<const Sprite> sprite(std::string_view path);
+    // There is an image file for this sprite path (without reading it).
+    bool spriteExists(std::string_view path) const;
     const std::vector<std::shared_ptr<const Sprite>>& spriteSheet(std::string_view path);
     std::optional<std::string> text(std::string_view path);
 
@@ -49,7 +51,16 @@ class Resources {
     // Rasterises these sprites on background threads, in this order, so that asking for
     // one later finds it ready (or waits only for the rest of its own load). Paths already
     // loaded or queued are skipped; a path asked for before its turn is loaded at once.
-    void preload(const std::vector<std::string>& spritePaths);
+    // `Next` puts them ahead of what is queued already (what is about to be shown goes
+    // before the art that only later play needs); `Last` behind it.
+    enum class PreloadOrder { Last, Next };
+    void preload(const std::vector<std::string>& spritePaths,
+                 PreloadOrder order = PreloadOrder::Last);
+    // The background threads start with the first preload, as many as spareThreads(),
+    // unless set before; a later, larger count adds threads, a smaller one stops none.
+    void setPreloadThreads(int count);
+    // The cores the machine has besides the main thread's (at least 2, at most 7).
+    static int spareThreads();
     // Every sprite image below a folder of the data folder, e.g. "Img".
     std::vector<std::string> spritePathsUnder(std::string_view folder) const;
 

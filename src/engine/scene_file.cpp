@@ -11,20 +11,25 @@
 
 namespace engine {
 
-bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string& error,
-                   nlohmann::json* document) {
+bool readSceneFile(const std::filesystem::path& file, nlohmann::json& document,
+                   std::string& error) {
     const auto text = readTextFile(file);
     if (!text) {
         error = file.string() + ": cannot be read";
         return false;
     }
-    const auto parsed = parseContentJson(*text, file.string(), error);
+    auto parsed = parseContentJson(*text, file.string(), error);
     if (!parsed) return false;
-    const nlohmann::json& doc = *parsed;
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    if (!parsed->is_object() || !parsed->contains("objects") || !(*parsed)["objects"].is_array()) {
         error = file.string() + ": expected an object with an \"objects\" array";
         return false;
     }
+    document = std::move(*parsed);
+    return true;
+}
+
+bool buildSceneDocument(Scene& scene, const nlohmann::json& doc, const std::string& fileName,
+                        std::string& error) {
     for (const auto& name : doc.value("layers", nlohmann::json::array()))
         if (name.is_string()) Layers::index(name.get<std::string>());
     for (const auto& pair : doc.value("noCollide", nlohmann::json::array())) {
@@ -35,12 +40,20 @@ bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string&
     }
     scene.physics().setGravity(fieldVec2(doc, "gravity", {0.0f, -9.81f}));
     for (const auto& obj : doc.at("objects")) {
-        if (!scene.build(obj, nullptr, file.string(), &error)) {
+        if (!scene.build(obj, nullptr, fileName, &error)) {
             scene.clear();
             return false;
         }
     }
-    if (document) *document = doc;
+    return true;
+}
+
+bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string& error,
+                   nlohmann::json* document) {
+    nlohmann::json doc;
+    if (!readSceneFile(file, doc, error) || !buildSceneDocument(scene, doc, file.string(), error))
+        return false;
+    if (document) *document = std::move(doc);
     return true;
 }
 

@@ -17,4 +17,11 @@ class Scene;
 bool loadSceneFile(Scene& scene, const std::filesystem::path& file, std::string& error,
                    nlohmann::json* document = nullptr);
 
+// The two halves of loadSceneFile, for a start that looks into the file before building
+// it: reading (false with `error` when it cannot be read or is no scene) and building a
+// document that was read.
+bool readSceneFile(const std::filesystem::path& file, nlohmann::json& document, std::string& error);
+bool buildSceneDocument(Scene& scene, const nlohmann::json& document, const std::string& fileName,
+                        std::string& error);
+
 }  // namespace engine

@@ -19,8 +19,8 @@ void show(engine::Component* c, bool on) {
     if (c) c->gameObject().setActive(on);
 }
 
-void showPicture(core::GameManager& gm, engine::UiImage* img, const std::string& key) {
-    if (img) img->setSprite(gm.resourceSpriteLoad(engine::format("Img/UI/Fish/{0}", key)));
+void showPicture(engine::UiImage* img, const std::string& key) {
+    if (img) img->setSprite(engine::format("Img/UI/Fish/{0}", key));
 }
 
 constexpr engine::Color kSpecialRow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
@@ -51,7 +51,7 @@ void FishBookItem::init(const std::string& key) {
     lvupCount = partAt<engine::Text>(row, "lvup/count");
     lvupPrice = partAt<engine::Text>(row, "lvup/panel/price");
     lvupComplete = partAt<engine::Text>(row, "lvup/complete");
-    if (gm) showPicture(*gm, img, key);
+    if (gm) showPicture(img, key);
     refresh();
 }
 
@@ -131,7 +131,7 @@ void LevelUpItem::init(const std::string& key) {
     const core::Fish* fish = gm ? gm->data().getFishInfo(key) : nullptr;
     if (!fish) return;
     const engine::GameObject& row = gameObject();
-    showPicture(*gm, partAt<engine::UiImage>(row, "frame/img"), key);
+    showPicture(partAt<engine::UiImage>(row, "frame/img"), key);
     setText(partAt<engine::Text>(row, "desc/title"), gm->localization().translate("fish_" + key));
     setText(partAt<engine::Text>(row, "desc/desc"),
             engine::format(gm->localization().translate("kg"), fish->exp));

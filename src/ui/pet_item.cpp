@@ -16,7 +16,7 @@ void PetItem::init(const std::string& key) {
     petKey = key;
     core::GameManager* gm = core::GameManager::getGm();
     if (auto* img = partAt<engine::UiImage>(gameObject(), "frame/img"); img && gm)
-        img->setSprite(gm->resourceSpriteLoad(engine::format("Img/UI/Pet/{0}", key)));
+        img->setSprite(engine::format("Img/UI/Pet/{0}", key));
     refresh();
 }
 

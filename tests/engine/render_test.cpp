@@ -638,6 +638,115 @@ TEST_F(RenderFiles, APreloadedSpriteIsReadOnceWhenEverItIsAskedFor) {
     }
 }
 
+// Art moved ahead in the queue, and the frames of a sheet (the rest read in the background
+// while the first is read on the spot), are still read once each and come back whole, a
+// sheet's frames in order.
+TEST_F(RenderFiles, ArtMovedAheadInTheQueueIsReadOnce) {
+    fs::create_directories(dir / "Img/Pet");
+    for (const char* name : {"a", "b", "c", "d"})
+        ASSERT_TRUE(writePng(dir / "Img" / (std::string(name) + ".png"), 4, 4,
+                             [](int, int) { return kRed; }));
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(writePng(dir / "Img/Pet" / ("cat_" + std::to_string(frame) + ".png"), frame + 1,
+                             2, [](int, int) { return kRed; }));
+    struct Case {
+        const char* name;
+        std::function<void(Resources&, const std::vector<std::string>&)> queue;
+    };
+    const Case cases[] = {
+        {"all behind", [](Resources& r, const auto& all) { r.preload(all); }},
+        {"some moved ahead",
+         [](Resources& r, const auto& all) {
+             r.preload(all);
+             r.preload({"Img/d", "Img/Pet/cat_2", "Img/d"}, Resources::PreloadOrder::Next);
+         }},
+        {"ahead of an empty queue",
+         [](Resources& r, const auto& all) { r.preload(all, Resources::PreloadOrder::Next); }},
+        {"on one thread, then more joining",
+         [](Resources& r, const auto& all) {
+             r.setPreloadThreads(1);
+             r.preload(all);
+             r.setPreloadThreads(4);
+             r.setPreloadThreads(2);  // none stops
+         }},
+    };
+    for (const Case& c : cases) {
+        Resources resources(dir, 10.0f);
+        const std::vector<std::string> all = resources.spritePathsUnder("Img");
+        ASSERT_EQ(all.size(), 7u);
+        c.queue(resources, all);
+        const auto& sheet = resources.spriteSheet("Img/Pet/cat");
+        ASSERT_EQ(sheet.size(), 3u) << c.name;
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(sheet[frame]) << c.name;
+            EXPECT_EQ(sheet[frame]->w, frame + 1) << c.name << ": frame " << frame;
+        }
+        for (const std::string& path : all) EXPECT_TRUE(resources.sprite(path)) << c.name << path;
+        EXPECT_EQ(resources.fileLoads(), 7) << c.name;
+    }
+}
+
+// An interface image given a picture while hidden (a row of a closed list) only checks the
+// file is there and takes the picture when it is asked for or drawn; shown, it reads it at
+// once. A picture that is not there is refused, and the one before stays.
+TEST_F(RenderFiles, AHiddenImageTakesANewPictureWhenItShows) {
+    ASSERT_TRUE(writePng(dir / "Img/old.png", 8, 8, [](int, int) { return kRed; }));
+    ASSERT_TRUE(writePng(dir / "Img/new.png", 20, 10, [](int, int) { return kRed; }));
+    struct Case {
+        const char* what;
+        bool hidden;
+        const char* path;
+        bool accepted;
+        int readWhileSetting;  // files read on the spot by setSprite
+        int width;             // of the sprite it shows afterwards
+    };
+    const Case cases[] = {
+        {"hidden", true, "Img/new", true, 0, 20},
+        {"hidden, no such file", true, "Img/none", false, 0, 8},
+        {"shown", false, "Img/new", true, 1, 20},
+        {"shown, no such file", false, "Img/none", false, 0, 8},
+    };
+    for (const Case& c : cases) {
+        Scene scene(std::make_shared<Resources>(dir, 10.0f));
+        GameObject* row = scene.build(nlohmann::json::parse(R"({ "name": "row", "components": [
+                { "type": "Image", "sprite": "Img/old" } ] })"),
+                                      nullptr, "test");
+        ASSERT_TRUE(row);
+        UiImage& image = *row->get<UiImage>();
+        ASSERT_TRUE(image.sprite());
+        row->setActive(!c.hidden);
+        const int before = scene.resources().foregroundLoads();
+        EXPECT_EQ(image.setSprite(c.path), c.accepted) << c.what;
+        EXPECT_EQ(scene.resources().foregroundLoads() - before, c.readWhileSetting) << c.what;
+        row->setActive(true);
+        ASSERT_TRUE(image.sprite()) << c.what;
+        EXPECT_EQ(image.sprite()->w, c.width) << c.what;
+    }
+}
+
+// Sprite paths name the file below the data folder however that folder was written.
+TEST_F(RenderFiles, SpritePathsAreRelativeToTheDataFolderHoweverItIsWritten) {
+    fs::create_directories(dir / "Img/Fish");
+    ASSERT_TRUE(writePng(dir / "Img/Fish/tuna.png", 2, 2, [](int, int) { return kRed; }));
+    ASSERT_TRUE(writePng(dir / "Img/a.png", 2, 2, [](int, int) { return kRed; }));
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.parent_path());
+    const fs::path name = dir.filename();
+    const std::pair<const char*, fs::path> cases[] = {
+        {"absolute", dir},
+        {"with a trailing slash", dir / ""},
+        {"relative", name},
+        {"relative from here", fs::path(".") / name},
+    };
+    for (const auto& [what, dataDir] : cases) {
+        const Resources resources(dataDir);
+        EXPECT_EQ(resources.spritePathsUnder("Img"),
+                  (std::vector<std::string>{"Img/Fish/tuna", "Img/a"}))
+            << what;
+    }
+    fs::current_path(before);
+}
+
 // An object built hidden does not read its sprite while the scene is built; it has it
 // once it shows. So for a world sprite and an interface image alike.
 TEST_F(RenderFiles, AHiddenSpriteIsReadWhenItsObjectShows) {

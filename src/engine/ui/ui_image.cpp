@@ -77,12 +77,25 @@ void UiImage::load(const nlohmann::json& fields, TemplateContext& context) {
 void UiImage::resolveDeferred() const {
     const std::string path = std::move(deferredPath_);
     deferredPath_.clear();
-    sprite_ = scene().resources().sprite(path);
-    if (!sprite_) log().warn("Image on \"{}\": no sprite \"{}\"", gameObject().name(), path);
+    // A picture that cannot be read leaves the one shown before.
+    if (auto loaded = scene().resources().sprite(path))
+        sprite_ = std::move(loaded);
+    else
+        log().warn("Image on \"{}\": no sprite \"{}\"", gameObject().name(), path);
 }
 
 bool UiImage::setSprite(std::string_view path) {
     deferredPath_.clear();
+    // A hidden image (a row of a closed list) takes its picture when it is first drawn.
+    if (!gameObject().activeInHierarchy()) {
+        if (!scene().resources().spriteExists(path)) {
+            log().warn("Image on \"{}\": no sprite \"{}\"", gameObject().name(), path);
+            return false;
+        }
+        deferredPath_ = std::string(path);
+        scene().resources().preload({deferredPath_});
+        return true;
+    }
     auto loaded = scene().resources().sprite(path);
     if (!loaded) {
         log().warn("Image on \"{}\": no sprite \"{}\"", gameObject().name(), path);

@@ -38,6 +38,7 @@ class UiImage : public Graphic {
         sprite_ = std::move(sprite);
     }
     // By resource path; false (logged) when it cannot be loaded, and the sprite stays.
+    // Hidden, the image only checks that the file is there and reads it in the background.
     bool setSprite(std::string_view path);
 
     void draw(const UiDrawContext& context) const override;
