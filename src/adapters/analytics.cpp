@@ -27,6 +27,8 @@ std::string utcNowText() {
 
 Analytics::Analytics(AnalyticsSettings settings) : settings_(std::move(settings)) {
     if (settings_.file.empty()) settings_.file = dataFile(kAnalyticsFileName);
+    // Opened here, at start-up, not inside the first level-up's frame.
+    log_.open(settings_.file, std::ios::app | std::ios::binary);
 }
 
 void Analytics::logEvent(std::string_view name, const EventParams& params) {
