@@ -17,6 +17,7 @@
 #include "avatar/squid_in_game.hpp"
 #include "core/game_manager.hpp"
 #include "engine/log.hpp"
+#include "engine/physics/joint2d.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene.hpp"
 #include "sea_setup.hpp"
@@ -35,9 +36,9 @@ using bench::uniqueTempDir;
 // Generation 5 on a boost that never runs out, headless, at 60 Hz frames as fast as the
 // machine goes, for SQUID_SOAK_HOURS game hours (scripts/soak). Every game hour it prints
 // the squid's level, the minutes the game stood paused (mostly paused: a panel left open), the live
-// fish, pooled instances, heap in use, Box2D bodies and joints, meals a minute, the minutes without
-// a meal, the longest the mouth stayed busy without a meal, and the slowest frame; at the end
-// whether anything grew after the first hour (which fails the run).
+// fish, pooled instances, heap in use, Box2D bodies and the joints that hold, meals a minute, the
+// minutes without a meal, the longest the mouth stayed busy without a meal, and the slowest frame;
+// at the end whether anything grew after the first hour (which fails the run).
 constexpr SquidSetup kSoakSquid{"soak squid", 5, 1, 1, 0};
 
 float soakHours() {
@@ -118,7 +119,11 @@ void BM_Soak(benchmark::State& state) {
             for (world::Pool* pool : scene.activeComponents<world::Pool>())
                 hour.pooled += pool->totalCount();
             hour.bodies = scene.physics().box2d().GetBodyCount();
-            hour.joints = scene.physics().box2d().GetJointCount();
+            // Joints that hold, whether in Box2D or resting as slack ropes: the count in
+            // Box2D alone comes and goes with the ropes.
+            hour.joints = 0;
+            for (const engine::Joint2D* joint : scene.activeComponents<engine::Joint2D>())
+                if (joint->isJointed()) ++hour.joints;
             hour.heapMb = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
             hour.mealsPerMinute = static_cast<double>(fishEaten(*gm) - eatenAtHour) / span;
             eatenAtHour = fishEaten(*gm);
