@@ -46,7 +46,6 @@ class Resources {
     // A run that never draws (the balance simulation) reads only each sprite's size, not its
     // pixels, and preloads nothing. Set before the first sprite is asked for.
     void setPixelsWanted(bool wanted) { pixelsWanted_ = wanted; }
-    bool pixelsWanted() const { return pixelsWanted_; }
 
     // Rasterises these sprites on background threads, in this order, so that asking for
     // one later finds it ready (or waits only for the rest of its own load). Paths already
