@@ -1,6 +1,5 @@
 #include "core/progress_tables.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +7,7 @@
 
 #include "core/field_reader.hpp"
 #include "engine/log.hpp"
+#include "engine/number_text.hpp"
 #include "engine/rounding.hpp"
 
 namespace core {
@@ -176,10 +176,7 @@ std::optional<double> numberIn(const nlohmann::json& value) {
     if (value.is_number()) return value.get<double>();
     if (!value.is_string()) return std::nullopt;
     const std::string& text = value.get_ref<const std::string&>();
-    double number = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return number;
+    return engine::parseNumber(text);
 }
 
 }  // namespace
