@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/log.hpp"
+#include "engine/threads.hpp"
 
 namespace adapters {
 
@@ -17,6 +18,12 @@ BackgroundWorker::~BackgroundWorker() {
 }
 
 bool BackgroundWorker::post(Job job) {
+    if (!engine::kThreadsAvailable) {
+        // A page without threads has no work that blocks (its HTTP is the browser's fetch):
+        // what comes is done at once.
+        job(stop_.get_token());
+        return true;
+    }
     {
         const std::lock_guard lock(mutex_);
         if (queue_.size() >= maxQueued_) return false;
