@@ -318,21 +318,24 @@ def hud():
 # --- panels of the panel layer ----------------------------------------------------------------
 
 def boost_info():
-    def row(name, sprite, title_term, y):
-        return card(name, top_rect(200, y, 0, 0), children=[
-            icon("icon", rect("left", (120, 120), (26, 0), (0, 0.5)), sprite),
-            term_text("title", top_rect(64, 26, 166, 24), title_term, size=40, bold=True,
-                      align="left"),
-            obj("desc", inset(166, 22, 24, 96), children=[
-                text("Text", inset(), "", size=38, align="left", color=SOFT_INK)])])
+    # Each card's text is the bonus's whole account: its title, a blank line, then one line
+    # a source (generation, each pet, the power-up). The cards are tall enough for the
+    # most a save can hold at the size below: a last generation, every pet, a boost.
+    card_h, gap = 400, 20
+
+    def row(name, sprite, y):
+        return card(name, top_rect(card_h, y, 0, 0), children=[
+            icon("icon", rect("top-left", (110, 110), (26, -26), (0, 1)), sprite),
+            obj("desc", inset(160, 22, 28, 22), children=[
+                text("Text", inset(), "", size=36, align="left", valign="top", wrap=True)])])
 
     wrapper = obj("wrapper", inset(), image("Img/UI/panel_large", 64, hit=True), children=[
         term_text("title", top_rect(100, 44, 120, 120), "title_boost_info", size=60, bold=True),
-        obj("panel", inset(60, 70, 60, 180), children=[
-            row("exp", "badge_weight", "buff_kg", 0), row("coin", "badge_coin", "buff_coin", 230),
-            row("speed", "badge_speed", "buff_speed", 460)])])
-    return obj("boost_info", rect(size=(960, 940)), children=[wrapper, close_button()],
-               active=False)
+        obj("panel", inset(60, 60, 60, 170), children=[
+            row("exp", "badge_weight", 0), row("coin", "badge_coin", card_h + gap),
+            row("speed", "badge_speed", 2 * (card_h + gap))])])
+    return obj("boost_info", rect(size=(960, 170 + 3 * card_h + 2 * gap + 60)),
+               children=[wrapper, close_button()], active=False)
 
 
 def ads_panel():
@@ -537,8 +540,9 @@ def code_dialog():
 
 
 def confirm_layer():
+    # The toast is a solid sheet: it shows over any panel, and nothing shows through it.
     msg = obj("msg", rect("center", (900, 150), (0, -520)),
-              image("Img/UI/card", 36, color=NIGHT, alpha=0.82), children=[
+              image("Img/UI/card", 36, color=NIGHT), children=[
                   text("text", inset(40, 10, 40, 10), "", size=42, color="#ffffff", wrap=True)],
               active=False)
     confirm = dialog("confirm", 900, 760, title="", buttons=two_buttons(w=900))
