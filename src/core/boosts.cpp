@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "adapters/preferences.hpp"
 #include "core/game_manager.hpp"
 #include "core/store_keys.hpp"
@@ -136,7 +138,12 @@ int GameManager::takeTurtleReward(const std::string& type, int value, int count,
 
 int GameManager::getAttendanceDay() const {
     const std::string key(kSaveAttendanceDay);
-    return enKeyExist(key) ? enLoadInt(key) : kSaveAttendanceDayDefault;
+    const int stored = enKeyExist(key) ? enLoadInt(key) : kSaveAttendanceDayDefault;
+    // The game only ever stores the days 0 to the last; any other number is played as the
+    // nearest of them (a day past the last is a finished calendar).
+    const int day = std::clamp(stored, 0, kLastAttendanceDay);
+    if (day != stored) engine::log().warn("attendance_day {} is played as {}", stored, day);
+    return day;
 }
 
 void GameManager::saveAttendanceDay(int day) {
@@ -167,7 +174,7 @@ void GameManager::checkAttendance() {
     if (!today || *today <= *last) return;
     saveLastAccessTime(now);
     const int day = getAttendanceDay();
-    if (day > 6) return;
+    if (day >= kLastAttendanceDay) return;
     saveAttendanceDay(day + 1);
     const std::string key = "d" + std::to_string(day + 1);
     giveAttReward(key);

@@ -277,6 +277,8 @@ class GameManager final : public engine::Component {
     void checkAttendance();
     // Grants a calendar day's reward at the squid's mouth.
     void giveAttReward(const std::string& key);
+    // The stored day, 0 to kLastAttendanceDay; another stored number is played as the
+    // nearest of them.
     int getAttendanceDay() const;
     void saveAttendanceDay(int day);
     // Per second: counts towards the next turtle while it is away and no boost runs.
