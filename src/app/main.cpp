@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
         }
         host.playScript(std::move(*script));
     }
-    if (!options.headless) return host.runWindow();
+    if (!options.headless) return host.platform().run();
 
     if (frameCount)
         host.frames(*frameCount);

@@ -195,6 +195,25 @@ TEST(SquidGeneration, ReadsLenientlyAndSaysWhatWasNotReadAsWritten) {
     }
 }
 
+// A member nested past any walk's stack is left out at the parse; the members beside it,
+// and in a table the other entries, still read.
+TEST(SquidGeneration, AMemberNestedTooDeepCostsOnlyItself) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::vector<std::string> problems;
+    const auto record = SquidGeneration::fromJson(
+        R"({"current_level":7,"current_exp":)" + deep + R"(,"current_coin":40})", &problems);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->current_level, 7);
+    EXPECT_EQ(record->current_coin, 40);
+    EXPECT_FALSE(problems.empty());
+
+    const auto levels = fishLevelTableFromJson(R"({"fish_level_list":[{"key":"tuna","level":)" +
+                                               deep + R"(},{"key":"cod","level":2}]})");
+    ASSERT_TRUE(levels);
+    ASSERT_NE(levels->find("cod"), nullptr);
+    EXPECT_EQ(levels->find("cod")->level, 2);
+}
+
 // ---- Fish levels, counts and the ledger ----
 
 TEST(OrderedTable, ReplacingKeepsTheFirstPositionAndErasingKeepsTheRestInOrder) {

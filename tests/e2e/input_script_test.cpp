@@ -403,7 +403,7 @@ TEST(InputScript, AWindowRunPlaysTheScriptAndEndsAtItsQuit) {
     int clicks = 0;
     ASSERT_NE(addProbeButton(host, true, clicks), nullptr);
     host.playScript(parse("0.2 click probe\n0.5 quit\n"));
-    EXPECT_EQ(host.runWindow(), 0);
+    EXPECT_EQ(host.platform().run(), 0);
     EXPECT_EQ(clicks, 1);
     EXPECT_GE(host.clock(), 0.5 - 1e-3);
     EXPECT_TRUE(fs::exists(saves.path() / "encSaveData.es3")) << "the quit saved";
