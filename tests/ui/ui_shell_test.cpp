@@ -368,7 +368,6 @@ TEST_F(Shell, ALanguageButtonRestartsTheGameInItsLanguage) {
 TEST_F(Shell, SpanishSaysInItsOwnWordsWhatEnglishSpellsOut) {
     restartIn("es");
     const auto t = [this](const char* key) { return gm->localization().translate(key); };
-    host->advance(3.5f);  // past the start-up cover
     um->toggleBox(true, "gene", 30, 5);
     const std::string title = textAt("layer_panel/box/panel/banner/Text");
     um->toggleBox(false, {}, 0, 0);
