@@ -704,24 +704,27 @@ def row_root(name, children, sprite="list_row"):
 
 
 def fish_book_item():
+    # The buttons say what they do and cost ("Unlock · 60", "Upgrade · 25") under the
+    # level they need or the count the fish has; the interface swaps a button's sprite for
+    # the disabled one while the player cannot pay or lacks the level.
     white = dict(color="#ffffff", outline=(NIGHT, 4), bold=True)
-    price = dict(size=40, **white)
-    unlock = button("unlock", rect("right", (260, 180), (-22, 0), (1, 0.5)), "primary",
+    price = dict(size=36, wrap=True, **white)
+    size = (300, 200)
+    unlock = button("unlock", rect("right", size, (-20, 0), (1, 0.5)), "primary",
                     children=[
-                        text("lv", top_rect(50, 18, 10, 10), "Lv. 2", size=36, **white),
-                        icon("icon", rect("bottom-left", (64, 64), (24, 34), (0, 0)),
-                             "icon_coin"),
-                        text("price", inset(90, 30, 16, 86), "100", align="left", **price)])
-    lvup = button("lvup", rect("right", (260, 180), (-22, 0), (1, 0.5)), "green", children=[
-        text("count", top_rect(50, 18, 10, 10), "×1", size=40, **white),
-        obj("panel", inset(16, 30, 16, 86), children=[
-            icon("icon", rect("left", (64, 64), (8, 0), (0, 0.5)), "icon_coin"),
-            text("price", inset(74, 0, 0, 0), "300", align="left", **price)]),
-        term_text("complete", inset(10, 30, 10, 86), "fish_complete", size=38, active=False,
+                        text("lv", top_rect(50, 16, 10, 10), "Lv. 2 ✓", size=36, **white),
+                        text("price", inset(12, 22, 12, 72), "Unlock · 100", **price)])
+    lvup = button("lvup", rect("right", size, (-20, 0), (1, 0.5)), "green", children=[
+        text("count", top_rect(50, 16, 10, 10), "×1", size=40, **white),
+        obj("panel", inset(12, 22, 12, 72), children=[
+            text("price", inset(), "Upgrade · 300", **price)]),
+        term_text("complete", inset(10, 22, 10, 72), "fish_complete", size=38, active=False,
                   **white)], active=False)
-    return row_root("fish_book_item", [
+    return obj("fish_book_item", rect("top", (860, 250), pivot=(0.5, 1)),
+               image("Img/UI/list_row", 40),
+               {"type": "FishBookItem", "disabledSprite": BUTTONS["disabled"][0]}, children=[
         row_frame("Img/UI/Fish/plankton"),
-        obj("desc", inset(244, 30, 300, 30), children=[
+        obj("desc", inset(244, 30, 336, 30), children=[
             text("title", top_rect(110, 0), "Plankton", size=46, bold=True, align="left",
                  wrap=True, valign="bottom"),
             text("desc", top_rect(56, 118), "1 kg", size=40, align="left", color=SOFT_INK)]),
