@@ -261,18 +261,17 @@ void UIManager::toggleBox(bool flag, const std::string& type, int value, int cou
     if (!box || !gm) return;
     struct Look {
         const char* type;
-        const char* title;  // a term, or the literal title when `literal`
-        bool literal;
+        const char* title;  // a term
         engine::GameObject* picture;
         const char* desc;
         const char* total;
     };
-    const Look looks[] = {{"cucumber", "cucumber", false, boxCcbImg, "cucumber_msg", "box_get_kg"},
-                          {"gene", "DNA", true, boxGeneImg, "dna_msg", "box_get_dna"},
-                          {"coin", "tab_coin", false, boxCoinImg, "box_coin_msg", "box_get_coin"}};
+    const Look looks[] = {{"cucumber", "cucumber", boxCcbImg, "cucumber_msg", "box_get_kg"},
+                          {"gene", "box_dna", boxGeneImg, "dna_msg", "box_get_dna"},
+                          {"coin", "tab_coin", boxCoinImg, "box_coin_msg", "box_get_coin"}};
     for (const Look& look : looks) {
         if (type != look.type) continue;
-        setText(boxTitle, look.literal ? std::string(look.title) : term(look.title));
+        setText(boxTitle, term(look.title));
         for (engine::GameObject* picture : {boxCcbImg, boxGeneImg, boxCoinImg})
             if (picture) picture->setActive(picture == look.picture);
         setText(boxDesc, engine::format(term(look.desc), value));
