@@ -394,6 +394,9 @@ void UIManager::soundBtn() {
 void UIManager::soundError() {
     play(gm, "error");
 }
+void UIManager::soundUnlock() {
+    play(gm, "unlock");
+}
 void UIManager::soundBottomMsg() {
     play(gm, "bottom_msg");
 }

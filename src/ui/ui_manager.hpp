@@ -76,6 +76,8 @@ class UIManager final : public engine::Component, public core::UiController {
     void soundCloseLayer();
     void soundBtn();
     void soundError();
+    // A fish unlocked or levelled up in the book.
+    void soundUnlock();
     void soundBottomMsg();
     void soundUseCoin() override;
     void soundTurtleReward() override;

@@ -200,3 +200,27 @@ TEST_F(CutScenes, TheStoryStartsUnderTheWhale) {
         }
     }
 }
+
+// The level-up names the level reached and the squid grows while it plays; the panel after
+// it leads straight to the fish book, whose rows unlock the new fish.
+TEST_F(CutScenes, ALevelUpNamesTheLevelGrowsTheSquidAndLeadsToTheFishBook) {
+    gm->getSquidGen().current_level = 2;  // a level with new fish, so the panel opens
+    um->showLvUpCutScene(3, {});
+    const std::string scene = isOpen("cut_scene/lv3") ? "cut_scene/lv3" : "cut_scene/lv";
+    EXPECT_EQ(textAt(scene + "/title"),
+              engine::format(gm->localization().translate("lv_up_banner"), 3));
+    const float before = object(scene + "/squid").localScale().x;
+    host->advance(3.0f);
+    const float after = object(scene + "/squid").localScale().x;
+    EXPECT_LT(before, 0.9f);
+    EXPECT_NEAR(after, 1.0f, 0.02f) << "grown to its size";
+
+    host->advance(1.5f);
+    ASSERT_TRUE(isOpen("layer_panel/level_up"));
+    ASSERT_TRUE(click("layer_panel/level_up/book"));
+    EXPECT_FALSE(isOpen("layer_panel/level_up"));
+    EXPECT_TRUE(isOpen("layer_panel/fish_book"));
+    EXPECT_TRUE(gm->isPaused()) << "the book pauses as it always does";
+    ASSERT_TRUE(click("layer_panel/fish_book/close"));
+    EXPECT_FALSE(gm->isPaused());
+}
