@@ -21,6 +21,8 @@ inline constexpr std::string_view kSaveChargedList = "charged_list";
 // int: the attendance calendar day reached.
 inline constexpr std::string_view kSaveAttendanceDay = "attendance_day";
 inline constexpr std::int32_t kSaveAttendanceDayDefault = 0;
+// The calendar's days after the first: d1 to d7.
+inline constexpr std::int32_t kLastAttendanceDay = 7;
 // string "yyyy-MM-dd" (time_text.hpp); absent: never opened before.
 inline constexpr std::string_view kSaveLastAccessTime = "last_access_time";
 
@@ -50,6 +52,10 @@ inline constexpr std::int32_t kPrefTutoDnaDefault = 0;
 inline constexpr std::string_view kPrefEventHalloweenInfo = "event_halloween_info";
 inline constexpr std::int32_t kPrefEventHalloweenInfoDefault = 0;
 // string: local date and time of the last quit (time_text.hpp); empty: none.
+// int, 1: the settings were open when the game restarted in another language; they open
+// again at the next start (and the key goes).
+inline constexpr std::string_view kPrefReopenConfig = "reopen_config";
+
 inline constexpr std::string_view kPrefQuitTime = "quit_time";
 inline constexpr std::string_view kPrefQuitTimeDefault = "";
 // string: "T" once the review request was answered.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -45,18 +46,21 @@ bool isDecimal(std::string_view text, std::size_t& point) {
     return i == text.size();
 }
 
-}  // namespace
+struct Reading {
+    std::optional<double> value;
+    bool outOfRange = false;
+};
 
-std::optional<double> parseNumber(std::string_view text) {
+Reading readNumber(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view magnitude = negative ? text.substr(1) : text;
     const double sign = negative ? -1.0 : 1.0;
     if (equalsIgnoringCase(magnitude, "inf") || equalsIgnoringCase(magnitude, "infinity"))
-        return sign * std::numeric_limits<double>::infinity();
+        return {sign * std::numeric_limits<double>::infinity()};
     if (equalsIgnoringCase(magnitude, "nan"))
-        return sign * std::numeric_limits<double>::quiet_NaN();
+        return {sign * std::numeric_limits<double>::quiet_NaN()};
     std::size_t point = 0;
-    if (!isDecimal(magnitude, point)) return std::nullopt;
+    if (!isDecimal(magnitude, point)) return {};
     // strtod reads the decimal point of the C library's locale, which is "." unless the
     // program changed it; the checked text is handed over in that locale's spelling.
     std::string copy(magnitude);
@@ -68,8 +72,21 @@ std::optional<double> parseNumber(std::string_view text) {
     errno = 0;
     char* end = nullptr;
     const double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || errno == ERANGE) return std::nullopt;
-    return sign * value;
+    if (end != copy.c_str() + copy.size()) return {};
+    // A subnormal result is a value still; only infinity or zero from a non-zero text is
+    // out of range.
+    if (errno == ERANGE && (value == 0.0 || std::isinf(value))) return {std::nullopt, true};
+    return {sign * value};
+}
+
+}  // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    return readNumber(text).value;
+}
+
+bool numberOutOfRange(std::string_view text) {
+    return readNumber(text).outOfRange;
 }
 
 }  // namespace engine

@@ -11,5 +11,8 @@ namespace engine {
 // Nothing when the text is anything else or out of the double's range. (Our own, because
 // the browser build's standard library reads no floating-point numbers with from_chars.)
 std::optional<double> parseNumber(std::string_view text);
+// The text is a number of that form whose value is beyond a double's range, too large or
+// too close to zero (from_chars's "result out of range").
+bool numberOutOfRange(std::string_view text);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "core/store_keys.hpp"
 #include "core/time_text.hpp"
 #include "engine/application.hpp"
+#include "engine/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/button.hpp"
@@ -22,6 +23,7 @@ void UIManager::initConfig() {
     config = findObject("layer_panel/config");
     code = findObject("confirm_layer/code");
     if (!config) return;
+
     onClick(findPart<engine::Button>("close", config), [this] {
         soundBtn();
         toggleConfig(false);
@@ -81,12 +83,22 @@ void UIManager::initConfig() {
         const std::string typed = input ? input->text() : std::string();
         toggleCode(false);
         if (typed.empty() || typed != accessCode) {
-            setMsg("unknown: " + typed);
+            setMsg(engine::format(term("code_unknown_msg"), typed));
             return;
         }
         toggleConfig(false);
         if (gm && gm->isDebugAllowed) toggleDebug(true);
     });
+}
+
+// Back from a language change: the settings stand open when the start-up cover lifts, with
+// the game paused under them as any open panel keeps it.
+void UIManager::reopenConfigAfterRestart() {
+    if (!gm || !config || gm->prefs().getInt(core::kPrefReopenConfig, 0) != 1) return;
+    gm->prefs().deleteKey(core::kPrefReopenConfig);
+    toggleLayer(true);
+    toggleDimmedBg(true);
+    config->setActive(true);
 }
 
 void UIManager::toggleConfig(bool flag) {

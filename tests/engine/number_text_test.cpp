@@ -48,6 +48,16 @@ TEST(NumberText, ReadsTheWholeTextAsFromCharsDoes) {
     }
 }
 
+TEST(NumberText, SaysWhenAWellFormedNumberIsBeyondADouble) {
+    EXPECT_TRUE(numberOutOfRange("1e400"));
+    EXPECT_TRUE(numberOutOfRange("-1e400"));
+    EXPECT_TRUE(numberOutOfRange("1e-400"));
+    EXPECT_FALSE(numberOutOfRange("1e300"));
+    EXPECT_FALSE(numberOutOfRange("4e-320")) << "a subnormal double";
+    EXPECT_FALSE(numberOutOfRange("1e")) << "not a number at all";
+    EXPECT_FALSE(numberOutOfRange("inf"));
+}
+
 TEST(NumberText, ReadsInfinityAndNanInAnyCase) {
     EXPECT_EQ(parseNumber("inf"), HUGE_VAL);
     EXPECT_EQ(parseNumber("-Infinity"), -HUGE_VAL);
