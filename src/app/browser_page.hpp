@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/host_platform.hpp"
 
@@ -35,6 +36,8 @@ class BrowserPage final : public HostPlatform {
     void pageShown();
     void backGesture();
     int framesDrawn() const { return framesDrawn_; }
+    // The last frames' times (see squid_frame_times in web_main.cpp), and a new count.
+    std::string frameTimes();
 
   private:
     GameHost& host_;
@@ -45,6 +48,7 @@ class BrowserPage final : public HostPlatform {
     bool loading_ = true;
     std::size_t artTotal_ = 0;
     int framesDrawn_ = 0;
+    std::vector<double> stepMs_, drawMs_;
 };
 
 }  // namespace app

@@ -34,6 +34,8 @@ EM_JS(void, pageOpen, (const char* url), { window.open(UTF8ToString(url), "_blan
 
 // A slice of a frame for the art while the loading screen shows: most of a 60 Hz frame.
 constexpr double kArtSliceSeconds = 0.012;
+// Frames timed between two reads of the times.
+constexpr std::size_t kTimedFrames = 10000;
 
 void frameCallback(void* page) {
     static_cast<BrowserPage*>(page)->frame();
@@ -118,9 +120,29 @@ void BrowserPage::frame() {
                                         : GameHost::kFrameSeconds;
     lastFrameMs_ = now;
     host_.stepFrame(dt);
+    const double stepped = emscripten_get_now();
     if (host_.quitRequested()) return;  // ended at the next turn
     host_.draw();
     ++framesDrawn_;
+    if (stepMs_.size() < kTimedFrames) {
+        stepMs_.push_back(stepped - now);
+        drawMs_.push_back(emscripten_get_now() - stepped);
+    }
+}
+
+std::string BrowserPage::frameTimes() {
+    const auto stats = [](std::vector<double> ms) {
+        if (ms.empty()) return std::string("0 0");
+        double sum = 0.0;
+        for (const double m : ms) sum += m;
+        std::sort(ms.begin(), ms.end());
+        const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        return std::to_string(sum / static_cast<double>(ms.size())) + " " + std::to_string(p99);
+    };
+    std::string text = stats(stepMs_) + " " + stats(drawMs_) + " " + std::to_string(stepMs_.size());
+    stepMs_.clear();
+    drawMs_.clear();
+    return text;
 }
 
 void BrowserPage::pageHidden() {

@@ -12,6 +12,8 @@
 #include "app/input_script.hpp"
 #include "app/url_options.hpp"
 #include "core/game_manager.hpp"
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
 
 namespace {
 
@@ -56,6 +58,21 @@ EMSCRIPTEN_KEEPALIVE void squid_page_shown() {
 
 EMSCRIPTEN_KEEPALIVE void squid_back() {
     if (page()) page()->backGesture();
+}
+
+// Whether the interface shows the object at `path` below layeredUI (e.g. "confirm_layer/quit").
+EMSCRIPTEN_KEEPALIVE int squid_shown(const char* path) {
+    if (!host) return 0;
+    const engine::GameObject* object = host->scene().find(std::string("layeredUI/") + path);
+    return object && object->activeInHierarchy() ? 1 : 0;
+}
+
+// Milliseconds the last frames took, the game's frame and its drawing: mean and 99th
+// percentile of each, as "stepMean stepP99 drawMean drawP99 frames".
+EMSCRIPTEN_KEEPALIVE const char* squid_frame_times() {
+    static std::string text;
+    text = page() ? page()->frameTimes() : "";
+    return text.c_str();
 }
 
 // The save's whole JSON text, as `squid-save export` writes it; empty when there is none.

@@ -30,6 +30,64 @@
     });
   }
 
+  // IndexedDB writes are asynchronous, and a closing page may not see one through; the
+  // save files also go, synchronously, into localStorage as the page hides, and at the
+  // next start a copy there that is newer than IndexedDB's wins.
+  const BACKUP = "squid-saves";
+  function toBase64(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function fromBase64(text) {
+    const raw = atob(text);
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+  function backUpSaves() {
+    try {
+      const files = {};
+      for (const name of FS.readdir("/save")) {
+        const path = "/save/" + name;
+        if (name === "." || name === ".." || /\.(log|jsonl)$/.test(name)) continue;
+        const stat = FS.stat(path);
+        if (!FS.isFile(stat.mode) || stat.size > 1 << 20) continue;
+        files[name] = { mtime: stat.mtime.getTime(), data: toBase64(FS.readFile(path)) };
+      }
+      localStorage.setItem(BACKUP, JSON.stringify(files));
+    } catch (error) {
+      console.warn("squid: no copy of the saves in localStorage", error);
+    }
+  }
+  function restoreSaves() {
+    let files = {};
+    try { files = JSON.parse(localStorage.getItem(BACKUP) || "{}"); } catch (error) { return; }
+    for (const [name, file] of Object.entries(files)) {
+      if (name.includes("/")) continue;
+      const path = "/save/" + name;
+      let stored = -1;
+      try { stored = FS.stat(path).mtime.getTime(); } catch (error) { /* not there */ }
+      if (file.mtime <= stored) continue;
+      FS.writeFile(path, fromBase64(file.data));
+      FS.utime(path, file.mtime, file.mtime);
+    }
+  }
+  function hidePage() {
+    if (!started) return;
+    Module._squid_page_hidden();
+    backUpSaves();
+  }
+
+  // Calls `use` with the text in the game's memory.
+  function withText(text, use) {
+    const size = lengthBytesUTF8(text) + 1;
+    const buffer = Module._malloc(size);
+    stringToUTF8(text, buffer, size);
+    try { return use(buffer); } finally { Module._free(buffer); }
+  }
+
   window.squidPage = {
     // The phone's notch and home bar, in the canvas's pixels.
     safeArea() {
@@ -66,15 +124,19 @@
   // writes it. `importSave(text)` takes such a text back; `exportSave()` downloads it.
   window.squid = {
     get frame() { return started ? Module._squid_frame() : 0; },
+    // Whether the interface shows the object at a path below layeredUI.
+    shown(path) { return started && withText(path, (p) => Module._squid_shown(p) === 1); },
+    // Mean and 99th percentile milliseconds of the frames since the last call.
+    frameTimes() {
+      const [stepMean, stepP99, drawMean, drawP99, frames] =
+        UTF8ToString(Module._squid_frame_times()).split(" ").map(Number);
+      return { stepMean, stepP99, drawMean, drawP99, frames };
+    },
     saveJson() {
       return started ? UTF8ToString(Module._squid_save_json()) : "";
     },
     importSave(text) {
-      const size = lengthBytesUTF8(text) + 1;
-      const buffer = Module._malloc(size);
-      stringToUTF8(text, buffer, size);
-      const ok = Module._squid_import_save(buffer) === 1;
-      Module._free(buffer);
+      const ok = withText(text, (p) => Module._squid_import_save(p) === 1);
       if (ok) flushSaves();
       return ok;
     },
@@ -90,10 +152,10 @@
   // saves and the save reaches IndexedDB before the page goes.
   document.addEventListener("visibilitychange", () => {
     if (!started) return;
-    if (document.visibilityState === "hidden") Module._squid_page_hidden();
+    if (document.visibilityState === "hidden") hidePage();
     else Module._squid_page_shown();
   });
-  window.addEventListener("pagehide", () => { if (started) Module._squid_page_hidden(); });
+  window.addEventListener("pagehide", hidePage);
   // Saves made during play reach IndexedDB within a few seconds too.
   setInterval(() => flushSaves(), 5000);
 
@@ -114,6 +176,7 @@
       addRunDependency("squid-saves");
       FS.syncfs(true, (error) => {
         if (error) console.warn("squid: the saves could not be read", error);
+        restoreSaves();
         removeRunDependency("squid-saves");
       });
       // A script named in the address is a file beside the page.
