@@ -614,9 +614,11 @@ def caption(name, y, value="", term=None, size=60):
 def whale_scene(key, whale, term, button_term):
     return obj(key, inset(), children=[
         backdrop("cut_deep"),
-        obj("whale", rect("center", (960, 560), (0, 260)), image(f"Img/UI/{whale}", aspect=True)),
-        caption("story", -200, term=term, size=52),
-        button("btn", rect("center", (620, 170), (0, -560)), "primary", button_term, size=48),
+        # The whale swims to the middle of the screen and its fin hangs to the bottom of its
+        # box: the story starts under the fin.
+        obj("whale", rect("center", (960, 560)), image(f"Img/UI/{whale}", aspect=True)),
+        caption("story", -440, term=term, size=52),
+        button("btn", rect("center", (620, 170), (0, -740)), "primary", button_term, size=48),
         fade_in()], active=False)
 
 
