@@ -18,6 +18,8 @@ namespace {
 
 // How long the player takes to see something and act on it, in seconds.
 constexpr double kReactSeconds = 1.0;
+// A stretch without a meal this long is logged, with where the squid ended it.
+constexpr double kLongHungerSeconds = 30.0;
 // How often it looks into the fish book, in seconds of play.
 constexpr double kShopSeconds = 1.0;
 
@@ -234,6 +236,12 @@ void KeenPlayer::watchMeals() {
                      (sameLevel && f.exp > fed_.exp) || f.level > fed_.level;
     fed_ = f;
     if (!fed) return;
+    if (played_ - lastMeal_ > kLongHungerSeconds) {
+        const core::SquidAvatar* squid = gm_->getSquidInGame();
+        const engine::Vec2 at = squid ? squid->gameObject().position() : engine::Vec2{};
+        engine::log().info("player: a meal after {:.0f} s without one, at ({:.1f}, {:.1f})",
+                           played_ - lastMeal_, at.x, at.y);
+    }
     longestHunger_ = std::max(longestHunger_, played_ - lastMeal_);
     lastMeal_ = played_;
 }

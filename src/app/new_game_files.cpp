@@ -48,8 +48,8 @@ std::optional<std::vector<std::string>> writeNewGameFiles(const fs::path& out,
     return paceTable(figures, {});
 }
 
-std::optional<std::vector<std::string>> combineNewGameRuns(const fs::path& out,
-                                                           const std::vector<fs::path>& runs) {
+std::optional<CombinedPace> combineNewGameRuns(const fs::path& out,
+                                               const std::vector<fs::path>& runs) {
     // The k-th event of a kind, over the runs.
     struct Seen {
         std::vector<double> minutes;
@@ -95,22 +95,22 @@ std::optional<std::vector<std::string>> combineNewGameRuns(const fs::path& out,
         events += fmt::format("{},{},{},{},{},{}\n", decimal(r.minute.median), r.event, r.detail,
                               r.runs, decimal(r.minute.low), decimal(r.minute.high));
 
-    std::vector<PaceFigure> figures;
-    std::vector<std::string> texts;
+    CombinedPace combined;
     std::string table = std::string(kCombinedFiguresHeader) + "\n";
     for (const std::string& name : names) {
         const Spread s = spreadOf(values[name]);
         PaceFigure f = goals[name];
         f.value = s.median;
-        figures.push_back(f);
-        texts.push_back(fmt::format("{} ({}..{})", figureText(s.median), figureText(s.low),
-                                    figureText(s.high)));
+        combined.medians.push_back(f);
+        combined.ranges.push_back(fmt::format("{} ({}..{})", figureText(s.median),
+                                              figureText(s.low), figureText(s.high)));
         table += fmt::format("{},{},{},{},{},{}\n", name, number(s.median), number(s.low),
                              number(s.high), decimal(f.least), decimal(f.most));
     }
     if (!writeFile(out / "events.csv", events) || !writeFile(out / "figures.csv", table))
         return std::nullopt;
-    return paceTable(figures, texts);
+    combined.table = paceTable(combined.medians, combined.ranges);
+    return combined;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pace_figures.hpp"
 #include "app/simulation_run.hpp"
 
 namespace app {
@@ -17,11 +18,18 @@ std::optional<std::vector<std::string>> writeNewGameFiles(const std::filesystem:
                                                           const SimulationResult& result,
                                                           double minutes);
 
+// The pace figures over several runs: each one's median beside its goal, and its range.
+struct CombinedPace {
+    std::vector<PaceFigure> medians;
+    std::vector<std::string> ranges;  // "median (lowest..highest)", by figure
+    std::vector<std::string> table;   // the report's table
+};
+
 // Combines the runs' files in `runs` into `out`: events.csv gives the k-th event of each
 // kind at its median minute over the runs that had it, with the detail most of them had,
 // how many runs had it and its earliest and latest minute; figures.csv each figure's median
-// and range. Returns the report's table, or nothing when a run's files are unreadable.
-std::optional<std::vector<std::string>> combineNewGameRuns(
-    const std::filesystem::path& out, const std::vector<std::filesystem::path>& runs);
+// and range. Nothing when a run's files are unreadable or the files cannot be written.
+std::optional<CombinedPace> combineNewGameRuns(const std::filesystem::path& out,
+                                               const std::vector<std::filesystem::path>& runs);
 
 }  // namespace app

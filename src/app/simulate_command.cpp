@@ -274,12 +274,12 @@ int runMany(const SimulateOptions& o, const std::string& self) {
     if (o.settings.newGame) {
         std::vector<fs::path> dirs;
         for (const std::uint64_t seed : seeds) dirs.push_back(runDir(seed));
-        const auto table = combineNewGameRuns(o.out, dirs);
-        if (!table) {
+        const auto pace = combineNewGameRuns(o.out, dirs);
+        if (!pace) {
             std::fprintf(stderr, "squid simulate: a run left no readable events or figures\n");
             return 1;
         }
-        report.insert(report.end(), table->begin(), table->end());
+        report.insert(report.end(), pace->table.begin(), pace->table.end());
         report.emplace_back();
     }
     std::string fishCsv = std::string(kFishHeader) +
