@@ -1,3 +1,4 @@
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -130,5 +131,62 @@ TEST_F(CutScenes, ATutorialTurnsItsPagesAndClosesAfterTheLast) {
     um->showTutorial("coin", [&done] { ++done; });
     EXPECT_EQ(done, 2);
     EXPECT_FALSE(isOpen("tutorial/coin"));
+    EXPECT_FALSE(gm->isPaused());
+}
+
+// A dialog or panel closed while a cut scene shows leaves the scene's pause alone: the sea
+// stays still under the scene until the scene itself hands back.
+TEST_F(CutScenes, ClosingADialogOrPanelDuringACutSceneKeepsThePause) {
+    const std::function<void()> overTheScene[] = {
+        [this] {
+            back();  // nothing of the back key's lists is open: the quit dialog opens
+            ASSERT_TRUE(isOpen("confirm_layer/quit"));
+            back();
+            ASSERT_FALSE(isOpen("confirm_layer/quit"));
+        },
+        [this] {
+            um->toggleConfig(true);
+            um->toggleConfig(false);
+        }};
+    for (const auto& openAndClose : overTheScene) {
+        int done = 0;
+        um->showLvUpCutScene(2, [&done] { ++done; });
+        host->advance(1.0f);
+        openAndClose();
+        EXPECT_TRUE(gm->isPaused()) << "the level-up scene is still on screen";
+        host->advance(3.2f);
+        EXPECT_EQ(done, 1) << "the scene ends on real time as before";
+        ASSERT_TRUE(isOpen("layer_panel/level_up"));
+        ASSERT_TRUE(click("layer_panel/level_up/close"));
+        EXPECT_FALSE(gm->isPaused());
+    }
+    // Under the start-up cover the sea runs, and a dialog closed there resumes it.
+    object(gm->loadingObjPath.substr(std::string("layeredUI/").size())).setActive(true);
+    um->toggleQuit(true);
+    um->toggleQuit(false);
+    EXPECT_FALSE(gm->isPaused());
+}
+
+// The level-up names the level reached and the squid grows while it plays; the panel after
+// it leads straight to the fish book, whose rows unlock the new fish.
+TEST_F(CutScenes, ALevelUpNamesTheLevelGrowsTheSquidAndLeadsToTheFishBook) {
+    gm->getSquidGen().current_level = 2;  // a level with new fish, so the panel opens
+    um->showLvUpCutScene(3, {});
+    const std::string scene = isOpen("cut_scene/lv3") ? "cut_scene/lv3" : "cut_scene/lv";
+    EXPECT_EQ(textAt(scene + "/title"),
+              engine::format(gm->localization().translate("lv_up_banner"), 3));
+    const float before = object(scene + "/squid").localScale().x;
+    host->advance(3.0f);
+    const float after = object(scene + "/squid").localScale().x;
+    EXPECT_LT(before, 0.9f);
+    EXPECT_NEAR(after, 1.0f, 0.02f) << "grown to its size";
+
+    host->advance(1.5f);
+    ASSERT_TRUE(isOpen("layer_panel/level_up"));
+    ASSERT_TRUE(click("layer_panel/level_up/book"));
+    EXPECT_FALSE(isOpen("layer_panel/level_up"));
+    EXPECT_TRUE(isOpen("layer_panel/fish_book"));
+    EXPECT_TRUE(gm->isPaused()) << "the book pauses as it always does";
+    ASSERT_TRUE(click("layer_panel/fish_book/close"));
     EXPECT_FALSE(gm->isPaused());
 }

@@ -106,7 +106,9 @@ def image(sprite=None, border=None, color=None, alpha=None, hit=False, aspect=Fa
 
 def label(value="", size=44, bold=False, color=INK, align=None, outline=None, wrap=False,
           valign=None):
-    c = {"type": "Text", "text": value, "fontSize": size, "color": color}
+    # Every text fits its box: a long name or a longer language is drawn smaller (or, when
+    # it wraps, on more lines) rather than spilling out or being cut.
+    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "fit": True}
     if bold:
         c["font"] = BOLD
     if align:
@@ -139,7 +141,8 @@ def button(name, r, style="primary", term=None, value=None, label_name="Text", s
            children=(), active=True, scale=None):
     """A sliced button with a white label: a fixed one (term) or one the interface writes."""
     sprite, lip = BUTTONS[style]
-    look = dict(size=size, bold=True, color="#ffffff", outline=(lip, 4))
+    # A long label takes a second line before it shrinks.
+    look = dict(size=size, bold=True, color="#ffffff", outline=(lip, 4), wrap=True)
     caption = None
     if term:
         caption = term_text(label_name, inset(24, 14, 24, 0), term, **look)
@@ -160,11 +163,11 @@ def close_button(name="close", r=None):
                image("Img/UI/button_close", hit=True), {"type": "Button"})
 
 
-def slider(name, r, fill, value=0.5, children=()):
-    """A bar the interface fills (not dragged by the player)."""
+def slider(name, r, fill, value=0.5, children=(), behind=()):
+    """A bar the interface fills (not dragged by the player); `behind` is drawn under it."""
     return obj(name, r, {"type": "Slider", "interactable": False, "minValue": 0,
                          "maxValue": 1, "value": value},
-               children=[obj("background", inset(), image("Img/UI/bar_frame", 28)),
+               children=[*behind, obj("background", inset(), image("Img/UI/bar_frame", 28)),
                          obj("fill_area", inset(6, 6, 6, 6),
                              children=[obj("fill", {"type": "RectTransform", "anchorMin": [0, 0],
                                                     "anchorMax": [value, 1], "size": [0, 0]},
@@ -254,7 +257,10 @@ def hud():
         slider("exp", rect("top-left", (500, 64), (86, -76), (0, 1)), "bar_fill_xp", 0.3,
                children=[text("exp_per", inset(), "0.0/10(kg)", size=36, bold=True, **white)]),
         icon("gene_icon", rect("top-left", (84, 84), (-6, -152), (0, 1)), "icon_dna"),
-        slider("gene", rect("top-left", (500, 64), (86, -162), (0, 1)), "bar_fill_dna", 0.0),
+        # The glow pulses round the DNA bar while breeding is ready.
+        slider("gene", rect("top-left", (500, 64), (86, -162), (0, 1)), "bar_fill_dna", 0.0,
+               behind=[obj("glow", inset(-22, -22, -22, -22),
+                           image("Img/UI/bar_glow", 46), active=False)]),
         obj("coin", rect("top-left", (360, 80), (40, -240), (0, 1)),
             image("Img/UI/coin_backing", 36), children=[
                 icon("icon", rect("left", (96, 96), (-40, 0), (0, 0.5)), "icon_coin"),
@@ -312,21 +318,24 @@ def hud():
 # --- panels of the panel layer ----------------------------------------------------------------
 
 def boost_info():
-    def row(name, sprite, title_term, y):
-        return card(name, top_rect(200, y, 0, 0), children=[
-            icon("icon", rect("left", (120, 120), (26, 0), (0, 0.5)), sprite),
-            term_text("title", top_rect(64, 26, 166, 24), title_term, size=40, bold=True,
-                      align="left"),
-            obj("desc", inset(166, 22, 24, 96), children=[
-                text("Text", inset(), "", size=38, align="left", color=SOFT_INK)])])
+    # Each card's text is the bonus's whole account: its title, a blank line, then one line
+    # a source (generation, each pet, the power-up). The cards are tall enough for the
+    # most a save can hold at the size below: a last generation, every pet, a boost.
+    card_h, gap = 400, 20
+
+    def row(name, sprite, y):
+        return card(name, top_rect(card_h, y, 0, 0), children=[
+            icon("icon", rect("top-left", (110, 110), (26, -26), (0, 1)), sprite),
+            obj("desc", inset(160, 22, 28, 22), children=[
+                text("Text", inset(), "", size=36, align="left", valign="top", wrap=True)])])
 
     wrapper = obj("wrapper", inset(), image("Img/UI/panel_large", 64, hit=True), children=[
         term_text("title", top_rect(100, 44, 120, 120), "title_boost_info", size=60, bold=True),
-        obj("panel", inset(60, 70, 60, 180), children=[
-            row("exp", "badge_weight", "buff_kg", 0), row("coin", "badge_coin", "buff_coin", 230),
-            row("speed", "badge_speed", "buff_speed", 460)])])
-    return obj("boost_info", rect(size=(960, 940)), children=[wrapper, close_button()],
-               active=False)
+        obj("panel", inset(60, 60, 60, 170), children=[
+            row("exp", "badge_weight", 0), row("coin", "badge_coin", card_h + gap),
+            row("speed", "badge_speed", 2 * (card_h + gap))])])
+    return obj("boost_info", rect(size=(960, 170 + 3 * card_h + 2 * gap + 60)),
+               children=[wrapper, close_button()], active=False)
 
 
 def ads_panel():
@@ -369,10 +378,20 @@ def gene_info():
     return sheet("gene_info", 940, 1420, [panel], title_term="title_gene_info")
 
 
+def gold_tag(r, term="att_today"):
+    """A little gold tag: "Today" on the calendar, "Equipped" on a pet's row."""
+    return obj("tag", r, image("Img/UI/tab_on", 40, color="#ffd27a"), children=[
+        term_text("Text", inset(14, 4, 14, 0), term, size=36, bold=True)])
+
+
 def att():
     def day(key, x, width):
         return obj(key, rect("top-left", (width, 220), (x, 0), (0, 1)),
                    image("Img/UI/info_card", 36), children=[
+                       # Today's cell wears a gold frame and its tag (under its content).
+                       obj("today", inset(), image("Img/UI/day_box_today", 36), children=[
+                           gold_tag(rect("top-right", (150, 56), (-14, 24), (1, 1)))],
+                           active=False),
                        obj("img", rect("left", (130, 130), (24, 0), (0, 0.5)),
                            image("Img/UI/icon_coin", aspect=True)),
                        text("title", top_rect(56, 18, 170, 20), f"Day {key[1:]}", size=40,
@@ -389,10 +408,18 @@ def att():
                    children=[day(key, i * (width + 20), width) for i, key in enumerate(keys)])
 
     # Each row holds the cells named by the attendance days they show.
-    wrapper = obj("wrapper", inset(50, 60, 50, 170), children=[
+    wrapper = obj("wrapper", inset(50, 200, 50, 170), children=[
         row("top", ["d1", "d2"], 0), row("top2", ["d3", "d4"], 240),
         row("bottom", ["d5", "d6"], 480), row("bottom2", ["d7"], 720)])
-    return sheet("att", 940, 1180, [obj("panel", inset(), children=[wrapper])],
+    # Before the first day's gift (the day the game is first played): today, and when the
+    # first gift comes.
+    note = obj("note", {"type": "RectTransform", "anchors": "bottom-stretch", "pivot": [0.5, 0],
+                        "size": [-100, 120], "anchoredPosition": [0, 56]},
+               image("Img/UI/day_box_today", 36), children=[
+                   gold_tag(rect("left", (150, 56), (24, 0), (0, 0.5))),
+                   term_text("text", inset(196, 10, 24, 10), "att_first_gift", size=38,
+                             bold=True, wrap=True)], active=False)
+    return sheet("att", 940, 1320, [obj("panel", inset(), children=[wrapper, note])],
                  title_term="title_att")
 
 
@@ -504,7 +531,12 @@ def fish_book():
 
 
 def level_up():
-    return sheet("level_up", 940, 1240, [list_scroll()], title_term="title_level_up")
+    # Under the new fish, the way to unlock them: the fish book.
+    scroll = list_scroll()
+    scroll["components"][0] = inset(50, 250, 50, 170)
+    return sheet("level_up", 940, 1380, [
+        scroll, button("book", rect("bottom", (620, 150), (0, 64), (0.5, 0)), "green",
+                       "btn_open_book", size=46)], title_term="title_level_up")
 
 
 def pet_list():
@@ -531,8 +563,9 @@ def code_dialog():
 
 
 def confirm_layer():
+    # The toast is a solid sheet: it shows over any panel, and nothing shows through it.
     msg = obj("msg", rect("center", (900, 150), (0, -520)),
-              image("Img/UI/card", 36, color=NIGHT, alpha=0.82), children=[
+              image("Img/UI/card", 36, color=NIGHT), children=[
                   text("text", inset(40, 10, 40, 10), "", size=42, color="#ffffff", wrap=True)],
               active=False)
     confirm = dialog("confirm", 900, 760, title="", buttons=two_buttons(w=900))
@@ -589,7 +622,8 @@ def whale_scene(key, whale, term, button_term):
 
 def level_scene(key, part=None):
     """A level-up: the squid grows a new part (or, in the plain one, two legs swim in)."""
-    kids = [backdrop("cut_burst"), caption("title", 640, term="lv_up_title", size=84),
+    # The banner names the level reached ("Level 3!"); the interface writes it.
+    kids = [backdrop("cut_burst"), caption("title", 640, value=EN["lv_up_title"], size=84),
             text("level", rect("center", (900, 110), (0, 520)), "Lv. 2 · Gen. 1", size=56,
                  bold=True, color="#fff27a", outline=(NIGHT, 5))]
     if part is None:
@@ -653,6 +687,19 @@ def tutorial():
     return obj("tutorial", inset(), children=sets)
 
 
+def gain_fx():
+    """Coins and DNA flying to their counters and the level-up sparks, over the HUD."""
+    return obj("gain_fx", inset(), {
+        "type": "GainEffects", "coinSprite": "Img/UI/icon_coin", "geneSprite": "Img/UI/icon_dna",
+        "sparkSprite": "Img/UI/dna_ready", "coinCounter": "floating_panel/top_up/left/coin",
+        "geneCounter": "floating_panel/top_up/left/gene_icon",
+        "geneGlow": "floating_panel/top_up/left/gene/glow", "poolSize": 32, "iconsPerGain": 3,
+        "iconStagger": 0.07, "iconSize": 72, "flightSeconds": 0.55, "arc": 160,
+        "popScale": 1.3, "popSeconds": 0.22, "levelSparks": 10, "tierSparks": 20,
+        "levelRadius": 240, "tierRadius": 400, "sparkSize": 64, "burstSeconds": 0.9,
+        "glowPeriod": 1.4, "glowLow": 0.35, "glowHigh": 1.0})
+
+
 def layered_ui(old):
     joystick = find_child(old, "joystick")
     floats = find_child(old, "canvas_float")
@@ -661,7 +708,7 @@ def layered_ui(old):
     if not (joystick and floats and cover):
         raise SystemExit("the scene's layeredUI lacks its joystick, canvas_float or loading")
     return {"name": "layeredUI", "components": old["components"], "children": [
-        joystick, floats, hud(), dim("bg"), layer_panel(), cut_scene(cover), tutorial(),
+        joystick, floats, hud(), gain_fx(), dim("bg"), layer_panel(), cut_scene(cover), tutorial(),
         dim("bg2"), confirm_layer(), count_down()]}
 
 
@@ -681,43 +728,60 @@ def row_root(name, children, sprite="list_row"):
 
 
 def fish_book_item():
+    # The buttons say what they do and cost ("Unlock · 60", "Upgrade · 25") under the
+    # level they need or the count the fish has; the interface swaps a button's sprite for
+    # the disabled one while the player cannot pay or lacks the level.
     white = dict(color="#ffffff", outline=(NIGHT, 4), bold=True)
-    price = dict(size=40, **white)
-    unlock = button("unlock", rect("right", (260, 180), (-22, 0), (1, 0.5)), "primary",
+    price = dict(size=36, wrap=True, **white)
+    size = (300, 200)
+    unlock = button("unlock", rect("right", size, (-20, 0), (1, 0.5)), "primary",
                     children=[
-                        text("lv", top_rect(50, 18, 10, 10), "Lv. 2", size=36, **white),
-                        icon("icon", rect("bottom-left", (64, 64), (24, 34), (0, 0)),
-                             "icon_coin"),
-                        text("price", inset(90, 30, 16, 86), "100", align="left", **price)])
-    lvup = button("lvup", rect("right", (260, 180), (-22, 0), (1, 0.5)), "green", children=[
-        text("count", top_rect(50, 18, 10, 10), "×1", size=40, **white),
-        obj("panel", inset(16, 30, 16, 86), children=[
-            icon("icon", rect("left", (64, 64), (8, 0), (0, 0.5)), "icon_coin"),
-            text("price", inset(74, 0, 0, 0), "300", align="left", **price)]),
-        term_text("complete", inset(10, 30, 10, 86), "fish_complete", size=38, active=False,
+                        text("lv", top_rect(50, 16, 10, 10), "Lv. 2 ✓", size=36, **white),
+                        text("price", inset(12, 22, 12, 72), "Unlock · 100", **price)])
+    lvup = button("lvup", rect("right", size, (-20, 0), (1, 0.5)), "green", children=[
+        text("count", top_rect(50, 16, 10, 10), "×1", size=40, **white),
+        obj("panel", inset(12, 22, 12, 72), children=[
+            text("price", inset(), "Upgrade · 300", **price)]),
+        term_text("complete", inset(10, 22, 10, 72), "fish_complete", size=38, active=False,
                   **white)], active=False)
-    return row_root("fish_book_item", [
+    return obj("fish_book_item", rect("top", (860, 250), pivot=(0.5, 1)),
+               image("Img/UI/list_row", 40),
+               {"type": "FishBookItem", "disabledSprite": BUTTONS["disabled"][0]}, children=[
         row_frame("Img/UI/Fish/plankton"),
-        obj("desc", inset(244, 30, 300, 30), children=[
-            text("title", top_rect(64, 12), "Plankton", size=46, bold=True, align="left"),
-            text("desc", top_rect(56, 90), "1 kg", size=40, align="left", color=SOFT_INK)]),
-        unlock, lvup])
+        obj("desc", inset(244, 30, 336, 30), children=[
+            text("title", top_rect(110, 0), "Plankton", size=46, bold=True, align="left",
+                 wrap=True, valign="bottom"),
+            text("desc", top_rect(56, 118), "1 kg", size=40, align="left", color=SOFT_INK)]),
+        unlock, lvup,
+        # Sparks that fly out of the button when the fish is unlocked or levelled up.
+        obj("sparkle", rect("right", size, (-20, 0), (1, 0.5)), children=[
+            obj(f"spark{i}", rect("center", (72, 72)), image("Img/UI/sparkle", aspect=True))
+            for i in range(8)], active=False)])
 
 
 def level_up_item():
     return row_root("level_up_item", [
         row_frame("Img/UI/Fish/shrimp"),
-        obj("desc", inset(244, 30, 60, 30), children=[
-            text("title", top_rect(64, 12), "Shrimp", size=48, bold=True, align="left"),
-            text("desc", top_rect(56, 90), "2 kg", size=40, align="left", color=SOFT_INK)]),
+        obj("desc", inset(244, 30, 120, 30), children=[
+            text("title", top_rect(110, 0), "Shrimp", size=48, bold=True, align="left",
+                 wrap=True, valign="bottom"),
+            text("desc", top_rect(56, 118), "2 kg", size=40, align="left", color=SOFT_INK)]),
         icon("new", rect("top-right", (90, 90), (-24, -24), (1, 1)), "dna_ready")],
         sprite="list_row_selected")
 
 
 def pet_item():
+    # An equipped pet's row wears the selected frame and a tag, and its button turns from
+    # the green "Equip" to the blue "Unequip" (the interface swaps the look).
     look = dict(size=40)
-    return row_root("pet_item", [
+    return obj("pet_item", rect("top", (860, 250), pivot=(0.5, 1)), image("Img/UI/list_row", 40),
+               {"type": "PetItem", "equipSprite": BUTTONS["green"][0],
+                "equipOutline": BUTTONS["green"][1], "unequipSprite": BUTTONS["secondary"][0],
+                "unequipOutline": BUTTONS["secondary"][1]}, children=[
+        obj("equipped", inset(), image("Img/UI/list_row_selected", 40), active=False),
         row_frame("Img/Pet/penguin_0"),
+        obj("equipped_tag", rect("bottom-left", (220, 56), (12, 10), (0, 0)), children=[
+            gold_tag(inset(), "pet_equipped")], active=False),
         obj("text", inset(244, 20, 270, 20), children=[
             text("title", top_rect(60, 6), "Penguin", size=46, bold=True, align="left"),
             text("desc", inset(0, 0, 0, 70), "Weight +10%\nCatches food on its own", size=36,
@@ -741,7 +805,8 @@ def indicator():
                                       "sortingOrder": 79, "color": [1, 1, 1, 0]}),
                    obj("icon", None, {"type": "SpriteRenderer", "sprite": "Img/UI/icon_fish",
                                       "sortingOrder": 81, "color": [1, 1, 1, 0]},
-                       scale=[0.25, 0.25])])
+                       scale=[0.25, 0.25])],
+               poolSize=8)
 
 
 def templates():
