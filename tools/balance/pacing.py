@@ -37,11 +37,15 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 JSON_DIR = ROOT / "data" / "Json"
 
-GRAB_BASE = 3.3  # s per grab per tentacle in a full sea
+GRAB_BASE = 3.0  # s per grab per tentacle in a full sea
 GRAB_SEARCH = 6.0  # extra s per grab, divided by the fish alive
 MOUTH_OVERHEAD = 0.4  # s to carry and draw in one fish
 DEEPER = 0.02  # how much less often it eats a fish more than a level above its own
-SHALLOWER = 0.1  # and one more than a level below it
+SHALLOWER = 0.2  # and one more than a level below it
+# From the second generation on the real squid gains about half as fast as the fish mix
+# above gives (it keeps to shallow water after each breeding, and the wider sea of a full
+# book takes longer swims): fitted to 20-hour runs of the real game.
+LATE_PACE = 2.2
 DAY_MINUTES = 60  # minutes of play between two calendar days (--day-minutes)
 TURTLE_TAP = 0.8  # share of turtles tapped
 TURTLE_PASS = 20.0  # s a turtle is out when it is not tapped
@@ -255,10 +259,12 @@ class Player:
         counts = self.alive()
         pop = sum(counts.values())
         keys = list(counts)
-        # The squid eats what swims near it: fish of the zones its level has reached, and
-        # now and then one from deeper water.
+        # The squid eats what swims near it: the smallest fish, which every zone keeps, and
+        # the fish of its own level's waters; deeper or shallower fish now and then.
         level_of = {f["key"]: f.get("level", 1) for f in self.t.fish}
         def nearness(level):
+            if level <= 1:
+                return 1.0  # every zone has its waters of the smallest fish
             if level > self.level + 1:
                 return DEEPER
             return SHALLOWER if level < self.level - 1 else 1.0
@@ -267,7 +273,7 @@ class Player:
         f = next(f for f in self.t.fish if f["key"] == k)
         grab = (GRAB_BASE + GRAB_SEARCH / max(pop, 1)) / (2 + self.legs)
         mouth = 0.2 * math.ceil(f.get("hp", 1)) + MOUTH_OVERHEAD
-        dt = max(grab, mouth)
+        dt = max(grab, mouth) * (LATE_PACE if self.gen > 1 else 1.0)
         self.time += dt
         self.gain_exp(f.get("exp", 0))
         if not self.gene_full() and f.get("gene_prop", 0) > self.rng.uniform(0, 100):
