@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -139,6 +140,26 @@ int runOnce(const SimulateOptions& o) {
 }
 
 // ---- Several seeds ----------------------------------------------------------------------
+
+// "lv<digits> : <digits>", a line of the count table.
+bool isCountLine(std::string_view line) {
+    const auto digits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t colon = line.find(" : ");
+    return line.starts_with("lv") && colon != std::string_view::npos &&
+           digits(line.substr(2, colon - 2)) && digits(line.substr(colon + 3));
+}
+
+// The count table that opens a run's report ("lv1 : 6" ...): the same in every run, since
+// the settings alone decide it.
+std::vector<std::string> countTableOf(const fs::path& report) {
+    std::ifstream in(report);
+    std::vector<std::string> table;
+    for (std::string line; std::getline(in, line) && isCountLine(line);) table.push_back(line);
+    return table;
+}
 
 // Starts `argv` as a process of its own; its pid, or -1.
 pid_t spawn(const std::vector<std::string>& args) {
@@ -268,9 +289,10 @@ int runMany(const SimulateOptions& o, const std::string& self) {
     const auto text = [](const Spread& s) {
         return fmt::format("{} ({}..{})", decimal(s.median), decimal(s.low), decimal(s.high));
     };
-    std::vector<std::string> report = {
+    std::vector<std::string> report = countTableOf(runDir(seeds.front()) / "report.txt");
+    report.push_back(
         fmt::format("{} runs, seeds {} to {}: each figure is the median (lowest..highest)", o.runs,
-                    seeds.front(), seeds.back())};
+                    seeds.front(), seeds.back()));
     if (o.settings.newGame) {
         std::vector<fs::path> dirs;
         for (const std::uint64_t seed : seeds) dirs.push_back(runDir(seed));

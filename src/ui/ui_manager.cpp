@@ -80,6 +80,7 @@ void UIManager::init() {
     initBox();
     initAtt();
     initMsg();
+    reopenConfigAfterRestart();
     isInit_ = true;
 }
 

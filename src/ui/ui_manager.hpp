@@ -159,6 +159,7 @@ class UIManager final : public engine::Component, public core::UiController {
     void showStoryCutScene(const std::string& key, core::Done done);
     std::string generationLines(const core::Generation& g, bool noneBelowTwo) const;
 
+    void reopenConfigAfterRestart();
     // init steps, in the order init runs them.
     void initTopExp();
     void initTopLevel();

@@ -5,6 +5,8 @@
 #include "adapters/localization.hpp"
 #include "engine/format.hpp"
 #include "engine/template.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "ui/tutorial_scene.hpp"
 #include "ui_fixture.hpp"
@@ -165,6 +167,38 @@ TEST_F(CutScenes, ClosingADialogOrPanelDuringACutSceneKeepsThePause) {
     um->toggleQuit(true);
     um->toggleQuit(false);
     EXPECT_FALSE(gm->isPaused());
+}
+
+// The whale swims to the middle of the screen; the story's lines start under its fin, in
+// every language.
+TEST_F(CutScenes, TheStoryStartsUnderTheWhale) {
+    for (const char* language : {"en", "es"}) {
+        SCOPED_TRACE(language);
+        restartIn(language);
+        for (const char* key : {"intro", "ending"}) {
+            SCOPED_TRACE(key);
+            const std::string scene = std::string("cut_scene/") + key;
+            if (std::string(key) == "intro")
+                um->showIntroCutScene({});
+            else
+                um->showEndingCutScene({});
+            host->advance(4.0f);  // the whale has arrived and the button popped up
+            const auto whale = engine::screenRectOf(object(scene + "/whale"));
+            const engine::GameObject& story = object(scene + "/story");
+            const auto box = engine::screenRectOf(story);
+            const auto* text = story.get<engine::Text>();
+            const engine::Canvas* canvas = engine::Canvas::of(story);
+            ASSERT_TRUE(whale && box && text && canvas);
+            ASSERT_EQ(text->verticalAlign, engine::TextVerticalAlign::Middle);
+            const float lines = text->preferredSize().y * canvas->scale();
+            const float linesTop = (box->min.y + box->max.y) / 2.0f - lines / 2.0f;
+            EXPECT_GT(linesTop, whale->max.y) << "the lines start above the whale's box ends";
+            EXPECT_LT((box->min.y + box->max.y) / 2.0f + lines / 2.0f,
+                      engine::screenRectOf(object(scene + "/btn"))->min.y)
+                << "and end above the button";
+            ASSERT_TRUE(click(scene + "/btn"));
+        }
+    }
 }
 
 // The level-up names the level reached and the squid grows while it plays; the panel after

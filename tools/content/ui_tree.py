@@ -614,9 +614,11 @@ def caption(name, y, value="", term=None, size=60):
 def whale_scene(key, whale, term, button_term):
     return obj(key, inset(), children=[
         backdrop("cut_deep"),
-        obj("whale", rect("center", (960, 560), (0, 260)), image(f"Img/UI/{whale}", aspect=True)),
-        caption("story", -200, term=term, size=52),
-        button("btn", rect("center", (620, 170), (0, -560)), "primary", button_term, size=48),
+        # The whale swims to the middle of the screen and its fin hangs to the bottom of its
+        # box: the story starts under the fin.
+        obj("whale", rect("center", (960, 560)), image(f"Img/UI/{whale}", aspect=True)),
+        caption("story", -440, term=term, size=52),
+        button("btn", rect("center", (620, 170), (0, -740)), "primary", button_term, size=48),
         fade_in()], active=False)
 
 
@@ -754,8 +756,8 @@ def fish_book_item():
             text("desc", top_rect(56, 118), "1 kg", size=40, align="left", color=SOFT_INK)]),
         unlock, lvup,
         # Sparks that fly out of the button when the fish is unlocked or levelled up.
-        obj("sparkle", rect("right", size, (-20, 0), (1, 0.5)), children=[
-            obj(f"spark{i}", rect("center", (72, 72)), image("Img/UI/sparkle", aspect=True))
+        obj("sparkle", rect("right", size, (-20 - size[0] / 2, 0), (0.5, 0.5)), children=[
+            obj(f"spark{i}", rect("center", (96, 96)), image("Img/UI/sparkle", aspect=True))
             for i in range(8)], active=False)])
 
 
