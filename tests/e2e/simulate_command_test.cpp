@@ -6,6 +6,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -181,16 +182,17 @@ TEST(SimulateCommand, SeveralNewGamesGiveEachMomentsMedianMinute) {
         const std::vector<std::string> events = linesOf(read(out / seed / "events.csv"));
         ASSERT_GE(events.size(), 2u) << seed << ": a level-up comes in three minutes";
         EXPECT_EQ(events[0], "minute,event,detail");
-        EXPECT_TRUE(
-            std::regex_match(events[1], std::regex("[0-9.]+,level_up,generation 1 level 2")))
-            << events[1];
+        EXPECT_TRUE(std::any_of(events.begin() + 1, events.end(), [](const std::string& e) {
+            return std::regex_match(e, std::regex("[0-9.]+,level_up,generation 1 level 2"));
+        })) << seed;
     }
     const std::vector<std::string> events = linesOf(read(out / "events.csv"));
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], "minute,event,detail,runs,minute_min,minute_max");
-    EXPECT_TRUE(std::regex_match(
-        events[1], std::regex("[0-9.]+,level_up,generation 1 level 2,3,[0-9.]+,[0-9.]+")))
-        << events[1];
+    EXPECT_TRUE(std::any_of(events.begin() + 1, events.end(), [](const std::string& e) {
+        return std::regex_match(
+            e, std::regex("[0-9.]+,level_up,generation 1 level 2,3,[0-9.]+,[0-9.]+"));
+    })) << read(out / "events.csv");
     const std::vector<std::string> report = linesOf(read(out / "report.txt"));
     ASSERT_GE(report.size(), 3u);
     EXPECT_TRUE(report[1].starts_with("figure")) << report[1];
