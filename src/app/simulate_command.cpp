@@ -152,17 +152,6 @@ bool isCountLine(std::string_view line) {
            digits(line.substr(2, colon - 2)) && digits(line.substr(colon + 3));
 }
 
-// "lv<digits> : <digits>", a line of the count table.
-bool isCountLine(std::string_view line) {
-    const auto digits = [](std::string_view text) {
-        return !text.empty() &&
-               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    const std::size_t colon = line.find(" : ");
-    return line.starts_with("lv") && colon != std::string_view::npos &&
-           digits(line.substr(2, colon - 2)) && digits(line.substr(colon + 3));
-}
-
 // The count table that opens a run's report ("lv1 : 6" ...): the same in every run, since
 // the settings alone decide it.
 std::vector<std::string> countTableOf(const fs::path& report) {
