@@ -427,8 +427,8 @@ void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
     std::printf("  pools at the end  ");
     for (world::Pool* pool :
          const_cast<core::GameManager&>(gm).scene().activeComponents<world::Pool>())
-        std::printf(" %s %d (%zu out);", pool->gameObject().name().c_str(), pool->totalCount(),
-                    pool->active.size());
+        std::printf(" %s %d (%d out);", pool->gameObject().name().c_str(), pool->totalCount(),
+                    pool->handedOutCount());
     std::printf("\n");
     std::printf("  Box2D step         %6.1f us a frame, %4.1f %% of the frame\n",
                 microseconds(box2d / n), 100.0 * box2d / total);

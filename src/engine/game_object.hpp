@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -143,6 +144,7 @@ class GameObject : public Tracked {
 
   private:
     friend class Scene;
+    friend class TweenManager;
     void markPoseChanged();
     void refreshHierarchyActive();
     void propagateActive(bool wasActive);
@@ -169,6 +171,10 @@ class GameObject : public Tracked {
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The first and last of the tweens bound to this object, linked by its scene's tween
+    // manager so that killing them never walks the others.
+    std::uint32_t firstTween_ = UINT32_MAX;
+    std::uint32_t lastTween_ = UINT32_MAX;
 };
 
 }  // namespace engine
