@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop_window.hpp"
 #include "app/game_host.hpp"
 #include "engine/log.hpp"
 #include "goals.hpp"
@@ -40,7 +41,8 @@ double startOnce(bool headless) {
     auto host = std::make_unique<app::GameHost>(options);
     double ms = -1;
     // A window's frame ends with the present; a headless frame has none.
-    if (host->start() && (headless ? (host->frames(1), true) : host->windowFrame())) {
+    if (host->start() &&
+        (headless ? (host->frames(1), true) : app::DesktopWindow::of(*host)->frame())) {
         ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     }
     host.reset();

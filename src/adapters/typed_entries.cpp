@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_depth.hpp"
 #include "engine/log.hpp"
 
 namespace adapters {
@@ -111,6 +112,9 @@ std::string writeEntries(const Entries& entries, std::string_view format) {
 
 std::optional<Entries> readEntries(std::string_view text, std::string_view format,
                                    std::string* problem) {
+    if (!engine::jsonDepthWithin(text))
+        return refuse(problem,
+                      "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) return refuse(problem, "not a JSON text");
     if (!document.is_object()) return refuse(problem, "not a JSON object");

@@ -1,7 +1,5 @@
 #include "app/game_host.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -13,14 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "adapters/paths.hpp"
-#include "app/debug_actions.hpp"
 #include "app/game_setup.hpp"
-#include "app/window_memory.hpp"
 #include "core/game_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/render/render_backend.hpp"
 #include "engine/render/render_scene.hpp"
-#include "engine/render/sdl_backend.hpp"
 #include "engine/render/software_canvas.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene_file.hpp"
@@ -85,14 +80,15 @@ struct GameHost::SceneStart {
     std::shared_ptr<engine::Resources> resources;
 };
 
-GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
+GameHost::GameHost(HostOptions options, std::unique_ptr<HostPlatform> platform)
+    : options_(std::move(options)), platform_(std::move(platform)) {
+    if (!platform_) platform_ = makePlatform(*this);
+}
 
 GameHost::~GameHost() {
+    // The scene's objects go before the screen they were drawn on.
     scene_.reset();
-    backend_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    platform_.reset();
     // A temporary save folder served this run only: the next run makes its own.
     if (ownsSaveDir_) {
         std::error_code ec;
@@ -116,47 +112,10 @@ bool GameHost::start() {
     fs::create_directories(saveDir_, ec);
     adapters::setDataFolder(saveDir_);
     engine::initLog(saveDir_, options_.logToConsole);
-    // A window's renderer starts slower with every thread that rasterises beside it (they
-    // contend for the same memory), so only a few do until it is up.
-    constexpr int kThreadsWhileTheWindowOpens = 2;
-    sceneStart_ = prepareScene(options_.headless ? engine::Resources::spareThreads()
-                                                 : kThreadsWhileTheWindowOpens);
-
-    if (!options_.headless) {
-        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-        // A finger is the pointer (and so the joystick), and the phone's back key reaches the
-        // game as the back key instead of closing it.
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error_ = std::string("cannot start the video system: ") + SDL_GetError();
-            return false;
-        }
-        sdlVideo_ = true;
-        WindowSize size{static_cast<int>(options_.windowSize.x),
-                        static_cast<int>(options_.windowSize.y)};
-        if (!options_.windowSizeGiven)
-            size = readWindowSize(saveDir_ / kWindowFileName).value_or(size);
-        window_ = SDL_CreateWindow("Squid Sea", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   size.width, size.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            error_ = std::string("cannot open the window: ") + SDL_GetError();
-            return false;
-        }
-        setWindowIcon();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            error_ = std::string("cannot create a renderer: ") + SDL_GetError();
-            return false;
-        }
-        sceneStart_->resources->setPreloadThreads(engine::Resources::spareThreads());
-        backend_ = std::make_unique<engine::SdlRenderBackend>(renderer_);
-        application_->soundDevice = true;
-    } else {
-        backend_ = std::make_unique<engine::NullRenderBackend>(options_.windowSize);
-    }
+    sceneStart_ = prepareScene(platform_->preloadThreadsWhileOpening());
+    if (!platform_->open(error_)) return false;
+    sceneStart_->resources->setPreloadThreads(engine::Resources::spareThreads());
+    application_->soundDevice = platform_->playsSound();
     return buildScene();
 }
 
@@ -192,7 +151,7 @@ bool GameHost::buildScene() {
     scene_->setApplication(application_);
     if (!wallClock_) wallClock_ = options_.wallClock;
     if (wallClock_) scene_->wallClock().set(*wallClock_);
-    scene_->setScreenSize(backend_->outputSize());
+    scene_->setScreenSize(platform_->backend().outputSize());
     registerGameComponents(scene_->registry());
     const std::string file = start->file.string();
     std::string problem = start->problem;
@@ -209,16 +168,12 @@ bool GameHost::buildScene() {
     return true;
 }
 
-void GameHost::step(float realSeconds) {
+void GameHost::stepFrame(float realSeconds) {
     engine::Input& in = scene_->input();
-    if (!options_.headless) {
-        in.keyboardAxes = {static_cast<float>(keyboardX_[1] - keyboardX_[0]),
-                           static_cast<float>(keyboardY_[1] - keyboardY_[0])};
-    }
     runScript();
     // A script's quit ends the run before this frame, as a player's would between frames.
     if (quitRequested_) return;
-    const engine::Vec2 screen = backend_->outputSize();
+    const engine::Vec2 screen = platform_->backend().outputSize();
     scene_->setScreenSize(screen);
     if (options_.safeTop > 0.0f || options_.safeBottom > 0.0f)
         engine::UiSystem::of(*scene_).setSafeArea(
@@ -230,157 +185,17 @@ void GameHost::step(float realSeconds) {
     serveApplication();
 }
 
-void GameHost::playScript(InputScript script) {
-    script_ = std::move(script);
-    nextAction_ = 0;
-    pointerQueue_.clear();
-    gesture_ = {};
-}
-
-bool GameHost::scriptDone() const {
-    return !script_ ||
-           (nextAction_ == script_->actions.size() && pointerQueue_.empty() && !gesture_.active);
-}
-
-void GameHost::runScript() {
-    if (!script_) return;
-    // Float frame times add up a hair short of a whole second; an action at 2 s still
-    // belongs to the frame that starts at 2 s.
-    constexpr double kSlack = 1e-4;
-    const bool released = gesture_.active && gesture_.releaseNext;
-    moveGesture();
-    const auto& actions = script_->actions;
-    while (nextAction_ < actions.size() && actions[nextAction_].at <= clock_ + kSlack) {
-        const ScriptAction& action = actions[nextAction_];
-        if (action.usesPointer())
-            pointerQueue_.push_back(nextAction_);
-        else
-            runAction(action);
-        ++nextAction_;
-        if (quitRequested_) return;
-    }
-    // One pointer, one gesture at a time; a press never shares a frame with a release.
-    while (!released && !gesture_.active && !pointerQueue_.empty()) {
-        const ScriptAction& action = actions[pointerQueue_.front()];
-        pointerQueue_.pop_front();
-        startPointerAction(action);
-    }
-}
-
-void GameHost::moveGesture() {
-    if (!gesture_.active) return;
-    engine::Input& in = scene_->input();
-    if (gesture_.releaseNext) {
-        // Where the gesture ended, not where a window's mouse happens to be.
-        in.pointerPosition = gesture_.to;
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        gesture_.active = false;
-        return;
-    }
-    const double t = gesture_.seconds > 0.0 ? (clock_ - gesture_.start) / gesture_.seconds : 1.0;
-    const float f = static_cast<float>(std::clamp(t, 0.0, 1.0));
-    in.pointerPosition = gesture_.from + (gesture_.to - gesture_.from) * f;
-    in.pointerHeld = true;
-    // The pointer rests at the end for one frame, then comes up.
-    if (f >= 1.0f) gesture_.releaseNext = true;
-}
-
-bool GameHost::startPointerAction(const ScriptAction& action) {
-    const std::string where = script_->file + ":" + std::to_string(action.line);
-    Vec2 from = action.from;
-    Vec2 to = action.from;
-    double seconds = 0.0;
-    if (action.kind == ScriptAction::Kind::Click) {
-        const std::string path = std::string(kScriptUiRoot) + "/" + action.path;
-        // Logged before the press, so what the press sets off is logged after it.
-        const Press press = pressControl(path, true);
-        if (press == Press::Done) engine::log().info("script {}: click {}", where, path);
-        switch (press == Press::Done ? pressControl(path) : press) {
-            case Press::Done:
-                break;
-            case Press::NotShown:
-                engine::log().info("script {}: click {}: not shown, nothing happens", where, path);
-                break;
-            case Press::NotInteractable:
-                engine::log().info("script {}: click {}: not interactable, nothing happens", where,
-                                   path);
-                break;
-            case Press::NoControl:
-                engine::log().info("script {}: click {}: no button or other control there", where,
-                                   path);
-                break;
-        }
-        return false;
-    } else if (action.kind == ScriptAction::Kind::Drag) {
-        to = action.to;
-        seconds = action.seconds;
-        engine::log().info("script {}: drag ({}, {}) to ({}, {}) over {} s", where, from.x, from.y,
-                           to.x, to.y, seconds);
-    } else {
-        engine::log().info("script {}: tap ({}, {})", where, from.x, from.y);
-    }
-    gesture_ = {true, false, from, to, clock_, seconds};
-    engine::Input& in = scene_->input();
-    in.pointerPosition = from;
-    in.pointerDown = in.pointerHeld = true;
-    if (seconds <= 0.0) gesture_.releaseNext = true;
-    return true;
-}
-
-void GameHost::runAction(const ScriptAction& action) {
-    using Kind = ScriptAction::Kind;
-    const std::string where = script_->file + ":" + std::to_string(action.line);
-    switch (action.kind) {
-        case Kind::Back:
-            engine::log().info("script {}: back", where);
-            scene_->input().backPressed = true;
-            break;
-        case Kind::Key:
-            engine::log().info("script {}: key {} {}", where, action.key,
-                               action.down ? "down" : "up");
-            applyKey(action.key, action.down);
-            break;
-        case Kind::Background:
-            engine::log().info("script {}: background", where);
-            background();
-            break;
-        case Kind::Foreground:
-            engine::log().info("script {}: foreground", where);
-            foreground();
-            break;
-        case Kind::Screenshot:
-            if (saveScreenshot(action.path))
-                engine::log().info("script {}: screenshot {}", where, action.path);
-            else
-                engine::log().warn("script {}: cannot write the screenshot {}", where, action.path);
-            break;
-        case Kind::Quit:
-            engine::log().info("script {}: quit", where);
-            quit();
-            break;
-        case Kind::Debug: {
-            core::GameManager* gm = gameManager();
-            const bool done =
-                gm && gm->isInit() && runDebugAction(*gm, action.debug, action.debugKey);
-            engine::log().info("script {}: debug {}{}{}: {}", where, action.debug,
-                               action.debugKey.empty() ? "" : " ", action.debugKey,
-                               done ? "done" : "refused");
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-void GameHost::applyKey(const std::string& name, bool down) {
+void GameHost::holdKey(std::string_view name, bool down) {
     const int held = down ? 1 : 0;
     if (name == "left" || name == "a") keyboardX_[0] = held;
     if (name == "right" || name == "d") keyboardX_[1] = held;
     if (name == "down" || name == "s") keyboardY_[0] = held;
     if (name == "up" || name == "w") keyboardY_[1] = held;
     if ((name == "escape" || name == "back") && down) scene_->input().backPressed = true;
-    // Headless frames keep the axes as set; a window's frames read them from the keys.
+    applyKeyboardAxes();
+}
+
+void GameHost::applyKeyboardAxes() {
     scene_->input().keyboardAxes = {static_cast<float>(keyboardX_[1] - keyboardX_[0]),
                                     static_cast<float>(keyboardY_[1] - keyboardY_[0])};
 }
@@ -398,12 +213,7 @@ void GameHost::serveApplication() {
         return;
     }
     if (!app.urlToOpen.empty()) {
-        // A window hands the address to the system (a browser, or the store on a phone);
-        // a headless run only says so.
-        if (options_.headless)
-            engine::log().info("would open {}", app.urlToOpen);
-        else if (SDL_OpenURL(app.urlToOpen.c_str()) != 0)
-            engine::log().warn("cannot open {}: {}", app.urlToOpen, SDL_GetError());
+        platform_->openUrl(app.urlToOpen);
         app.urlToOpen.clear();
     }
     if (app.reloadRequested) {
@@ -422,7 +232,7 @@ void GameHost::frames(int count) {
 }
 
 void GameHost::framesOf(int count, float realSeconds) {
-    for (int i = 0; i < count && !quitRequested_; ++i) step(realSeconds);
+    for (int i = 0; i < count && !quitRequested_; ++i) stepFrame(realSeconds);
 }
 
 void GameHost::advance(float seconds) {
@@ -438,7 +248,7 @@ void GameHost::pressPointer(Vec2 screenPoint) {
     engine::Input& in = scene_->input();
     in.pointerPosition = screenPoint;
     in.pointerDown = in.pointerHeld = true;
-    step(kFrameSeconds);
+    stepFrame(kFrameSeconds);
 }
 
 void GameHost::movePointer(Vec2 screenPoint) {
@@ -449,7 +259,7 @@ void GameHost::releasePointer() {
     engine::Input& in = scene_->input();
     in.pointerHeld = false;
     in.pointerUp = true;
-    step(kFrameSeconds);
+    stepFrame(kFrameSeconds);
 }
 
 void GameHost::setJoystick(float horizontal, float vertical) {
@@ -466,14 +276,14 @@ ui::UIManager* GameHost::uiManager() const {
 }
 
 void GameHost::settle() {
-    scene_->setScreenSize(backend_->outputSize());
+    scene_->setScreenSize(platform_->backend().outputSize());
     scene_->frame(0.0f);
     scene_->input().beginFrame();
 }
 
 bool GameHost::clickUi(std::string_view path) {
     const bool pressed = pressControl(path) == Press::Done;
-    step(kFrameSeconds);
+    stepFrame(kFrameSeconds);
     return pressed;
 }
 
@@ -497,7 +307,7 @@ GameHost::Press GameHost::pressControl(std::string_view path, bool onlyCheck) {
 
 void GameHost::pressBack() {
     scene_->input().backPressed = true;
-    step(kFrameSeconds);
+    stepFrame(kFrameSeconds);
 }
 
 void GameHost::setWallClock(std::chrono::system_clock::time_point now) {
@@ -515,9 +325,13 @@ void GameHost::foreground() {
 
 void GameHost::quit() {
     if (quitRequested_) return;
-    rememberWindowSize();
+    platform_->keepForNextRun();
     scene_->sceneRoot().broadcast("OnApplicationQuit");
     quitRequested_ = true;
+}
+
+void GameHost::draw() {
+    render(platform_->backend());
 }
 
 void GameHost::render(engine::RenderBackend& backend) {
@@ -532,167 +346,11 @@ void GameHost::render(engine::RenderBackend& backend) {
 }
 
 bool GameHost::saveScreenshot(const fs::path& file) {
-    const Vec2 size = backend_->outputSize();
+    const Vec2 size = platform_->backend().outputSize();
     engine::SoftwareCanvas canvas(static_cast<int>(size.x), static_cast<int>(size.y));
     if (!canvas.valid()) return false;
     render(canvas.backend());
     return canvas.savePng(file);
-}
-
-void GameHost::applyDisplaySettings() {
-    const engine::Application& app = *application_;
-    if (app.vsync != vsyncApplied_) {
-        SDL_RenderSetVSync(renderer_, app.vsync ? 1 : 0);
-        vsyncApplied_ = app.vsync;
-    }
-    if (app.screenMaySleep)
-        SDL_EnableScreenSaver();
-    else
-        SDL_DisableScreenSaver();
-}
-
-void GameHost::pollEvents() {
-    engine::Input& in = scene_->input();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                quit();
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                enterBackground();
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                enterForeground();
-                break;
-            case SDL_WINDOWEVENT:
-                onWindowEvent(e.window);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    in.pointerDown = in.pointerHeld = true;
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    in.pointerHeld = false;
-                    in.pointerUp = true;
-                }
-                break;
-            case SDL_MOUSEWHEEL:
-                in.wheel += static_cast<float>(e.wheel.y);
-                break;
-            case SDL_TEXTINPUT:
-                in.text += e.text.text;
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                // While a text field has the focus, keys type; they do not steer.
-                const int down = e.type == SDL_KEYDOWN && !in.textInputWanted ? 1 : 0;
-                if (e.type == SDL_KEYDOWN && in.textInputWanted) {
-                    if (e.key.keysym.sym == SDLK_BACKSPACE) ++in.textBackspaces;
-                    if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                        in.textSubmitted = true;
-                }
-                switch (e.key.keysym.sym) {
-                    case SDLK_LEFT:
-                    case SDLK_a:
-                        keyboardX_[0] = down;
-                        break;
-                    case SDLK_RIGHT:
-                    case SDLK_d:
-                        keyboardX_[1] = down;
-                        break;
-                    case SDLK_DOWN:
-                    case SDLK_s:
-                        keyboardY_[0] = down;
-                        break;
-                    case SDLK_UP:
-                    case SDLK_w:
-                        keyboardY_[1] = down;
-                        break;
-                    case SDLK_ESCAPE:
-                    case SDLK_AC_BACK:
-                        if (down && !e.key.repeat) in.backPressed = true;
-                        break;
-                    case SDLK_F11:
-                        if (down && !e.key.repeat) toggleFullscreen();
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    // The device's text input (a phone's keyboard) is open only while a field wants it.
-    if (in.textInputWanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
-        if (in.textInputWanted)
-            SDL_StartTextInput();
-        else
-            SDL_StopTextInput();
-    }
-    // Pointer position in output pixels (HiDPI windows have more pixels than points).
-    int mx = 0, my = 0, ww = 1, wh = 1;
-    SDL_GetMouseState(&mx, &my);
-    SDL_GetWindowSize(window_, &ww, &wh);
-    const Vec2 out = backend_->outputSize();
-    in.pointerPosition = {mx * out.x / static_cast<float>(std::max(ww, 1)),
-                          my * out.y / static_cast<float>(std::max(wh, 1))};
-}
-
-int GameHost::runWindow() {
-    while (windowFrame()) {
-    }
-    return error_.empty() ? 0 : 1;
-}
-
-bool GameHost::windowFrame() {
-    if (quitRequested_) return false;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 frameStart = SDL_GetPerformanceCounter();
-    if (lastFrameCounter_ == 0) lastFrameCounter_ = frameStart;
-    pollEvents();
-    if (quitRequested_) return false;
-    if (inBackground_) {
-        // Nothing runs in the background; wake for the event that brings the game back.
-        SDL_WaitEventTimeout(nullptr, 100);
-        lastFrameCounter_ = 0;  // the time away is no frame time
-        return true;
-    }
-    const float dt = static_cast<float>((frameStart - lastFrameCounter_) / freq);
-    lastFrameCounter_ = frameStart;
-    step(dt);
-    if (quitRequested_) return false;
-    render(*backend_);
-    applyDisplaySettings();
-    // Without vsync, hold the game's target frame rate instead of spinning.
-    const int target = std::max(1, application_->targetFrameRate);
-    const double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
-    const double budget = 1.0 / target;
-    if (!application_->vsync && spent < budget)
-        SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-    return true;
-}
-
-void GameHost::onWindowEvent(const SDL_WindowEvent& event) {
-    switch (event.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            enterBackground();
-            break;
-        // A window comes back restored, maximised or just shown again, as the desktop likes.
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            enterForeground();
-            break;
-        default:
-            break;
-    }
 }
 
 // As a phone does with an app that leaves the screen: the game saves, its sounds stop and
@@ -701,12 +359,13 @@ void GameHost::enterBackground() {
     if (inBackground_) return;
     inBackground_ = true;
     engine::log().info("the game goes to the background");
-    rememberWindowSize();
+    platform_->keepForNextRun();
     background();
     Mix_Pause(-1);
     // Keys and the button let go in another window never come back up here: the squid
     // must not swim on by itself when the game returns.
     keyboardX_[0] = keyboardX_[1] = keyboardY_[0] = keyboardY_[1] = 0;
+    applyKeyboardAxes();
     engine::Input& in = scene_->input();
     if (in.pointerHeld) {
         in.pointerHeld = false;
@@ -720,49 +379,6 @@ void GameHost::enterForeground() {
     engine::log().info("the game comes back from the background");
     Mix_Resume(-1);
     foreground();
-}
-
-void GameHost::toggleFullscreen() {
-    if (!window_) return;
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (!fullscreen) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        windowedSize_ = Vec2{static_cast<float>(w), static_cast<float>(h)};
-    }
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        engine::log().warn("cannot switch fullscreen {}: {}", fullscreen ? "off" : "on",
-                           SDL_GetError());
-        return;
-    }
-    if (fullscreen) windowedSize_.reset();
-}
-
-void GameHost::setWindowIcon() {
-    const fs::path file = options_.dataDir / "Img" / "App" / "icon.svg";
-    SDL_Surface* icon = IMG_Load(file.string().c_str());
-    if (!icon) {
-        engine::log().warn("no window icon from {}: {}", file.string(), IMG_GetError());
-        return;
-    }
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
-}
-
-void GameHost::rememberWindowSize() {
-#ifdef __ANDROID__
-    return;  // a phone's window is its screen
-#endif
-    if (!window_) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    WindowSize size{w, h};
-    // Fullscreen is the screen's size; the next run opens at the window's own.
-    if (windowedSize_)
-        size = {static_cast<int>(windowedSize_->x), static_cast<int>(windowedSize_->y)};
-    else if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED))
-        return;
-    writeWindowSize(saveDir_ / kWindowFileName, size);
 }
 
 }  // namespace app

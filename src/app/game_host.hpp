@@ -9,17 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/host_platform.hpp"
 #include "app/input_script.hpp"
 #include "engine/math.hpp"
 #include "engine/scene.hpp"
 
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_WindowEvent;
-
-namespace engine {
-class RenderBackend;
-}
 namespace core {
 class GameManager;
 }
@@ -56,17 +50,19 @@ struct HostOptions {
     std::optional<std::chrono::system_clock::time_point> wallClock;
 };
 
-// Builds the scene and runs its frames: in a window with the real clock, or headless
-// with a fixed virtual screen, a seeded random source and frames as fast as asked.
-// Tests drive the real game through it.
+// The shared host: builds the scene, runs its frames, plays input scripts and answers the
+// tests. Where it runs (a desktop window, headless with a fixed virtual screen, a browser
+// page) is its platform's business (`HostPlatform`). Headless it has a seeded random
+// source and runs frames as fast as asked. Tests drive the real game through it.
 class GameHost {
   public:
-    explicit GameHost(HostOptions options);
+    // The platform comes from the options (`makePlatform`) unless one is given.
+    explicit GameHost(HostOptions options, std::unique_ptr<HostPlatform> platform = nullptr);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
-    // Opens the window (if any) and builds the scene. On failure returns false and
+    // Opens the platform's screen and builds the scene. On failure returns false and
     // `error()` names the file and the problem.
     bool start();
     const std::string& error() const { return error_; }
@@ -77,6 +73,8 @@ class GameHost {
     ui::UIManager* uiManager() const;
     const HostOptions& options() const { return options_; }
     const std::filesystem::path& saveDir() const { return saveDir_; }
+    HostPlatform& platform() { return *platform_; }
+    engine::Application& application() { return *application_; }
 
     // Headless driving, in 60 Hz frames.
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -84,6 +82,10 @@ class GameHost {
     // Frames of another length, e.g. one physics step each for the balance simulation.
     void framesOf(int count, float realSeconds);
     void advance(float seconds);
+    // One frame of `realSeconds` (the script's due actions, then the scene's frame), as a
+    // platform's loop runs it; `draw` then shows it on the platform's screen.
+    void stepFrame(float realSeconds);
+    void draw();
     // A press and release at a screen point (pixels, y down), over two frames.
     void tap(engine::Vec2 screenPoint);
     // The primary pointer goes down at a screen point and is held (one frame runs), moves
@@ -93,6 +95,9 @@ class GameHost {
     void releasePointer();
     // The keyboard joystick, each axis -1 ... 1; stays until changed.
     void setJoystick(float horizontal, float vertical);
+    // A steering key ("left", "right", "up", "down", or "w", "a", "s", "d") held or let go;
+    // "escape" or "back" going down is the back key.
+    void holdKey(std::string_view name, bool down);
     void pressBack();
     // Runs the scene's start-up in a frame of no time and no input, so that what it builds
     // (the rows of the interface's lists) is there to check a script against.
@@ -102,25 +107,22 @@ class GameHost {
     // it is not shown, not interactable or no control.
     bool clickUi(std::string_view path);
     void setWallClock(std::chrono::system_clock::time_point now);
-    // The app goes to the background and comes back.
+    // The app goes to the background and comes back (the game's own messages only).
     void background();
     void foreground();
+    // As a phone does with an app that leaves the screen: the game saves, its sounds stop,
+    // what was held is let go, and no frame runs until `enterForeground`.
+    void enterBackground();
+    void enterForeground();
+    // The app is in the background: minimised, or the window lost the focus (on a phone,
+    // another app came to the front). The game has saved and no frame runs.
+    bool inBackground() const { return inBackground_; }
     // Asks the game to quit (it saves); the host stops after this frame.
     void quit();
     bool quitRequested() const { return quitRequested_; }
 
     // Renders the current frame through the software renderer into a PNG file.
     bool saveScreenshot(const std::filesystem::path& file);
-
-    // Window mode: runs until the player closes the window. Returns the exit code.
-    int runWindow();
-    // Window mode: one frame of the window's loop (events, then a frame unless the game
-    // is in the background). False once the run is over.
-    bool windowFrame();
-    SDL_Window* window() const { return window_; }
-    // The app is in the background: minimised, or the window lost the focus (on a phone,
-    // another app came to the front). The game has saved and no frame runs.
-    bool inBackground() const { return inBackground_; }
 
     // Plays a checked script from the next frame on, on the host's real clock: the time
     // the frames have run, which goes on while the game is paused (headless, 1/60 s a frame).
@@ -141,22 +143,13 @@ class GameHost {
     Press pressControl(std::string_view path, bool onlyCheck = false);
     // Carries out what the game asked of the application during the last frame.
     void serveApplication();
-    void step(float realSeconds);
-    void pollEvents();
-    void onWindowEvent(const SDL_WindowEvent& event);
-    void enterBackground();
-    void enterForeground();
-    void toggleFullscreen();
-    void setWindowIcon();
-    void rememberWindowSize();
-    void applyDisplaySettings();
     void render(engine::RenderBackend& backend);
     // Feeds the script's actions that are due into this frame's input.
     void runScript();
     void runAction(const ScriptAction& action);
     bool startPointerAction(const ScriptAction& action);
     void moveGesture();
-    void applyKey(const std::string& name, bool down);
+    void applyKeyboardAxes();
 
     HostOptions options_;
     std::filesystem::path saveDir_;
@@ -166,16 +159,9 @@ class GameHost {
     std::unique_ptr<SceneStart> sceneStart_;
     std::string error_;
     bool quitRequested_ = false;
-    bool sdlVideo_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<engine::RenderBackend> backend_;
+    std::unique_ptr<HostPlatform> platform_;
     std::shared_ptr<engine::Application> application_ = std::make_shared<engine::Application>();
-    bool vsyncApplied_ = true;
     bool inBackground_ = false;
-    // The window's size before it went fullscreen, which is what the next run opens at.
-    std::optional<engine::Vec2> windowedSize_;
-    std::uint64_t lastFrameCounter_ = 0;
     std::optional<std::chrono::system_clock::time_point> wallClock_;
     int keyboardX_[2] = {0, 0};  // left, right held
     int keyboardY_[2] = {0, 0};  // down, up held

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/field_reader.hpp"
+#include "engine/json_depth.hpp"
 #include "engine/log.hpp"
 #include "engine/rounding.hpp"
 
@@ -23,12 +24,15 @@ namespace {
 using nlohmann::json;
 
 // Builds the document event by event, like the library's own parser, but keeps what it
-// built when the text breaks off, so a save cut short still gives its complete parts.
+// built when the text breaks off, so a save cut short still gives its complete parts. A
+// container that would open deeper than kMaxJsonDepth is left out (its member reads as
+// absent), so no walk over the result can run out of stack, and the members beside it stay.
 class SalvagingBuilder : public json::json_sax_t {
   public:
     json root;
     std::size_t errorAt = std::string_view::npos;
     bool lastWasNumber = false;
+    bool leftOutDeep = false;
 
     bool null() override { return place(nullptr); }
     bool boolean(bool value) override { return place(value); }
@@ -38,6 +42,7 @@ class SalvagingBuilder : public json::json_sax_t {
     bool string(string_t& value) override { return place(value); }
     bool binary(binary_t&) override { return place(nullptr); }
     bool key(string_t& name) override {
+        if (skipping_ > 0) return true;
         lastWasNumber = false;
         key_ = name;
         return true;
@@ -73,6 +78,7 @@ class SalvagingBuilder : public json::json_sax_t {
   private:
     template <class Value>
     bool place(Value&& value) {
+        if (skipping_ > 0) return true;
         lastWasNumber = false;
         if (open_.empty()) {
             root = json(std::forward<Value>(value));
@@ -92,6 +98,11 @@ class SalvagingBuilder : public json::json_sax_t {
         return true;
     }
     bool open(json container) {
+        if (skipping_ > 0 || open_.size() >= engine::kMaxJsonDepth) {
+            ++skipping_;
+            leftOutDeep = true;
+            return true;
+        }
         lastWasNumber = false;
         if (open_.empty()) {
             root = std::move(container);
@@ -110,6 +121,10 @@ class SalvagingBuilder : public json::json_sax_t {
         return true;
     }
     bool close() {
+        if (skipping_ > 0) {
+            --skipping_;
+            return true;
+        }
         lastWasNumber = false;
         if (!open_.empty()) open_.pop_back();
         return true;
@@ -117,6 +132,7 @@ class SalvagingBuilder : public json::json_sax_t {
 
     std::vector<json*> open_;  // the containers not yet closed, outermost first
     std::string key_;
+    std::size_t skipping_ = 0;  // levels open inside a container left out for its depth
 };
 
 }  // namespace
@@ -125,6 +141,12 @@ std::optional<nlohmann::json> parseObject(std::string_view text, std::string_vie
                                           Problems& problems) {
     SalvagingBuilder builder;
     const bool whole = json::sax_parse(text, &builder);
+    if (builder.leftOutDeep) {
+        const std::string problem = "a value nests deeper than " +
+                                    std::to_string(engine::kMaxJsonDepth) + " levels; left out";
+        engine::log().warn("{}: {}", what, problem);
+        problems.push_back(problem);
+    }
     if (whole) {
         if (builder.root.is_object()) return std::move(builder.root);
         engine::log().warn("{}: the stored text is not a JSON object", what);

@@ -1,5 +1,7 @@
 #include "engine/content_json.hpp"
 
+#include "engine/json_depth.hpp"
+
 #include <cmath>
 #include <limits>
 #include <set>
@@ -73,6 +75,10 @@ bool beyondFloat(const json& value) {
 
 std::optional<json> parseContentJson(std::string_view text, const std::string& file,
                                      std::string& error) {
+    if (!jsonDepthWithin(text)) {
+        error = file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     PathTracker path;
     std::string problem;
     const json::parser_callback_t watch = [&](int, json::parse_event_t event, json& parsed) {

@@ -41,7 +41,7 @@ void UIManager::fillAttCell(engine::GameObject& cell, const core::AttItem& day) 
         desc = engine::format(term("att_pet"), term("pet_" + day.reward));
     } else if (type == "gene") {
         picture = "Img/UI/Common/gene";
-        desc = amount + " DNA";
+        desc = engine::format(term("att_dna"), amount);
     } else if (type == "fish") {
         picture = "Img/UI/Fish/" + day.reward;
         desc = engine::format(term("att_food"), term("fish_" + day.reward));

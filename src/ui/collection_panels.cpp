@@ -238,20 +238,19 @@ void UIManager::toggleBox(bool flag, const std::string& type, int value, int cou
     if (!box || !gm) return;
     struct Look {
         const char* type;
-        const char* title;  // a term, or the literal title when `literal`
-        bool literal;
+        const char* title;  // a term
         engine::GameObject* picture;
         const char* desc;
         const char* plain;
         const char* more;
     };
     const Look looks[] = {
-        {"cucumber", "cucumber", false, boxCcbImg, "cucumber_msg", "fish_count", "ads_cucumber"},
-        {"gene", "DNA", true, boxGeneImg, "dna_msg", "count_ea", "ads_count"},
-        {"coin", "tab_coin", false, boxCoinImg, "coin", "count_ea", "ads_count"}};
+        {"cucumber", "cucumber", boxCcbImg, "cucumber_msg", "fish_count", "ads_cucumber"},
+        {"gene", "box_dna", boxGeneImg, "dna_msg", "count_ea", "ads_count"},
+        {"coin", "tab_coin", boxCoinImg, "coin", "count_ea", "ads_count"}};
     for (const Look& look : looks) {
         if (type != look.type) continue;
-        setText(boxTitle, look.literal ? std::string(look.title) : term(look.title));
+        setText(boxTitle, term(look.title));
         for (engine::GameObject* picture : {boxCcbImg, boxGeneImg, boxCoinImg})
             if (picture) picture->setActive(picture == look.picture);
         setText(boxDesc, engine::format(term(look.desc), value));

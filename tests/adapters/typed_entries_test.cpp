@@ -25,7 +25,7 @@ TEST(TypedEntriesTest, EveryTypeRoundTripsAtItsLimits) {
 // its value, and its stored form is kept aside as text under "<key>_damaged".
 TEST(TypedEntriesTest, ReadsWhatItCanKeepsTheRestAsideAndRefusesWhatIsNotADocument) {
     struct Case {
-        const char* text;
+        std::string text;
         std::optional<Entries> entries;  // nothing: refused
     };
     const std::string record = R"({"current_coin":1422,"current_level":4})";
@@ -61,6 +61,10 @@ TEST(TypedEntriesTest, ReadsWhatItCanKeepsTheRestAsideAndRefusesWhatIsNotADocume
         {R"({"format":"squid-save","version":1})", std::nullopt},
         {R"([1,2])", std::nullopt},
         {"", std::nullopt},
+        // Nested past any walk's stack: refused whole, so the file is kept aside as it is.
+        {R"({"format":"squid-save","version":1,"entries":{"x":{"type":"weird","value":)" +
+             std::string(100000, '[') + std::string(100000, ']') + "}}}",
+         std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(readEntries(c.text, "squid-save"), c.entries) << c.text;

@@ -195,6 +195,25 @@ TEST(SquidGeneration, ReadsLenientlyAndSaysWhatWasNotReadAsWritten) {
     }
 }
 
+// A member nested past any walk's stack is left out at the parse; the members beside it,
+// and in a table the other entries, still read.
+TEST(SquidGeneration, AMemberNestedTooDeepCostsOnlyItself) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::vector<std::string> problems;
+    const auto record = SquidGeneration::fromJson(
+        R"({"current_level":7,"current_exp":)" + deep + R"(,"current_coin":40})", &problems);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->current_level, 7);
+    EXPECT_EQ(record->current_coin, 40);
+    EXPECT_FALSE(problems.empty());
+
+    const auto levels = fishLevelTableFromJson(R"({"fish_level_list":[{"key":"tuna","level":)" +
+                                               deep + R"(},{"key":"cod","level":2}]})");
+    ASSERT_TRUE(levels);
+    ASSERT_NE(levels->find("cod"), nullptr);
+    EXPECT_EQ(levels->find("cod")->level, 2);
+}
+
 // ---- Fish levels, counts and the ledger ----
 
 TEST(OrderedTable, ReplacingKeepsTheFirstPositionAndErasingKeepsTheRestInOrder) {
@@ -400,6 +419,15 @@ TEST_F(TimeText, ReadsTheCommonCulturesLeniently) {
         {"2026-03-01T14:05:09+25:00", std::nullopt},
         {"2026-03-01 14:05:09 tomorrow", std::nullopt},
         {"12026-03-01 14:05:09", std::nullopt},
+        // Years the 64-bit nanosecond clock (or the time away from now) cannot hold.
+        {"1970-01-01 00:00:00", utc(1970, 1, 1, 0, 0, 0)},
+        {"2199-12-31T23:59:59Z", utc(2199, 12, 31, 23, 59, 59)},
+        {"1969-12-31 23:59:59", std::nullopt},
+        {"2200-01-01 00:00:00", std::nullopt},
+        {"9999-12-31 23:59:00", std::nullopt},
+        {"9999-12-31T23:59:00Z", std::nullopt},
+        {"12/31/9999 11:59:00 PM", std::nullopt},
+        {"1.1.1600 10:00:00", std::nullopt},
         {"2026-03-01", std::nullopt},
         {"14:05:09", std::nullopt},
         {"garbage", std::nullopt},
@@ -416,8 +444,10 @@ TEST_F(TimeText, DatesAreTheLocalDayAndReadAsLocalMidnight) {
     EXPECT_EQ(parseStoredDate("2026-03-02"), utc(2026, 3, 1, 22, 0));
     EXPECT_EQ(parseStoredDate(formatStoredDate(utc(2024, 2, 29, 12))), utc(2024, 2, 28, 22, 0));
 
-    for (const char* bad : {"2026-02-30", "2025-02-29", "2026-13-01", "2026-03-02 10:00:00",
-                            "02/03/2026", "2026-03", "", "yesterday"}) {
+    EXPECT_EQ(parseStoredDate("2199-12-31"), utc(2199, 12, 30, 22, 0));
+    for (const char* bad :
+         {"2026-02-30", "2025-02-29", "2026-13-01", "2026-03-02 10:00:00", "02/03/2026", "2026-03",
+          "", "yesterday", "9999-12-31", "2200-01-01", "1677-09-21", "1969-12-31"}) {
         EXPECT_EQ(parseStoredDate(bad), std::nullopt) << '"' << bad << '"';
     }
 }

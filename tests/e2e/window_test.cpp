@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "adapters/paths.hpp"
+#include "app/desktop_window.hpp"
 #include "app/game_host.hpp"
 #include "app/window_memory.hpp"
 #include "core/game_manager.hpp"
@@ -19,6 +20,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+app::DesktopWindow& window(app::GameHost& host) {
+    return *app::DesktopWindow::of(host);
+}
 
 // The shipped game in a real window of SDL's display-less video driver.
 std::unique_ptr<app::GameHost> openWindow(const fs::path& saveDir, bool sizeGiven = false) {
@@ -35,7 +40,7 @@ void pushWindowEvent(app::GameHost& host, SDL_WindowEventID id) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = static_cast<Uint8>(id);
-    e.window.windowID = SDL_GetWindowID(host.window());
+    e.window.windowID = SDL_GetWindowID(window(host).window());
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
@@ -52,14 +57,14 @@ void pressKey(SDL_Keycode key) {
     sendKey(key, SDL_KEYUP);
 }
 
-app::WindowSize sizeOf(const app::GameHost& host) {
+app::WindowSize sizeOf(app::GameHost& host) {
     app::WindowSize size;
-    SDL_GetWindowSize(host.window(), &size.width, &size.height);
+    SDL_GetWindowSize(window(host).window(), &size.width, &size.height);
     return size;
 }
 
-bool fullscreen(const app::GameHost& host) {
-    return (SDL_GetWindowFlags(host.window()) & SDL_WINDOW_FULLSCREEN) != 0;
+bool fullscreen(app::GameHost& host) {
+    return (SDL_GetWindowFlags(window(host).window()) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 }  // namespace
@@ -78,24 +83,24 @@ TEST(Window, GoingToTheBackgroundSavesAndStopsTheGameUntilItComesBack) {
         test_support::ScopedTempDir saves("squid-e2e-window");
         auto host = openWindow(saves.path());
         while (!(core::GameManager::getGm() && core::GameManager::getGm()->isInit()))
-            ASSERT_TRUE(host->windowFrame());
+            ASSERT_TRUE(window(*host).frame());
         const fs::path saveFile = saves.path() / adapters::kSaveFileName;
         fs::remove(saveFile);
 
         // The player is steering when the game leaves; the key comes up in another window.
         sendKey(SDLK_RIGHT, SDL_KEYDOWN);
-        ASSERT_TRUE(host->windowFrame());
+        ASSERT_TRUE(window(*host).frame());
         ASSERT_GT(host->scene().input().keyboardAxes.x, 0.0f);
         pushWindowEvent(*host, c.away);
-        ASSERT_TRUE(host->windowFrame());
+        ASSERT_TRUE(window(*host).frame());
         EXPECT_TRUE(host->inBackground());
         EXPECT_TRUE(fs::exists(saveFile)) << "no save on going to the background";
         const double away = host->scene().clock().time;
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(host->windowFrame());
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(window(*host).frame());
         EXPECT_EQ(host->scene().clock().time, away);
 
         pushWindowEvent(*host, c.back);
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(host->windowFrame());
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(window(*host).frame());
         EXPECT_FALSE(host->inBackground());
         EXPECT_GT(host->scene().clock().time, away);
         EXPECT_EQ(host->scene().input().keyboardAxes.x, 0.0f) << "the squid swims on by itself";
@@ -108,7 +113,7 @@ TEST(Window, F11TogglesFullscreen) {
     ASSERT_FALSE(fullscreen(*host));
     for (const bool expected : {true, false, true}) {
         pressKey(SDLK_F11);
-        ASSERT_TRUE(host->windowFrame());
+        ASSERT_TRUE(window(*host).frame());
         EXPECT_EQ(fullscreen(*host), expected);
     }
 }
@@ -133,11 +138,11 @@ TEST(Window, TheNextRunOpensAtTheSizeThePlayerLeftTheWindowAt) {
         test_support::ScopedTempDir saves("squid-e2e-window");
         {
             auto host = openWindow(saves.path());
-            SDL_SetWindowSize(host->window(), left.width, left.height);
-            ASSERT_TRUE(host->windowFrame());
+            SDL_SetWindowSize(window(*host).window(), left.width, left.height);
+            ASSERT_TRUE(window(*host).frame());
             if (c.leaveFullscreen) {
                 pressKey(SDLK_F11);
-                ASSERT_TRUE(host->windowFrame());
+                ASSERT_TRUE(window(*host).frame());
                 ASSERT_TRUE(fullscreen(*host));
             }
             host->quit();

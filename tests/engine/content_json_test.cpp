@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/content_json.hpp"
+#include "engine/json_depth.hpp"
 
 using engine::parseContentJson;
 
@@ -55,4 +56,22 @@ TEST(ContentJson, AcceptsWhatFitsTheGame) {
     EXPECT_TRUE(error.empty());
     EXPECT_EQ(parsed->at("b").at("key"), 2);
     EXPECT_EQ(parsed->at("rows").size(), 2u);
+}
+
+// A scene or template nested thousands deep would overflow the stack of every walk over
+// its objects; the deepest the game may take still reads.
+TEST(ContentJson, RefusesNestingDeeperThanTheLimit) {
+    const auto nestedObjects = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 1; i < depth; ++i) text += R"({"name": "d", "children": [)";
+        text += "{}";
+        for (std::size_t i = 1; i < depth; ++i) text += "]}";
+        return text;
+    };
+    std::string error;
+    EXPECT_TRUE(
+        parseContentJson(nestedObjects(engine::kMaxJsonDepth / 2), "Scene/game.json", error))
+        << error;
+    EXPECT_FALSE(parseContentJson(nestedObjects(100000), "Scene/game.json", error));
+    EXPECT_EQ(error, "Scene/game.json: nested deeper than 256 levels");
 }

@@ -23,8 +23,9 @@ TEST_F(Calendar, EachDayShowsItsRewardAndDay) {
         {"layer_panel/att/panel/wrapper/top/d1", engine::format(tr("att_day"), 1),
          engine::format(tr("coin"), engine::format("{0:#,###}", d1.value * d1.count))},
         {"layer_panel/att/panel/wrapper/top2/d3", engine::format(tr("att_day"), 3),
-         engine::format("{0:#,###} DNA",
-                        gm->data().getAttItem("d3")->value * gm->data().getAttItem("d3")->count)},
+         engine::format(tr("att_dna"),
+                        engine::format("{0:#,###}", gm->data().getAttItem("d3")->value *
+                                                        gm->data().getAttItem("d3")->count))},
         {"layer_panel/att/panel/wrapper/top2/d4", engine::format(tr("att_day"), 4),
          engine::format(tr("att_pet"), tr(("pet_" + gm->data().getAttItem("d4")->reward).c_str()))},
     };

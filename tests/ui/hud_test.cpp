@@ -48,6 +48,32 @@ TEST_F(Hud, CoinsReadInThousandsFromTenThousandOnTheHudAndInTheFishBook) {
     }
 }
 
+// Numbers follow the language they are shown in: a decimal comma and "." between digit
+// groups in Spanish, and back to the English way after switching back.
+TEST_F(Hud, NumbersAreWrittenInTheWayOfTheCurrentLanguage) {
+    struct Case {
+        const char* language;
+        const char* weight;
+        const char* coins;
+        const char* calendarCoins;
+    };
+    const Case cases[] = {{"es", "3,3/25(kg)", "12,3K", "1.000"},
+                          {"en", "3.3/25(kg)", "12.3K", "1,000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        restartIn(c.language);
+        ASSERT_EQ(gm->data().getCurrentLevelInfo(1)->level_up_exp, 25.0f) << "the cases' table";
+        gm->getSquidGen().current_exp = 3.25f;
+        gm->getSquidGen().current_coin = 12345;
+        um->refreshTopExp();
+        um->refreshTopCoin();
+        EXPECT_EQ(textAt("floating_panel/top_up/left/exp/fill_area/exp_per"), c.weight);
+        EXPECT_EQ(textAt("floating_panel/top_up/left/coin/value"), c.coins);
+        EXPECT_EQ(textAt("layer_panel/att/panel/wrapper/top/d1/desc"),
+                  engine::format(gm->localization().translate("coin"), c.calendarCoins));
+    }
+}
+
 TEST_F(Hud, TheLevelLineShowsLevelAndGeneration) {
     gm->getSquidGen().current_level = 4;
     gm->getSquidGen().current_generation = 2;
@@ -200,7 +226,7 @@ TEST_F(Hud, TheRewardBoxShowsTheRewardByType) {
     const auto t = [&](const char* key) { return gm->localization().translate(key); };
     const std::vector<Case> cases = {
         {"cucumber", t("cucumber"), "cucumber", "cucumber_msg", "fish_count", "ads_cucumber"},
-        {"gene", "DNA", "gene", "dna_msg", "count_ea", "ads_count"},
+        {"gene", t("box_dna"), "gene", "dna_msg", "count_ea", "ads_count"},
         {"coin", t("tab_coin"), "coin", "coin", "count_ea", "ads_count"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

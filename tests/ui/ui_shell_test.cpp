@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,8 +9,10 @@
 #include "adapters/preferences.hpp"
 #include "core/store_keys.hpp"
 #include "engine/application.hpp"
+#include "engine/format.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "ui_fixture.hpp"
 
 namespace {
@@ -242,7 +246,8 @@ TEST_F(Shell, TheCodeDialogOpensTheDebugPanelOnlyForTheRightCodeWhereTestingIsAl
         EXPECT_EQ(isOpen("layer_panel/config"), c.settingsStay);
         EXPECT_EQ(isOpen("layer_panel/debug"), c.debugOpens);
         if (c.settingsStay) {
-            EXPECT_EQ(textAt("confirm_layer/msg/text"), std::string("unknown: ") + c.typed);
+            EXPECT_EQ(textAt("confirm_layer/msg/text"),
+                      engine::format(gm->localization().translate("code_unknown_msg"), c.typed));
         }
         um->toggleDebug(false);
         um->toggleConfig(false);
@@ -358,6 +363,33 @@ TEST_F(Shell, ALanguageButtonRestartsTheGameInItsLanguage) {
     EXPECT_NE(textAt("layer_panel/config/title"), "Settings");
 }
 
+// What English spells out, Spanish says in its own words: the reward box's title, the
+// calendar's DNA day and the code dialog's answer.
+TEST_F(Shell, SpanishSaysInItsOwnWordsWhatEnglishSpellsOut) {
+    restartIn("es");
+    const auto t = [this](const char* key) { return gm->localization().translate(key); };
+    host->advance(3.5f);  // past the start-up cover
+    um->toggleBox(true, "gene", 30, 5);
+    const std::string title = textAt("layer_panel/box/panel/banner/Text");
+    um->toggleBox(false, {}, 0, 0);
+    const core::AttItem& d3 = *gm->data().getAttItem("d3");
+    const std::string calendar = textAt("layer_panel/att/panel/wrapper/top2/d3/desc");
+    ASSERT_TRUE(click("floating_panel/top_right/config"));
+    ASSERT_TRUE(click("layer_panel/config/panel/wrapper/section3/btn/code"));
+    object("confirm_layer/code/panel/desc/input").get<engine::InputField>()->setText("hello");
+    ASSERT_TRUE(click("confirm_layer/code/ok"));
+    const std::string toast = textAt("confirm_layer/msg/text");
+
+    EXPECT_EQ(title, t("box_dna"));
+    EXPECT_EQ(calendar,
+              engine::format(t("att_dna"), engine::format("{0:#,###}", d3.value * d3.count)));
+    EXPECT_EQ(toast, engine::format(t("code_unknown_msg"), "hello"));
+    for (const std::string& text : {title, calendar, toast}) {
+        EXPECT_EQ(text.find("DNA"), std::string::npos) << text;
+        EXPECT_EQ(text.find("unknown"), std::string::npos) << text;
+    }
+}
+
 // The testers' way into the balance simulation: the squid of the scene's settings takes
 // over at once and plays by itself.
 TEST_F(Shell, TheDebugPanelsSimulateButtonStartsTheSimulationWithTheScenesSettings) {
@@ -372,4 +404,33 @@ TEST_F(Shell, TheDebugPanelsSimulateButtonStartsTheSimulationWithTheScenesSettin
     EXPECT_EQ(gm->getSquidGen().current_level, 3);
     EXPECT_EQ(gm->simFishCount.at("lv1"), 2 * gm->simFishCountConst);
     EXPECT_FALSE(gm->isPaused()) << "no egg: play goes on";
+}
+
+namespace {
+
+// WCAG's relative luminance of a colour and the contrast ratio of two.
+float luminance(engine::Color c) {
+    const auto linear = [](float v) {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float contrast(engine::Color a, engine::Color b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+}  // namespace
+
+// The toast shows over open panels: nothing of them shows through its sheet, and its words
+// stand out from the sheet.
+TEST_F(Shell, TheToastIsReadableOverAnything) {
+    um->toggleFishBook(true);
+    um->setMsg("message");
+    const auto* sheet = object("confirm_layer/msg").get<engine::UiImage>();
+    const auto* words = object("confirm_layer/msg/text").get<engine::Text>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(words, nullptr);
+    EXPECT_GE(sheet->color().a, 0.99f) << "panel content shows through the toast";
+    EXPECT_GE(contrast(sheet->color(), words->color()), 7.0f);
 }

@@ -1,0 +1,277 @@
+#include "app/desktop_window.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/game_host.hpp"
+#include "app/window_memory.hpp"
+#include "engine/log.hpp"
+#include "engine/render/sdl_backend.hpp"
+#include "engine/resources.hpp"
+#include "engine/scene.hpp"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+
+DesktopWindow::DesktopWindow(GameHost& host) : host_(host) {}
+
+DesktopWindow::~DesktopWindow() {
+    backend_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+DesktopWindow* DesktopWindow::of(GameHost& host) {
+    return dynamic_cast<DesktopWindow*>(&host.platform());
+}
+
+int DesktopWindow::preloadThreadsWhileOpening() const {
+    // A window's renderer starts slower with every thread that rasterises beside it (they
+    // contend for the same memory), so only a few do until it is up.
+    constexpr int kThreadsWhileTheWindowOpens = 2;
+    return kThreadsWhileTheWindowOpens;
+}
+
+bool DesktopWindow::open(std::string& error) {
+    const HostOptions& options = host_.options();
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    // A finger is the pointer (and so the joystick), and the phone's back key reaches the
+    // game as the back key instead of closing it.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    sdlVideo_ = true;
+    WindowSize size{static_cast<int>(options.windowSize.x), static_cast<int>(options.windowSize.y)};
+    if (!options.windowSizeGiven)
+        size = readWindowSize(host_.saveDir() / kWindowFileName).value_or(size);
+    window_ =
+        SDL_CreateWindow("Squid Sea", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                         size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    setWindowIcon();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    backend_ = std::make_unique<engine::SdlRenderBackend>(renderer_);
+    return true;
+}
+
+void DesktopWindow::openUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0)
+        engine::log().warn("cannot open {}: {}", url, SDL_GetError());
+}
+
+int DesktopWindow::run() {
+    while (frame()) {
+    }
+    return host_.error().empty() ? 0 : 1;
+}
+
+bool DesktopWindow::frame() {
+    if (host_.quitRequested()) return false;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    if (lastFrameCounter_ == 0) lastFrameCounter_ = frameStart;
+    pollEvents();
+    if (host_.quitRequested()) return false;
+    if (host_.inBackground()) {
+        // Nothing runs in the background; wake for the event that brings the game back.
+        SDL_WaitEventTimeout(nullptr, 100);
+        lastFrameCounter_ = 0;  // the time away is no frame time
+        return true;
+    }
+    const float dt = static_cast<float>((frameStart - lastFrameCounter_) / freq);
+    lastFrameCounter_ = frameStart;
+    host_.stepFrame(dt);
+    if (host_.quitRequested()) return false;
+    host_.draw();
+    applyDisplaySettings();
+    // Without vsync, hold the game's target frame rate instead of spinning.
+    const engine::Application& app = host_.application();
+    const int target = std::max(1, app.targetFrameRate);
+    const double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
+    const double budget = 1.0 / target;
+    if (!app.vsync && spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    return true;
+}
+
+void DesktopWindow::applyDisplaySettings() {
+    const engine::Application& app = host_.application();
+    if (app.vsync != vsyncApplied_) {
+        SDL_RenderSetVSync(renderer_, app.vsync ? 1 : 0);
+        vsyncApplied_ = app.vsync;
+    }
+    if (app.screenMaySleep)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+void DesktopWindow::pollEvents() {
+    engine::Input& in = host_.scene().input();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                host_.quit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                host_.enterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                host_.enterForeground();
+                break;
+            case SDL_WINDOWEVENT:
+                onWindowEvent(e.window);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    in.pointerDown = in.pointerHeld = true;
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    in.pointerHeld = false;
+                    in.pointerUp = true;
+                }
+                break;
+            case SDL_MOUSEWHEEL:
+                in.wheel += static_cast<float>(e.wheel.y);
+                break;
+            case SDL_TEXTINPUT:
+                in.text += e.text.text;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                // While a text field has the focus, keys type; they do not steer.
+                const bool down = e.type == SDL_KEYDOWN && !in.textInputWanted;
+                if (e.type == SDL_KEYDOWN && in.textInputWanted) {
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) ++in.textBackspaces;
+                    if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                        in.textSubmitted = true;
+                }
+                switch (e.key.keysym.sym) {
+                    case SDLK_LEFT:
+                    case SDLK_a:
+                        host_.holdKey("left", down);
+                        break;
+                    case SDLK_RIGHT:
+                    case SDLK_d:
+                        host_.holdKey("right", down);
+                        break;
+                    case SDLK_DOWN:
+                    case SDLK_s:
+                        host_.holdKey("down", down);
+                        break;
+                    case SDLK_UP:
+                    case SDLK_w:
+                        host_.holdKey("up", down);
+                        break;
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK:
+                        if (down && !e.key.repeat) in.backPressed = true;
+                        break;
+                    case SDLK_F11:
+                        if (down && !e.key.repeat) toggleFullscreen();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // The device's text input (a phone's keyboard) is open only while a field wants it.
+    if (in.textInputWanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (in.textInputWanted)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    // Pointer position in output pixels (HiDPI windows have more pixels than points).
+    int mx = 0, my = 0, ww = 1, wh = 1;
+    SDL_GetMouseState(&mx, &my);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Vec2 out = backend_->outputSize();
+    in.pointerPosition = {mx * out.x / static_cast<float>(std::max(ww, 1)),
+                          my * out.y / static_cast<float>(std::max(wh, 1))};
+}
+
+void DesktopWindow::onWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            host_.enterBackground();
+            break;
+        // A window comes back restored, maximised or just shown again, as the desktop likes.
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            host_.enterForeground();
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopWindow::toggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        windowedSize_ = Vec2{static_cast<float>(w), static_cast<float>(h)};
+    }
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        engine::log().warn("cannot switch fullscreen {}: {}", fullscreen ? "off" : "on",
+                           SDL_GetError());
+        return;
+    }
+    if (fullscreen) windowedSize_.reset();
+}
+
+void DesktopWindow::setWindowIcon() {
+    const fs::path file = host_.options().dataDir / "Img" / "App" / "icon.svg";
+    SDL_Surface* icon = IMG_Load(file.string().c_str());
+    if (!icon) {
+        engine::log().warn("no window icon from {}: {}", file.string(), IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void DesktopWindow::keepForNextRun() {
+#ifdef __ANDROID__
+    return;  // a phone's window is its screen
+#endif
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    WindowSize size{w, h};
+    // Fullscreen is the screen's size; the next run opens at the window's own.
+    if (windowedSize_)
+        size = {static_cast<int>(windowedSize_->x), static_cast<int>(windowedSize_->y)};
+    else if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED))
+        return;
+    writeWindowSize(host_.saveDir() / kWindowFileName, size);
+}
+
+}  // namespace app
