@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +53,12 @@ class GameObject : public Tracked {
     void setParent(GameObject* parent, bool worldPositionStays = true);
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
+    // Room for `count` children (with those that come and go, as a pool's instances do),
+    // kept in doublings so that a growing holder does not grow it one by one.
+    void reserveChildren(std::size_t count) {
+        if (children_.capacity() < count)
+            children_.reserve(std::max(count, 2 * children_.capacity()));
+    }
     GameObject* child(std::size_t index) const;
     int siblingIndex() const;
     void setSiblingIndex(int index);

@@ -88,6 +88,8 @@ void Pool::keepRoom() {
     // Doubling, so a pool preloaded with many instances does not grow them one by one.
     for (Instances* list : {&active_, &inactive_})
         if (list->capacity() < room) list->reserve(std::max(room, 2 * list->capacity()));
+    // Instances come back under the pool's object: its list of children has room for all.
+    gameObject().reserveChildren(static_cast<std::size_t>(instances_));
     const auto made = static_cast<std::size_t>(instances_);
     if (leases_.bucket_count() * leases_.max_load_factor() < static_cast<float>(made))
         leases_.reserve(std::max(made, 2 * leases_.size()));

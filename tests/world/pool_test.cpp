@@ -256,6 +256,31 @@ TEST_F(PoolTest, BookkeepingAStepStaysTheSameHoweverManyAreOut) {
     }
 }
 
+// The same when instances live elsewhere while out, as floating numbers live under the
+// interface: the pool's object takes all of them back at once, more than it ever held,
+// without growing its list of children.
+TEST_F(PoolTest, InstancesKeptElsewhereComeBackWithoutAllocating) {
+    constexpr int kCount = 8;
+    resources->putTemplate("Test/orb", {{"name", "orb"}});
+    engine::GameObject& canvas = scene->createObject("canvas");
+    canvas.reserveChildren(kCount);
+    std::vector<engine::GameObject*> out;
+    for (int i = 0; i < kCount; ++i) {
+        out.push_back(spawn());
+        out.back()->setParent(&canvas, false);
+    }
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    for (int round = 0; round < 3; ++round) {
+        for (engine::GameObject* obj : out) PoolManager::Despawn(*obj);
+        for (engine::GameObject*& obj : out) {
+            obj = spawn();
+            obj->setParent(&canvas, false);
+        }
+    }
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(canvas.childCount(), static_cast<std::size_t>(kCount));
+}
+
 TEST_F(PoolTest, TheOldestGivenBackInstanceIsReusedFirst) {
     engine::GameObject* a = spawn();
     engine::GameObject* b = spawn();

@@ -58,6 +58,13 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
         world.SetAutoClearForces(false);
         b2BodyDef def;
         ground = world.CreateBody(&def);
+        // Room for a busy sea's queries and contacts from the start, so play seldom grows
+        // them (each keeps what it grew to).
+        constexpr std::size_t kRoom = 256;
+        candidates.reserve(kRoom);
+        overlapFound.reserve(kRoom);
+        for (auto* pairs : {&contacts, &found, &exits, &reporting, &reportingExits})
+            pairs->reserve(kRoom);
     }
 
     void SayGoodbye(b2Joint* joint) override {
