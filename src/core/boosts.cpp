@@ -174,6 +174,10 @@ void GameManager::checkAttendance() {
             getAttendanceDay());
         return;
     }
+    // A stored day outside the calendar is written back as the day it is played as.
+    const std::string dayKey(kSaveAttendanceDay);
+    if (const int day = getAttendanceDay(); enKeyExist(dayKey) && enLoadInt(dayKey) != day)
+        saveAttendanceDay(day);
     const std::optional<WallTime> last = getLastAccessTime();
     if (!last) {
         saveLastAccessTime(now);

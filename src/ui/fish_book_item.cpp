@@ -1,10 +1,15 @@
 #include "ui/fish_book_item.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "adapters/localization.hpp"
 #include "core/game_manager.hpp"
 #include "engine/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/json_fields.hpp"
+#include "engine/scene.hpp"
+#include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -23,12 +28,16 @@ void showPicture(engine::UiImage* img, const std::string& key) {
     if (img) img->setSprite(engine::format("Img/UI/Fish/{0}", key));
 }
 
+constexpr float kSparkReach = 170.0f;  // canvas units from the button's middle
+constexpr float kSparkSeconds = 0.8f;
+
 constexpr engine::Color kSpecialRow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 }  // namespace
 
 void FishBookItem::load(const nlohmann::json& fields, engine::TemplateContext& context) {
     Component::load(fields, context);
+    disabledSprite = engine::field(fields, "disabledSprite", disabledSprite);
     if (fields.contains("bgColor")) {
         bgColor = engine::fieldColor(fields, "bgColor", bgColor);
         bgColorGiven = true;
@@ -51,8 +60,25 @@ void FishBookItem::init(const std::string& key) {
     lvupCount = partAt<engine::Text>(row, "lvup/count");
     lvupPrice = partAt<engine::Text>(row, "lvup/panel/price");
     lvupComplete = partAt<engine::Text>(row, "lvup/complete");
+    const auto lookOf = [](engine::Button* b) {
+        const auto* image = b ? b->gameObject().get<engine::UiImage>() : nullptr;
+        return image ? image->sprite() : nullptr;
+    };
+    unlockLook = lookOf(unlockBtn);
+    lvupLook = lookOf(lvupBtn);
     if (gm) showPicture(img, key);
     refresh();
+}
+
+void FishBookItem::lookUsable(engine::Button* button, bool usable) {
+    auto* image = button ? button->gameObject().get<engine::UiImage>() : nullptr;
+    const auto& own = button == unlockBtn ? unlockLook : lvupLook;
+    if (!image || !own) return;
+    if (usable)
+        image->setSprite(own);
+    else
+        image->setSprite(std::string_view(disabledSprite));
+    lookEnabled = usable;
 }
 
 void FishBookItem::refresh() {
@@ -85,23 +111,33 @@ void FishBookItem::refresh() {
             if (!gm) return;
             const bool done = unlock ? gm->unlockFish(fishKey) : gm->levelUpFish(fishKey);
             if (!done && errorSound && um) um->soundError();
+            if (done) {
+                if (um) um->soundUnlock();
+                sparkle();
+            }
         };
     };
+    const int coins = gm->getCurrentCoin();
+    const int level = gm->squidGeneration.current_level;
     const auto showLocked = [&](bool ordinary) {
-        if (ordinary && gm->squidGeneration.current_level < fish->level && img)
-            img->setColor(engine::Color::black());
-        setText(unlockLevel, engine::format(terms.translate("lv"), fish->level));
+        const bool reached = level >= fish->level;
+        if (ordinary && !reached && img) img->setColor(engine::Color::black());
+        setText(unlockLevel,
+                engine::format(terms.translate(reached ? "lv_met" : "lv_need"), fish->level));
         show(unlockLevel, true);
-        setText(unlockPrice, !ordinary && fish->unlock_coin <= 0
-                                 ? terms.translate("unlock")
-                                 : core::GameManager::kDigit(fish->unlock_coin, 1000));
+        const bool free = !ordinary && fish->unlock_coin <= 0;
+        const std::string price =
+            free ? terms.translate("unlock") : core::GameManager::kDigit(fish->unlock_coin, 1000);
+        setText(unlockPrice, engine::format(terms.translate("btn_unlock_price"), price));
         if (unlockBtn) unlockBtn->addClick(pressed(true, ordinary));
+        lookUsable(unlockBtn, reached && (free || coins >= fish->unlock_coin));
         show(unlockBtn, true);
     };
 
-    const core::FishLevel* level = gm->getFishLevel(fishKey);
+    lookUsable(lvupBtn, true);
+    const core::FishLevel* owned = gm->getFishLevel(fishKey);
     if (fish->is_charged_fish) {
-        if (!level) {
+        if (!owned) {
             showLocked(false);
             return;
         }
@@ -111,19 +147,67 @@ void FishBookItem::refresh() {
         show(lvupBtn, true);
         return;
     }
-    if (!level) {
+    if (!owned) {
         showLocked(true);
         return;
     }
-    setText(lvupCount, engine::format(terms.translate("fish_count"), level->level + 1));
-    if (level->level >= 0 && level->level < static_cast<int>(fish->count_coin.size())) {
-        setText(lvupPrice, core::GameManager::kDigit(
-                               fish->count_coin[static_cast<std::size_t>(level->level)], 1000));
+    setText(lvupCount, engine::format(terms.translate("fish_count"), owned->level + 1));
+    if (owned->level >= 0 && owned->level < static_cast<int>(fish->count_coin.size())) {
+        const int price = fish->count_coin[static_cast<std::size_t>(owned->level)];
+        setText(lvupPrice, engine::format(terms.translate("btn_upgrade_price"),
+                                          core::GameManager::kDigit(price, 1000)));
         if (lvupBtn) lvupBtn->addClick(pressed(false, true));
+        lookUsable(lvupBtn, coins >= price);
     } else {
         complete();
     }
     show(lvupBtn, true);
+}
+
+// The sparks lie in a ring round the button's middle, fly out, grow and fade, on real
+// time: the book pauses the game.
+void FishBookItem::sparkle() {
+    engine::GameObject* sparks = gameObject().find("sparkle");
+    if (!sparks) return;
+    engine::TweenManager& tweens = scene().tweens();
+    sparks->setActive(true);
+    const auto& children = sparks->children();
+    const float n = static_cast<float>(std::max<std::size_t>(children.size(), 1));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        engine::GameObject& spark = *children[i];
+        auto* image = spark.get<engine::UiImage>();
+        if (!image) continue;
+        tweens.killAll(spark);
+        const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / n;
+        const float reach = kSparkReach * (i % 2 == 0 ? 1.0f : 0.7f);
+        spark.setLocalPosition({0.0f, 0.0f});
+        spark.setLocalScale({0.4f, 0.4f});
+        image->setAlpha(1.0f);
+        tweens.localMove(spark, engine::Vec2{std::cos(a), std::sin(a)} * reach, kSparkSeconds)
+            .setEase(engine::Ease::SineInOut)
+            .setUpdateRealTime();
+        tweens.scale(spark, 1.2f, kSparkSeconds * 0.5f).setUpdateRealTime();
+        tweens
+            .tweenFloat(
+                spark, [image] { return image->alpha(); }, [image](float v) { image->setAlpha(v); },
+                0.0f, kSparkSeconds * 0.6f)
+            .setDelay(kSparkSeconds * 0.4f)
+            .setUpdateRealTime();
+    }
+    tweens.killAll(*sparks);
+    // The ring hides once its sparks have faded; the wait is a tween of nothing.
+    sparkTime = 0.0f;
+    tweens
+        .tweenFloat(
+            *sparks, [this] { return sparkTime; }, [this](float v) { sparkTime = v; }, 1.0f,
+            kSparkSeconds)
+        .setUpdateRealTime()
+        .onComplete([sparks] { sparks->setActive(false); });
+}
+
+bool FishBookItem::isSparkling() const {
+    const engine::GameObject* sparks = gameObject().find("sparkle");
+    return sparks && sparks->activeSelf();
 }
 
 void LevelUpItem::init(const std::string& key) {

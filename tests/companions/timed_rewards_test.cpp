@@ -235,6 +235,8 @@ TEST_F(TimedRewards, AStoredAttendanceDayOutsideTheCalendarIsPlayedAsTheNearestD
             EXPECT_EQ(gm->getAttendanceDay(), c.played + 1);
         } else {
             EXPECT_TRUE(ui->calendars.empty());
+            EXPECT_EQ(gm->enLoadInt(std::string(core::kSaveAttendanceDay)), c.played)
+                << "stored as the day it is played as";
         }
     }
 }

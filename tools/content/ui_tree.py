@@ -378,10 +378,20 @@ def gene_info():
     return sheet("gene_info", 940, 1420, [panel], title_term="title_gene_info")
 
 
+def gold_tag(r, term="att_today"):
+    """A little gold tag: "Today" on the calendar, "Equipped" on a pet's row."""
+    return obj("tag", r, image("Img/UI/tab_on", 40, color="#ffd27a"), children=[
+        term_text("Text", inset(14, 4, 14, 0), term, size=36, bold=True)])
+
+
 def att():
     def day(key, x, width):
         return obj(key, rect("top-left", (width, 220), (x, 0), (0, 1)),
                    image("Img/UI/info_card", 36), children=[
+                       # Today's cell wears a gold frame and its tag (under its content).
+                       obj("today", inset(), image("Img/UI/day_box_today", 36), children=[
+                           gold_tag(rect("top-right", (150, 56), (-14, 24), (1, 1)))],
+                           active=False),
                        obj("img", rect("left", (130, 130), (24, 0), (0, 0.5)),
                            image("Img/UI/icon_coin", aspect=True)),
                        text("title", top_rect(56, 18, 170, 20), f"Day {key[1:]}", size=40,
@@ -398,10 +408,18 @@ def att():
                    children=[day(key, i * (width + 20), width) for i, key in enumerate(keys)])
 
     # Each row holds the cells named by the attendance days they show.
-    wrapper = obj("wrapper", inset(50, 60, 50, 170), children=[
+    wrapper = obj("wrapper", inset(50, 200, 50, 170), children=[
         row("top", ["d1", "d2"], 0), row("top2", ["d3", "d4"], 240),
         row("bottom", ["d5", "d6"], 480), row("bottom2", ["d7"], 720)])
-    return sheet("att", 940, 1180, [obj("panel", inset(), children=[wrapper])],
+    # Before the first day's gift (the day the game is first played): today, and when the
+    # first gift comes.
+    note = obj("note", {"type": "RectTransform", "anchors": "bottom-stretch", "pivot": [0.5, 0],
+                        "size": [-100, 120], "anchoredPosition": [0, 56]},
+               image("Img/UI/day_box_today", 36), children=[
+                   gold_tag(rect("left", (150, 56), (24, 0), (0, 0.5))),
+                   term_text("text", inset(196, 10, 24, 10), "att_first_gift", size=38,
+                             bold=True, wrap=True)], active=False)
+    return sheet("att", 940, 1320, [obj("panel", inset(), children=[wrapper, note])],
                  title_term="title_att")
 
 
@@ -513,7 +531,12 @@ def fish_book():
 
 
 def level_up():
-    return sheet("level_up", 940, 1240, [list_scroll()], title_term="title_level_up")
+    # Under the new fish, the way to unlock them: the fish book.
+    scroll = list_scroll()
+    scroll["components"][0] = inset(50, 250, 50, 170)
+    return sheet("level_up", 940, 1380, [
+        scroll, button("book", rect("bottom", (620, 150), (0, 64), (0.5, 0)), "green",
+                       "btn_open_book", size=46)], title_term="title_level_up")
 
 
 def pet_list():
@@ -591,15 +614,18 @@ def caption(name, y, value="", term=None, size=60):
 def whale_scene(key, whale, term, button_term):
     return obj(key, inset(), children=[
         backdrop("cut_deep"),
-        obj("whale", rect("center", (960, 560), (0, 260)), image(f"Img/UI/{whale}", aspect=True)),
-        caption("story", -200, term=term, size=52),
-        button("btn", rect("center", (620, 170), (0, -560)), "primary", button_term, size=48),
+        # The whale swims to the middle of the screen and its fin hangs to the bottom of its
+        # box: the story starts under the fin.
+        obj("whale", rect("center", (960, 560)), image(f"Img/UI/{whale}", aspect=True)),
+        caption("story", -440, term=term, size=52),
+        button("btn", rect("center", (620, 170), (0, -740)), "primary", button_term, size=48),
         fade_in()], active=False)
 
 
 def level_scene(key, part=None):
     """A level-up: the squid grows a new part (or, in the plain one, two legs swim in)."""
-    kids = [backdrop("cut_burst"), caption("title", 640, term="lv_up_title", size=84),
+    # The banner names the level reached ("Level 3!"); the interface writes it.
+    kids = [backdrop("cut_burst"), caption("title", 640, value=EN["lv_up_title"], size=84),
             text("level", rect("center", (900, 110), (0, 520)), "Lv. 2 · Gen. 1", size=56,
                  bold=True, color="#fff27a", outline=(NIGHT, 5))]
     if part is None:
@@ -704,28 +730,35 @@ def row_root(name, children, sprite="list_row"):
 
 
 def fish_book_item():
+    # The buttons say what they do and cost ("Unlock · 60", "Upgrade · 25") under the
+    # level they need or the count the fish has; the interface swaps a button's sprite for
+    # the disabled one while the player cannot pay or lacks the level.
     white = dict(color="#ffffff", outline=(NIGHT, 4), bold=True)
-    price = dict(size=40, **white)
-    unlock = button("unlock", rect("right", (260, 180), (-22, 0), (1, 0.5)), "primary",
+    price = dict(size=36, wrap=True, **white)
+    size = (300, 200)
+    unlock = button("unlock", rect("right", size, (-20, 0), (1, 0.5)), "primary",
                     children=[
-                        text("lv", top_rect(50, 18, 10, 10), "Lv. 2", size=36, **white),
-                        icon("icon", rect("bottom-left", (64, 64), (24, 34), (0, 0)),
-                             "icon_coin"),
-                        text("price", inset(90, 30, 16, 86), "100", align="left", **price)])
-    lvup = button("lvup", rect("right", (260, 180), (-22, 0), (1, 0.5)), "green", children=[
-        text("count", top_rect(50, 18, 10, 10), "×1", size=40, **white),
-        obj("panel", inset(16, 30, 16, 86), children=[
-            icon("icon", rect("left", (64, 64), (8, 0), (0, 0.5)), "icon_coin"),
-            text("price", inset(74, 0, 0, 0), "300", align="left", **price)]),
-        term_text("complete", inset(10, 30, 10, 86), "fish_complete", size=38, active=False,
+                        text("lv", top_rect(50, 16, 10, 10), "Lv. 2 ✓", size=36, **white),
+                        text("price", inset(12, 22, 12, 72), "Unlock · 100", **price)])
+    lvup = button("lvup", rect("right", size, (-20, 0), (1, 0.5)), "green", children=[
+        text("count", top_rect(50, 16, 10, 10), "×1", size=40, **white),
+        obj("panel", inset(12, 22, 12, 72), children=[
+            text("price", inset(), "Upgrade · 300", **price)]),
+        term_text("complete", inset(10, 22, 10, 72), "fish_complete", size=38, active=False,
                   **white)], active=False)
-    return row_root("fish_book_item", [
+    return obj("fish_book_item", rect("top", (860, 250), pivot=(0.5, 1)),
+               image("Img/UI/list_row", 40),
+               {"type": "FishBookItem", "disabledSprite": BUTTONS["disabled"][0]}, children=[
         row_frame("Img/UI/Fish/plankton"),
-        obj("desc", inset(244, 30, 300, 30), children=[
+        obj("desc", inset(244, 30, 336, 30), children=[
             text("title", top_rect(110, 0), "Plankton", size=46, bold=True, align="left",
                  wrap=True, valign="bottom"),
             text("desc", top_rect(56, 118), "1 kg", size=40, align="left", color=SOFT_INK)]),
-        unlock, lvup])
+        unlock, lvup,
+        # Sparks that fly out of the button when the fish is unlocked or levelled up.
+        obj("sparkle", rect("right", size, (-20, 0), (1, 0.5)), children=[
+            obj(f"spark{i}", rect("center", (72, 72)), image("Img/UI/sparkle", aspect=True))
+            for i in range(8)], active=False)])
 
 
 def level_up_item():
@@ -740,9 +773,17 @@ def level_up_item():
 
 
 def pet_item():
+    # An equipped pet's row wears the selected frame and a tag, and its button turns from
+    # the green "Equip" to the blue "Unequip" (the interface swaps the look).
     look = dict(size=40)
-    return row_root("pet_item", [
+    return obj("pet_item", rect("top", (860, 250), pivot=(0.5, 1)), image("Img/UI/list_row", 40),
+               {"type": "PetItem", "equipSprite": BUTTONS["green"][0],
+                "equipOutline": BUTTONS["green"][1], "unequipSprite": BUTTONS["secondary"][0],
+                "unequipOutline": BUTTONS["secondary"][1]}, children=[
+        obj("equipped", inset(), image("Img/UI/list_row_selected", 40), active=False),
         row_frame("Img/Pet/penguin_0"),
+        obj("equipped_tag", rect("bottom-left", (220, 56), (12, 10), (0, 0)), children=[
+            gold_tag(inset(), "pet_equipped")], active=False),
         obj("text", inset(244, 20, 270, 20), children=[
             text("title", top_rect(60, 6), "Penguin", size=46, bold=True, align="left"),
             text("desc", inset(0, 0, 0, 70), "Weight +10%\nCatches food on its own", size=36,
