@@ -70,7 +70,7 @@ void BM_ShowManyDrops(benchmark::State& state) {
                   fewest / 1000);
     std::snprintf(figure, sizeof figure, "%.2f (%.2f / %.2f us)", mostEach / fewestEach,
                   mostEach * 1e6, fewestEach * 1e6);
-    bench::recordGoal(measure, figure, "<= 1.5", mostEach <= 1.5 * fewestEach);
+    bench::recordGoal(measure, figure, "<= 1.5", mostEach <= 1.5 * fewestEach, "8.2 (422 / 51 us)");
 }
 
 }  // namespace

@@ -348,7 +348,7 @@ engine::PhysicsWorld::StepTimes difference(const engine::PhysicsWorld::StepTimes
 
 // The whole physics step against Box2D's own step in it, printed with the layer's parts a
 // frame, and kept as a goal: the layer costs at most a tenth of Box2D.
-void reportPhysicsLayer(const Run& run, const std::string& name) {
+void reportPhysicsLayer(const Run& run, const std::string& name, const std::string& before) {
     const engine::PhysicsWorld::StepTimes& t = run.physics;
     const double n = static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
     const double ratio = t.box2d > 0 ? t.whole / t.box2d : 0.0;
@@ -360,7 +360,8 @@ void reportPhysicsLayer(const Run& run, const std::string& name) {
     char figure[64];
     std::snprintf(figure, sizeof figure, "%.3f (%.1f / %.1f us)", ratio, microseconds(t.whole / n),
                   microseconds(t.box2d / n));
-    bench::recordGoal("whole physics step / Box2D step, " + name, figure, "<= 1.10", ratio <= 1.10);
+    bench::recordGoal("whole physics step / Box2D step, " + name, figure, "<= 1.10", ratio <= 1.10,
+                      before);
 }
 
 void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
@@ -488,15 +489,16 @@ void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
         std::snprintf(figure, sizeof figure, "%.3f (%llu in %.0f)",
                       static_cast<double>(lateAllocations) / lateFrames,
                       static_cast<unsigned long long>(lateAllocations), lateFrames);
+        const bool top = setup.level == kTopSquid.level;
         bench::recordGoal(std::string("heap allocations a warm frame, ") + setup.name, figure, "0",
-                          lateAllocations == 0);
+                          lateAllocations == 0, top ? "0.007-0.019" : "0.015");
         // On the processor: a frame that waited for the machine is not slow itself.
         std::snprintf(figure, sizeof figure, "%.1f x (%.0f / %.0f us)", cpu.max / cpu.p50,
                       microseconds(cpu.max), microseconds(cpu.p50));
         bench::recordGoal(std::string("slowest frame after warm-up / p50, ") + setup.name, figure,
-                          "<= 3", cpu.max <= 3.0 * cpu.p50);
+                          "<= 3", cpu.max <= 3.0 * cpu.p50, top ? "3.0-3.3 x" : "4.1-5.3 x");
     }
-    reportPhysicsLayer(run, setup.name);
+    reportPhysicsLayer(run, setup.name, setup.level == kTopSquid.level ? "1.14" : "1.20");
     std::fflush(stdout);
 }
 
@@ -589,11 +591,14 @@ void reportScaling(benchmark::State& state, const Run& run) {
         microseconds(perFish));
     char name[32];
     std::snprintf(name, sizeof name, "%.0f fish", fish);
-    reportPhysicsLayer(run, name);
-    if (static_cast<int>(state.range(0)) < kMostFish) return;
+    // Before: a thousand fish as first measured by wall time, 500 by instruction counts.
+    const int count = static_cast<int>(state.range(0));
+    reportPhysicsLayer(run, name, count == kMostFish ? "1.28" : (count == 500 ? "1.26" : ""));
+    if (count < kMostFish) return;
     char figure[64];
     std::snprintf(figure, sizeof figure, "%.0f us", microseconds(d.p99));
-    bench::recordGoal("frame p99 (processor) at 1000 fish", figure, "<= 500 us", d.p99 <= 0.0005);
+    bench::recordGoal("frame p99 (processor) at 1000 fish", figure, "<= 500 us", d.p99 <= 0.0005,
+                      "860-990 us");
 }
 
 // What saveData costs the main thread in the busy sea: the snapshot of the records, with

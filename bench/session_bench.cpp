@@ -87,7 +87,7 @@ class Session {
     void tap(const std::string& path) { host_.clickUi("layeredUI/" + path); }
 
     // The pass's figures, printed under `title`; the moments and frames start afresh.
-    void report(const std::string& title) {
+    void report(const std::string& title, const std::string& before) {
         std::vector<double> sorted = playFrames_;
         std::sort(sorted.begin(), sorted.end());
         const double p50 = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
@@ -105,7 +105,7 @@ class Session {
         std::snprintf(figure, sizeof figure, "%.1f x (%.0f / %.0f us)",
                       p50 > 0 ? busiest / p50 : 0.0, busiest * 1e6, p50 * 1e6);
         bench::recordGoal("busiest frame / p50, session " + title, figure, "<= 3",
-                          busiest <= 3.0 * p50);
+                          busiest <= 3.0 * p50, before);
         frames_.clear();
         playFrames_.clear();
         moments_.clear();
@@ -174,10 +174,10 @@ void BM_Session(benchmark::State& state) {
         for (int i = 0; i < 120 && !s.shown("layer_panel/att"); ++i) s.play(1);
         s.moment("calendar closes", [&] { s.tap("layer_panel/att/close"); });
         playMoments(s, *host, gm);
-        s.report("first pass");
+        s.report("first pass", "358-638 x");
 
         playMoments(s, *host, gm);
-        s.report("again, warm");
+        s.report("again, warm", "40-49 x");
 
         const double begin = threadSeconds();
         host->quit();

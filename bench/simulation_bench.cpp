@@ -98,7 +98,7 @@ void BM_SimulationParallelRuns(benchmark::State& state) {
                   runs);
     std::snprintf(figure, sizeof figure, "%.0f %% (%.0f / %d x %.0f game s a s)", 100.0 * share,
                   speed, runs, oneRunSpeed());
-    bench::recordGoal(measure, figure, ">= 85 %", share >= 0.85);
+    bench::recordGoal(measure, figure, ">= 85 %", share >= 0.85, "66-79 % (15 runs)");
 }
 BENCHMARK(BM_SimulationParallelRuns)
     ->Arg(2)
