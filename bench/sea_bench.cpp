@@ -17,7 +17,6 @@
 #include <box2d/box2d.h>
 #include <execinfo.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -260,6 +259,7 @@ using bench::fishEaten;
 using bench::liveFishCount;
 using bench::SquidSetup;
 using bench::startSea;
+using bench::threadSeconds;
 using bench::uniqueTempDir;
 
 constexpr SquidSetup kFirstSquid{"first squid", 1, 1, 1, 0};
@@ -269,13 +269,6 @@ constexpr SquidSetup kTopSquid{"top squid", 10, 10, 5, 4};
 // valgrind --tool=callgrind --toggle-collect='*measuredFrame*'.
 [[gnu::noinline]] void measuredFrame(app::GameHost& host) {
     host.frames(1);
-}
-
-// This thread's processor time: a frame far longer in wall time than in it was preempted.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 double microseconds(double seconds) {

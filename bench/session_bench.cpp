@@ -11,7 +11,6 @@
 // three times that median, also in the first pass once the game has started.
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,12 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
+using bench::threadSeconds;
 
 struct Moment {
     std::string name;
