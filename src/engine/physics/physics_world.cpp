@@ -63,6 +63,7 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
         constexpr std::size_t kRoom = 256;
         candidates.reserve(kRoom);
         overlapFound.reserve(kRoom);
+        ray.hits.reserve(kRoom);
         for (auto* pairs : {&contacts, &found, &exits, &reporting, &reportingExits})
             pairs->reserve(kRoom);
     }
@@ -119,6 +120,7 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     std::vector<ContactPair> reportingExits;
     mutable std::vector<b2Fixture*> candidates;
     mutable std::vector<std::pair<std::uint64_t, PhysicsHit>> overlapFound;
+    mutable RayCollector ray;
     TriggerSearch search;
     std::uint64_t searchStep = 0;
 };
@@ -453,14 +455,23 @@ void PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerM
 std::vector<PhysicsHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
                                               std::uint32_t layerMask, int maxHits) const {
     std::vector<PhysicsHit> hits;
-    if (maxHits <= 0) return hits;
+    raycast(origin, direction, maxDistance, layerMask, maxHits, hits);
+    return hits;
+}
+
+void PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint32_t layerMask,
+                           int maxHits, std::vector<PhysicsHit>& hits) const {
+    hits.clear();
+    if (maxHits <= 0) return;
     const Impl& m = *impl_;
     const Vec2 dir = direction.normalized();
     const auto wanted = [layerMask](const Collider2D* c) {
         return c && c->isActiveAndEnabled() &&
                (Layers::bit(c->gameObject().layer()) & layerMask) != 0;
     };
-    std::vector<std::pair<std::uint64_t, PhysicsHit>> found;
+    // Kept buffers: rays are cast every frame.
+    auto& found = m.overlapFound;
+    found.clear();
     if (dir.sqrLength() == 0 || !(maxDistance > 0)) {
         // No length: the colliders at the point.
         const b2Vec2 p = toB2(origin);
@@ -471,7 +482,8 @@ std::vector<PhysicsHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float
             if (wanted(col) && f->TestPoint(p)) found.push_back({col->id_, {col, origin, {}, 0}});
         }
     } else {
-        RayCollector ray;
+        RayCollector& ray = m.ray;
+        ray.hits.clear();
         m.world.RayCast(&ray, toB2(origin), toB2(origin + dir * maxDistance));
         for (const auto& h : ray.hits) {
             Collider2D* col = colliderOf(h.fixture);
@@ -484,9 +496,7 @@ std::vector<PhysicsHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float
         return std::tie(a.second.distance, a.first) < std::tie(b.second.distance, b.first);
     });
     const std::size_t n = std::min(found.size(), static_cast<std::size_t>(maxHits));
-    hits.reserve(n);
     for (std::size_t i = 0; i < n; ++i) hits.push_back(found[i].second);
-    return hits;
 }
 
 }  // namespace engine

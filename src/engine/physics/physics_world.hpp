@@ -104,6 +104,9 @@ class PhysicsWorld {
     // length gives the colliders containing the origin. Triggers are included.
     std::vector<PhysicsHit> raycast(Vec2 origin, Vec2 direction, float maxDistance,
                                     std::uint32_t layerMask, int maxHits = 16) const;
+    // The same into `hits` (cleared first), which keeps its capacity from call to call.
+    void raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint32_t layerMask,
+                 int maxHits, std::vector<PhysicsHit>& hits) const;
 
     // What the last step's trigger search did: its own broadphase queries, the colliders
     // they met, the pairs it tested for overlap, and the contacts it found.
