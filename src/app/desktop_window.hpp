@@ -18,6 +18,10 @@ namespace app {
 // run to the next.
 class DesktopWindow final : public HostPlatform {
   public:
+    // The smallest the window can be made: a small phone's screen.
+    static constexpr int kMinimumWidth = 360;
+    static constexpr int kMinimumHeight = 640;
+
     explicit DesktopWindow(GameHost& host);
     ~DesktopWindow() override;
 
@@ -54,6 +58,7 @@ class DesktopWindow final : public HostPlatform {
     // The window's size before it went fullscreen, which is what the next run opens at.
     std::optional<engine::Vec2> windowedSize_;
     std::uint64_t lastFrameCounter_ = 0;
+    bool exposed_ = false;  // the window must be drawn again (while no frame runs)
 };
 
 }  // namespace app
