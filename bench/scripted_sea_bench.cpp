@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Where the script has done its work and the measured frames begin, in the host's seconds.
-constexpr double kBusyFrom = 12.0;
+constexpr double kBusyFrom = 14.0;
 constexpr int kMeasuredFrames = 600;
 
 void BM_ScriptedSea(benchmark::State& state) {

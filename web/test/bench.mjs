@@ -12,7 +12,7 @@ import { launch, phonePage, framesDrawn, sleep } from "./phone.mjs";
 
 const repo = fileURLToPath(new URL("../../", import.meta.url));
 const web = join(repo, "build/web");
-const kBusyFrom = 12;   // seconds of the page's frames, as in BM_ScriptedSea
+const kBusyFrom = 14;   // seconds of the page's frames, as in BM_ScriptedSea
 const kMeasured = 10;   // seconds timed
 
 const native = execFileSync(join(repo, "build/release/bench/squid_bench"),

@@ -16,7 +16,7 @@ const repo = fileURLToPath(new URL("../../", import.meta.url));
 const work = mkdtempSync(join(tmpdir(), "squid-web-test-"));
 const welcome = join(repo, "web/test/welcome.script");
 // The welcome is over after this many seconds of the page's frames.
-const kWelcomeSeconds = 8;
+const kWelcomeSeconds = 10;
 let server, browser, page;
 const log = [];
 
