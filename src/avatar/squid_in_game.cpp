@@ -565,10 +565,12 @@ GameObject* SquidInGame::detectEatable(float radius) const {
 
 // Indicators for fish near the squid but off screen.
 
+// An arrow that let go of its fish still fades out on screen before it goes back to the
+// pool; it counts until then, so never more arrows show than the budget.
 int SquidInGame::activeIndicatorCount() const {
     int active = 0;
     for (const auto& fi : indicatorList)
-        if (fi && fi->isActive()) ++active;
+        if (fi && (fi->isActive() || fi->gameObject().activeInHierarchy())) ++active;
     return active;
 }
 

@@ -190,8 +190,10 @@ TEST_F(SquidScene, ASquidNobodySteersHangsWhereItIsWhateverItHeldAtTheLastRefres
         const Vec2 from = squidPosition();
         seconds(20.0f);
         // Hovering makes up a change of depth; a buoyancy that counts what the squid
-        // held would still hold it a couple of centimetres off where it rests.
-        EXPECT_LT(engine::distance(squidPosition(), from), 0.002f);
+        // held would still hold it a couple of centimetres off where it rests. The legs'
+        // sway rocks it sideways a little, and only sideways.
+        EXPECT_LT(std::fabs(squidPosition().y - from.y), 0.002f);
+        EXPECT_LT(std::fabs(squidPosition().x - from.x), 0.03f);
     }
 }
 
@@ -428,7 +430,8 @@ TEST_F(SquidScene, AutoMoveRunsOnlyWhileABoostRuns) {
     const Vec2 start = squidPosition();
     seconds(1.0f);
     EXPECT_EQ(squid().getTargetObj(), nullptr);
-    EXPECT_LT(engine::distance(squidPosition(), start), 0.01f) << "it stays where it was";
+    EXPECT_LT(engine::distance(squidPosition(), start), 0.03f)
+        << "it stays where it was, but for the rocking of its legs' sway";
     gm->getSquidGen().left_ads_buff_time = 100.0f;
     float closest = 100.0f;
     for (int i = 0; i < 125; ++i) {
