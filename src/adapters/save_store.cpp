@@ -9,6 +9,7 @@
 #include "adapters/paths.hpp"
 #include "adapters/save_envelope.hpp"
 #include "engine/log.hpp"
+#include "engine/threads.hpp"
 
 namespace adapters {
 
@@ -120,6 +121,9 @@ void SaveStore::waitForWrites() const {
 
 bool SaveStore::saveInBackground() {
     if (!open_ || !writable_) return save();  // refused, and says why
+    // Without threads (a browser page) the write is done at once: the save is small, and
+    // the page's own storage takes it later, off the frame.
+    if (!engine::kThreadsAvailable) return save();
     writer().add({settings_.file, settings_.password, writeEntries(entries_, kSaveFormat)});
     return true;
 }
