@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "adapters/file_io.hpp"
 #include "adapters/paths.hpp"
 #include "app/game_setup.hpp"
 #include "core/game_manager.hpp"
@@ -108,10 +109,11 @@ bool GameHost::start() {
     } else {
         saveDir_ = "squid-save";  // in the working folder, and kept
     }
-    std::error_code ec;
-    fs::create_directories(saveDir_, ec);
+    std::string problem;
+    const bool folderMade = adapters::makePrivateFolder(saveDir_, &problem);
     adapters::setDataFolder(saveDir_);
     engine::initLog(saveDir_, options_.logToConsole);
+    if (!folderMade) engine::log().warn("cannot create the save folder {}", problem);
     sceneStart_ = prepareScene(platform_->preloadThreadsWhileOpening());
     if (!platform_->open(error_)) return false;
     sceneStart_->resources->setPreloadThreads(engine::Resources::spareThreads());

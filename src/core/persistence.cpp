@@ -61,7 +61,12 @@ bool GameManager::saveJsonToFile(const std::string& text) {
 
 void GameManager::loadSavedData() {
     saveStore_ = std::make_unique<adapters::SaveStore>();
-    if (saveStore_->open() == adapters::SaveStore::OpenResult::damaged) {
+    const adapters::SaveStore::OpenResult opened = saveStore_->open();
+    if (opened == adapters::SaveStore::OpenResult::restored) {
+        engine::log().error(
+            "the save file could not be read; the game goes on from the previous save {}",
+            saveStore_->restoredFrom()->string());
+    } else if (opened == adapters::SaveStore::OpenResult::damaged) {
         if (saveStore_->damagedCopy())
             engine::log().error(
                 "the save file was damaged; it is kept aside as {} and a new game starts",
