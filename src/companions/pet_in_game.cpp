@@ -117,7 +117,7 @@ void PetInGame::equip() {
     refreshRenderer();
     if (sr) sr->color.a = 0.0f;
     const engine::Vec2 at = chooseNewPos();
-    gameObject().setPosition(at);
+    placeAt(gameObject(), rgbd, at);
     newPos = chooseNewPos();
     targetObj.reset();
     isEquip_ = true;
@@ -164,7 +164,7 @@ void PetInGame::update() {
     } else if (d > 3.0f * range()) {
         // Left far behind: it reappears on its wander point.
         fadeIn();
-        gameObject().setPosition(newPos);
+        placeAt(gameObject(), rgbd, newPos);
     } else {
         moveStep(newPos);
     }

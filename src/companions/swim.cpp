@@ -17,7 +17,9 @@ float deltaAngle(float from, float to) {
 
 void swimTowards(engine::GameObject& obj, engine::Rigidbody2D* body, engine::SpriteRenderer* sr,
                  engine::Vec2 target, float speed, float rotateSpeed, float dt) {
-    const engine::Vec2 p = body ? body->position() : obj.position();
+    // From where the last frame's move will leave it, not from where the body stands: with
+    // more frames than physics steps a frame may come before that move is made.
+    const engine::Vec2 p = body ? body->plannedPosition() : obj.position();
     const engine::Vec2 next = engine::moveTowards(p, target, speed * dt);
     if (body)
         body->movePosition(next);
@@ -29,6 +31,12 @@ void swimTowards(engine::GameObject& obj, engine::Rigidbody2D* body, engine::Spr
     if (sr) sr->flipY = std::fabs(angle) > 90.0f;
     const float current = obj.rotation();
     obj.setRotation(current + deltaAngle(current, angle) * engine::clamp01(rotateSpeed * dt));
+}
+
+void placeAt(engine::GameObject& obj, engine::Rigidbody2D* body, engine::Vec2 at) {
+    obj.setPosition(at);
+    // A move still pending from this frame's swim would carry it back at the next step.
+    if (body) body->movePosition(at);
 }
 
 }  // namespace companions

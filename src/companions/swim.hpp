@@ -18,6 +18,9 @@ namespace companions {
 void swimTowards(engine::GameObject& obj, engine::Rigidbody2D* body, engine::SpriteRenderer* sr,
                  engine::Vec2 target, float speed, float rotateSpeed, float dt);
 
+// Puts a companion at `at` at once (a teleport), cancelling any swim move still pending.
+void placeAt(engine::GameObject& obj, engine::Rigidbody2D* body, engine::Vec2 at);
+
 // The short way round from `from` to `to`, in (-180, 180].
 float deltaAngle(float from, float to);
 

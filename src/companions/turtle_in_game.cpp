@@ -53,7 +53,7 @@ void TurtleInGame::init(engine::Vec2 start, float length) {
                            [this](engine::Color c) { dummyMat = c; }, kOutlineTo, 1.0f)
                        .from(kOutlineFrom)
                        .setLoops(-1, engine::LoopType::Yoyo);
-    obj.setPosition(start);
+    placeAt(obj, rgbd, start);
     newPos = {start.x + length, start.y};
     obj.setActive(true);
     isInit = true;

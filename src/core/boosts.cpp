@@ -1,4 +1,8 @@
+#include <cstdint>
+#include <variant>
+
 #include "adapters/preferences.hpp"
+#include "adapters/save_store.hpp"
 #include "core/game_manager.hpp"
 #include "core/store_keys.hpp"
 #include "core/time_text.hpp"
@@ -15,6 +19,8 @@ namespace {
 std::string attendanceLedgerKey(const std::string& dayKey) {
     return "att_" + dayKey;
 }
+
+constexpr int kAttendanceDays = 7;
 
 }  // namespace
 
@@ -154,6 +160,16 @@ engine::Routine GameManager::attendanceAfterStart() {
 
 void GameManager::checkAttendance() {
     const WallTime now = scene().wallClock().now();
+    if (keepDamagedCalendarAside()) {
+        // Whether a day has passed is unknown: today starts the count again, and the
+        // days already reached stay.
+        saveLastAccessTime(now);
+        engine::log().warn(
+            "attendance: the last visit's date was unreadable; today counts as "
+            "the last visit and the calendar stays at day {}",
+            getAttendanceDay());
+        return;
+    }
     const std::optional<WallTime> last = getLastAccessTime();
     if (!last) {
         saveLastAccessTime(now);
@@ -174,6 +190,46 @@ void GameManager::checkAttendance() {
     um->toggleAtt(true, key);
 }
 
+// A calendar entry the game cannot read must not cost the player the days reached: its
+// stored form is kept aside as every damaged entry is, and a day that is not a whole number
+// is taken from the days the ledger shows as granted. True when the date is unreadable.
+bool GameManager::keepDamagedCalendarAside() {
+    if (!saveStore_) return false;
+    const std::string dayKey(kSaveAttendanceDay);
+    const auto day = saveStore_->entries().find(dayKey);
+    if (day != saveStore_->entries().end() && !std::holds_alternative<std::int32_t>(day->second)) {
+        keepAsideIfDamaged(dayKey, {"stored as another type than a whole number"});
+        int granted = 0;
+        for (int d = 1; d <= kAttendanceDays; ++d)
+            if (isCharged(attendanceLedgerKey("d" + std::to_string(d)))) granted = d;
+        saveAttendanceDay(granted);
+        engine::log().warn("attendance: day {} is read from the days granted", granted);
+    }
+    const std::string dateKey(kSaveLastAccessTime);
+    if (!enKeyExist(dateKey)) return false;
+    const std::optional<std::string> date = enLoadString(dateKey);
+    if (date && parseStoredDate(*date)) return false;
+    keepAsideIfDamaged(dateKey, {date ? "\"" + *date + "\" is no date"
+                                      : std::string("stored as another type than text")});
+    return true;
+}
+
+// The calendar's fish joins the fish book as if bought; a player who has it already gets
+// what it would have cost.
+void GameManager::giveFish(const std::string& key) {
+    const Fish* fish = gameData.getFishInfo(key);
+    if (!fish) {
+        engine::log().warn("attendance: no fish \"{}\" in the fish table", key);
+        return;
+    }
+    if (fishLevel.contains(key)) {
+        addCoinValue(fish->unlock_coin);
+        return;
+    }
+    fishLevel.add({key, 0});
+    um->refreshFishBookItems();
+}
+
 void GameManager::giveAttReward(const std::string& key) {
     const std::string granted = attendanceLedgerKey(key);
     if (isCharged(granted)) return;
@@ -191,7 +247,7 @@ void GameManager::giveAttReward(const std::string& key) {
     else if (type == "pet")
         buyPet(item->reward);
     else if (type == "fish")
-        buyFish(item->reward);
+        giveFish(item->reward);
     else
         return;
     // The day counts as claimed: the calendar stamps it, and it is never granted twice.

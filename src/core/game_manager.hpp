@@ -277,6 +277,8 @@ class GameManager final : public engine::Component {
     void checkAttendance();
     // Grants a calendar day's reward at the squid's mouth.
     void giveAttReward(const std::string& key);
+    // The calendar's fish: unlocked in the book for free, or its price when it already is.
+    void giveFish(const std::string& key);
     int getAttendanceDay() const;
     void saveAttendanceDay(int day);
     // Per second: counts towards the next turtle while it is away and no boost runs.
@@ -430,6 +432,7 @@ class GameManager final : public engine::Component {
     PetCompanion* makePet(const Pet& stat);
     int makeReward(const char* templatePath, int value, int count, engine::Vec2 position);
     engine::Routine attendanceAfterStart();
+    bool keepDamagedCalendarAside();
     engine::GameObject* turtleObject() const;
 
     static inline GameManager* self_ = nullptr;

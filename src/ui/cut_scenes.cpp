@@ -130,6 +130,14 @@ void UIManager::toggleCutScene(std::string_view key) {
     cutScene->setActive(true);
 }
 
+bool UIManager::isCutSceneShown() const {
+    if (!cutScene || !cutScene->activeInHierarchy()) return false;
+    const engine::GameObject* cover = gm ? scene().find(gm->loadingObjPath) : nullptr;
+    for (const auto& child : cutScene->children())
+        if (child->activeSelf() && child.get() != cover) return true;
+    return false;
+}
+
 // The scene is revealed from a full-screen cover fading out.
 void UIManager::fadeInCutScene(std::string_view key) {
     if (!cutScene) return;

@@ -135,11 +135,13 @@ std::string UIManager::term(std::string_view key) const {
 
 // The two layers.
 
+// A cut scene took the pause for itself and gives it back when it ends: a panel or dialog
+// closed over it must not let the sea run under the scene.
 void UIManager::toggleLayer(bool flag) {
     if (!gm) return;
     if (flag)
         gm->pauseGame();
-    else
+    else if (!isCutSceneShown())
         gm->resumeGame();
 }
 
@@ -187,7 +189,7 @@ void UIManager::toggleLayer2(bool flag) {
     if (!gm) return;
     if (flag) {
         if (!gm->isPause) gm->pauseGame();
-    } else if (!isOpen(dimmedBg)) {
+    } else if (!isOpen(dimmedBg) && !isCutSceneShown()) {
         gm->resumeGame();
     }
 }

@@ -151,6 +151,8 @@ class UIManager final : public engine::Component, public core::UiController {
     engine::Routine hideMsg(float delay);
     engine::Routine hideCutSceneAfter(float delaySeconds, core::Done done);
     void toggleCutScene(std::string_view key);
+    // A cut scene is on screen (the start-up cover, under which the sea runs, is none).
+    bool isCutSceneShown() const;
     void fadeInCutScene(std::string_view key);
     void showStoryCutScene(const std::string& key, core::Done done);
     std::string generationLines(const core::Generation& g, bool noneBelowTwo) const;

@@ -5,6 +5,7 @@
 
 #include "companion_scene.hpp"
 #include "companions/pet_in_game.hpp"
+#include "companions/swim.hpp"
 #include "engine/random.hpp"
 
 using companions::PetInGame;
@@ -61,7 +62,7 @@ class Pets : public companion_test::CompanionScene {
     void hold(PetInGame& pet, engine::Vec2 at) {
         squid().gameObject().setPosition(at);
         pet.equip();
-        pet.gameObject().setPosition(at);
+        companions::placeAt(pet.gameObject(), pet.gameObject().get<engine::Rigidbody2D>(), at);
     }
     static bool claimedBy(engine::GameObject& drop, PetInGame& pet) {
         auto* eig = drop.get<world::EatableInGame>();

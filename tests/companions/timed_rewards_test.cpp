@@ -125,7 +125,86 @@ TEST_F(TimedRewards, AttendanceAcrossDays) {
         EXPECT_TRUE(gm->isCharged(std::string("att_") + day)) << day << " counts as claimed";
     EXPECT_TRUE(gm->isCharged("penguin")) << "day 4 grants its pet";
     EXPECT_TRUE(gm->isCharged("otter")) << "day 7 grants its pet";
-    EXPECT_TRUE(gm->isCharged("s_sunfish")) << "day 5 grants its fish";
+    EXPECT_TRUE(gm->fishLevel.contains("s_sunfish")) << "day 5 grants its fish";
+}
+
+// The calendar's fish joins the book as if bought, at any level and for nothing; a player
+// who has it already gets its price instead.
+TEST_F(TimedRewards, TheCalendarsFishIsUnlockedForFreeOrPaidOutWhenOwned) {
+    const core::AttItem* day5 = gm->data().getAttItem("d5");
+    ASSERT_NE(day5, nullptr);
+    ASSERT_EQ(day5->reward_type, "fish");
+    const core::Fish* fish = gm->data().getFishInfo(day5->reward);
+    ASSERT_NE(fish, nullptr);
+    ASSERT_LT(gm->squidGeneration.current_level, fish->level) << "below its level, on purpose";
+    const int coins = gm->getCurrentCoin();
+    gm->giveAttReward("d5");
+    ASSERT_NE(gm->fishLevel.find(fish->key), nullptr);
+    EXPECT_EQ(gm->fishLevel.find(fish->key)->level, 0) << "as a fresh unlock";
+    EXPECT_EQ(gm->getCurrentCoin(), coins) << "nothing paid";
+
+    gm->chargedList = {};  // a calendar begun anew, with the fish in the book already
+    gm->giveAttReward("d5");
+    EXPECT_EQ(gm->getCurrentCoin(), coins + fish->unlock_coin);
+}
+
+// A calendar entry that cannot be read is kept aside, and the days reached stay: a day
+// stored as another type is taken from the days granted, an unreadable date counts as
+// today's visit.
+TEST_F(TimedRewards, ADamagedCalendarEntryKeepsTheDaysReached) {
+    struct Case {
+        const char* name;
+        std::function<void(core::GameManager&)> damage;
+        const char* keptAside;
+        const char* calendar;  // opened on the next day
+        int day;
+    };
+    const Case cases[] = {
+        {"a day stored as text",
+         [](core::GameManager& g) { g.enSaveString(std::string(core::kSaveAttendanceDay), "5"); },
+         "attendance_day_damaged", "d6", 6},
+        {"a date stored as a number",
+         [](core::GameManager& g) {
+             g.enSaveInt(std::string(core::kSaveLastAccessTime), 20260305);
+         },
+         "last_access_time_damaged", nullptr, 5},
+        {"a date that is no date",
+         [](core::GameManager& g) {
+             g.enSaveString(std::string(core::kSaveLastAccessTime), "5th of March");
+         },
+         "last_access_time_damaged", nullptr, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm->enRemoveAll();
+        startScene();
+        setNow("2026-03-05 10:00:00");
+        gm->saveLastAccessTime(scene->wallClock().now());
+        gm->saveAttendanceDay(5);
+        for (const char* d : {"d1", "d2", "d3", "d4", "d5"})
+            gm->setCharged({std::string("att_") + d, "att"});
+        c.damage(*gm);
+
+        setNow("2026-03-06 10:00:00");
+        ui->calendars.clear();
+        gm->checkAttendance();
+        EXPECT_TRUE(gm->enKeyExist(c.keptAside));
+        if (c.calendar) {
+            ASSERT_EQ(ui->calendars.size(), 1u);
+            EXPECT_EQ(ui->calendars.front(), c.calendar);
+        } else {
+            EXPECT_TRUE(ui->calendars.empty()) << "no day can be told to have passed";
+        }
+        EXPECT_EQ(gm->getAttendanceDay(), c.day);
+
+        // The entries are whole again: the next date goes on from there.
+        setNow("2026-03-07 10:00:00");
+        ui->calendars.clear();
+        gm->checkAttendance();
+        EXPECT_EQ(gm->getAttendanceDay(), c.day + 1);
+        ASSERT_EQ(ui->calendars.size(), 1u);
+        EXPECT_EQ(ui->calendars.front(), "d" + std::to_string(c.day + 1));
+    }
 }
 
 TEST_F(TimedRewards, CalendarDaysDropTheirRewardsAtTheMouthOnce) {

@@ -182,3 +182,46 @@ TEST_F(UiRender, AnInterfaceFromATemplateIsFoundBySlashPathsAndWorks) {
     tap(centerOf("UI/dialog/ok"));
     EXPECT_EQ(clicks, 1);
 }
+
+// A text told to fit shrinks until it lies inside its rectangle, on one line or wrapped,
+// and stops at its smallest size; a text that fits, or is not told to, keeps its size.
+TEST_F(UiRender, AFittingTextShrinksIntoItsRectangleDownToItsSmallestSize) {
+    struct Case {
+        const char* what;
+        json text;
+        Vec2 box;
+        bool shrinks;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"short, fits", {{"text", "Crab"}, {"fit", true}}, {316, 64}, false, true},
+        {"long, one line", {{"text", "Great white shark"}, {"fit", true}}, {316, 64}, true, true},
+        {"long, wrapped",
+         {{"text", "Gran tiburón blanco"}, {"fit", true}, {"wrap", true}},
+         {316, 110},
+         true,
+         true},
+        {"too long even at the smallest",
+         {{"text", "A name far too long for any row of the book"}, {"fit", true}},
+         {316, 64},
+         true,
+         false},
+        {"not told to fit", {{"text", "Great white shark"}}, {316, 64}, false, false},
+    };
+    for (const Case& c : cases) {
+        json text = c.text;
+        text["type"] = "Text";
+        text["fontSize"] = 46;
+        text["font"] = "Font/DejaVuSans-Bold";
+        canvas(
+            json::array({element("label", {{"size", {c.box.x, c.box.y}}}, json::array({text}))}));
+        auto& label = component<Text>("UI/label");
+        draw(counter);
+        const Vec2 need = label.preferredSize();
+        EXPECT_EQ(label.shownFontSize() < 46.0f, c.shrinks) << c.what;
+        EXPECT_GE(label.shownFontSize(), c.shrinks ? label.minFontSize - 1.0f : 46.0f) << c.what;
+        EXPECT_EQ(need.x <= c.box.x + 1.0f && need.y <= c.box.y + 1.0f, c.inside) << c.what;
+        at("UI").destroy();
+        frame();
+    }
+}

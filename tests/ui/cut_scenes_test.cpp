@@ -1,3 +1,4 @@
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -130,5 +131,38 @@ TEST_F(CutScenes, ATutorialTurnsItsPagesAndClosesAfterTheLast) {
     um->showTutorial("coin", [&done] { ++done; });
     EXPECT_EQ(done, 2);
     EXPECT_FALSE(isOpen("tutorial/coin"));
+    EXPECT_FALSE(gm->isPaused());
+}
+
+// A dialog or panel closed while a cut scene shows leaves the scene's pause alone: the sea
+// stays still under the scene until the scene itself hands back.
+TEST_F(CutScenes, ClosingADialogOrPanelDuringACutSceneKeepsThePause) {
+    const std::function<void()> overTheScene[] = {
+        [this] {
+            back();  // nothing of the back key's lists is open: the quit dialog opens
+            ASSERT_TRUE(isOpen("confirm_layer/quit"));
+            back();
+            ASSERT_FALSE(isOpen("confirm_layer/quit"));
+        },
+        [this] {
+            um->toggleConfig(true);
+            um->toggleConfig(false);
+        }};
+    for (const auto& openAndClose : overTheScene) {
+        int done = 0;
+        um->showLvUpCutScene(2, [&done] { ++done; });
+        host->advance(1.0f);
+        openAndClose();
+        EXPECT_TRUE(gm->isPaused()) << "the level-up scene is still on screen";
+        host->advance(3.2f);
+        EXPECT_EQ(done, 1) << "the scene ends on real time as before";
+        ASSERT_TRUE(isOpen("layer_panel/level_up"));
+        ASSERT_TRUE(click("layer_panel/level_up/close"));
+        EXPECT_FALSE(gm->isPaused());
+    }
+    // Under the start-up cover the sea runs, and a dialog closed there resumes it.
+    object(gm->loadingObjPath.substr(std::string("layeredUI/").size())).setActive(true);
+    um->toggleQuit(true);
+    um->toggleQuit(false);
     EXPECT_FALSE(gm->isPaused());
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/application.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "ui_fixture.hpp"
 
 namespace {
@@ -372,4 +375,33 @@ TEST_F(Shell, TheDebugPanelsSimulateButtonStartsTheSimulationWithTheScenesSettin
     EXPECT_EQ(gm->getSquidGen().current_level, 3);
     EXPECT_EQ(gm->simFishCount.at("lv1"), 2 * gm->simFishCountConst);
     EXPECT_FALSE(gm->isPaused()) << "no egg: play goes on";
+}
+
+namespace {
+
+// WCAG's relative luminance of a colour and the contrast ratio of two.
+float luminance(engine::Color c) {
+    const auto linear = [](float v) {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float contrast(engine::Color a, engine::Color b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+}  // namespace
+
+// The toast shows over open panels: nothing of them shows through its sheet, and its words
+// stand out from the sheet.
+TEST_F(Shell, TheToastIsReadableOverAnything) {
+    um->toggleFishBook(true);
+    um->setMsg("message");
+    const auto* sheet = object("confirm_layer/msg").get<engine::UiImage>();
+    const auto* words = object("confirm_layer/msg/text").get<engine::Text>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(words, nullptr);
+    EXPECT_GE(sheet->color().a, 0.99f) << "panel content shows through the toast";
+    EXPECT_GE(contrast(sheet->color(), words->color()), 7.0f);
 }

@@ -106,7 +106,9 @@ def image(sprite=None, border=None, color=None, alpha=None, hit=False, aspect=Fa
 
 def label(value="", size=44, bold=False, color=INK, align=None, outline=None, wrap=False,
           valign=None):
-    c = {"type": "Text", "text": value, "fontSize": size, "color": color}
+    # Every text fits its box: a long name or a longer language is drawn smaller (or, when
+    # it wraps, on more lines) rather than spilling out or being cut.
+    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "fit": True}
     if bold:
         c["font"] = BOLD
     if align:
@@ -139,7 +141,8 @@ def button(name, r, style="primary", term=None, value=None, label_name="Text", s
            children=(), active=True, scale=None):
     """A sliced button with a white label: a fixed one (term) or one the interface writes."""
     sprite, lip = BUTTONS[style]
-    look = dict(size=size, bold=True, color="#ffffff", outline=(lip, 4))
+    # A long label takes a second line before it shrinks.
+    look = dict(size=size, bold=True, color="#ffffff", outline=(lip, 4), wrap=True)
     caption = None
     if term:
         caption = term_text(label_name, inset(24, 14, 24, 0), term, **look)
@@ -160,11 +163,11 @@ def close_button(name="close", r=None):
                image("Img/UI/button_close", hit=True), {"type": "Button"})
 
 
-def slider(name, r, fill, value=0.5, children=()):
-    """A bar the interface fills (not dragged by the player)."""
+def slider(name, r, fill, value=0.5, children=(), behind=()):
+    """A bar the interface fills (not dragged by the player); `behind` is drawn under it."""
     return obj(name, r, {"type": "Slider", "interactable": False, "minValue": 0,
                          "maxValue": 1, "value": value},
-               children=[obj("background", inset(), image("Img/UI/bar_frame", 28)),
+               children=[*behind, obj("background", inset(), image("Img/UI/bar_frame", 28)),
                          obj("fill_area", inset(6, 6, 6, 6),
                              children=[obj("fill", {"type": "RectTransform", "anchorMin": [0, 0],
                                                     "anchorMax": [value, 1], "size": [0, 0]},
@@ -254,7 +257,10 @@ def hud():
         slider("exp", rect("top-left", (500, 64), (86, -76), (0, 1)), "bar_fill_xp", 0.3,
                children=[text("exp_per", inset(), "0.0/10(kg)", size=36, bold=True, **white)]),
         icon("gene_icon", rect("top-left", (84, 84), (-6, -152), (0, 1)), "icon_dna"),
-        slider("gene", rect("top-left", (500, 64), (86, -162), (0, 1)), "bar_fill_dna", 0.0),
+        # The glow pulses round the DNA bar while breeding is ready.
+        slider("gene", rect("top-left", (500, 64), (86, -162), (0, 1)), "bar_fill_dna", 0.0,
+               behind=[obj("glow", inset(-22, -22, -22, -22),
+                           image("Img/UI/bar_glow", 46), active=False)]),
         obj("coin", rect("top-left", (360, 80), (40, -240), (0, 1)),
             image("Img/UI/coin_backing", 36), children=[
                 icon("icon", rect("left", (96, 96), (-40, 0), (0, 0.5)), "icon_coin"),
@@ -312,21 +318,24 @@ def hud():
 # --- panels of the panel layer ----------------------------------------------------------------
 
 def boost_info():
-    def row(name, sprite, title_term, y):
-        return card(name, top_rect(200, y, 0, 0), children=[
-            icon("icon", rect("left", (120, 120), (26, 0), (0, 0.5)), sprite),
-            term_text("title", top_rect(64, 26, 166, 24), title_term, size=40, bold=True,
-                      align="left"),
-            obj("desc", inset(166, 22, 24, 96), children=[
-                text("Text", inset(), "", size=38, align="left", color=SOFT_INK)])])
+    # Each card's text is the bonus's whole account: its title, a blank line, then one line
+    # a source (generation, each pet, the power-up). The cards are tall enough for the
+    # most a save can hold at the size below: a last generation, every pet, a boost.
+    card_h, gap = 400, 20
+
+    def row(name, sprite, y):
+        return card(name, top_rect(card_h, y, 0, 0), children=[
+            icon("icon", rect("top-left", (110, 110), (26, -26), (0, 1)), sprite),
+            obj("desc", inset(160, 22, 28, 22), children=[
+                text("Text", inset(), "", size=36, align="left", valign="top", wrap=True)])])
 
     wrapper = obj("wrapper", inset(), image("Img/UI/panel_large", 64, hit=True), children=[
         term_text("title", top_rect(100, 44, 120, 120), "title_boost_info", size=60, bold=True),
-        obj("panel", inset(60, 70, 60, 180), children=[
-            row("exp", "badge_weight", "buff_kg", 0), row("coin", "badge_coin", "buff_coin", 230),
-            row("speed", "badge_speed", "buff_speed", 460)])])
-    return obj("boost_info", rect(size=(960, 940)), children=[wrapper, close_button()],
-               active=False)
+        obj("panel", inset(60, 60, 60, 170), children=[
+            row("exp", "badge_weight", 0), row("coin", "badge_coin", card_h + gap),
+            row("speed", "badge_speed", 2 * (card_h + gap))])])
+    return obj("boost_info", rect(size=(960, 170 + 3 * card_h + 2 * gap + 60)),
+               children=[wrapper, close_button()], active=False)
 
 
 def ads_panel():
@@ -531,8 +540,9 @@ def code_dialog():
 
 
 def confirm_layer():
+    # The toast is a solid sheet: it shows over any panel, and nothing shows through it.
     msg = obj("msg", rect("center", (900, 150), (0, -520)),
-              image("Img/UI/card", 36, color=NIGHT, alpha=0.82), children=[
+              image("Img/UI/card", 36, color=NIGHT), children=[
                   text("text", inset(40, 10, 40, 10), "", size=42, color="#ffffff", wrap=True)],
               active=False)
     confirm = dialog("confirm", 900, 760, title="", buttons=two_buttons(w=900))
@@ -653,6 +663,19 @@ def tutorial():
     return obj("tutorial", inset(), children=sets)
 
 
+def gain_fx():
+    """Coins and DNA flying to their counters and the level-up sparks, over the HUD."""
+    return obj("gain_fx", inset(), {
+        "type": "GainEffects", "coinSprite": "Img/UI/icon_coin", "geneSprite": "Img/UI/icon_dna",
+        "sparkSprite": "Img/UI/dna_ready", "coinCounter": "floating_panel/top_up/left/coin",
+        "geneCounter": "floating_panel/top_up/left/gene_icon",
+        "geneGlow": "floating_panel/top_up/left/gene/glow", "poolSize": 32, "iconsPerGain": 3,
+        "iconStagger": 0.07, "iconSize": 72, "flightSeconds": 0.55, "arc": 160,
+        "popScale": 1.3, "popSeconds": 0.22, "levelSparks": 10, "tierSparks": 20,
+        "levelRadius": 240, "tierRadius": 400, "sparkSize": 64, "burstSeconds": 0.9,
+        "glowPeriod": 1.4, "glowLow": 0.35, "glowHigh": 1.0})
+
+
 def layered_ui(old):
     joystick = find_child(old, "joystick")
     floats = find_child(old, "canvas_float")
@@ -661,7 +684,7 @@ def layered_ui(old):
     if not (joystick and floats and cover):
         raise SystemExit("the scene's layeredUI lacks its joystick, canvas_float or loading")
     return {"name": "layeredUI", "components": old["components"], "children": [
-        joystick, floats, hud(), dim("bg"), layer_panel(), cut_scene(cover), tutorial(),
+        joystick, floats, hud(), gain_fx(), dim("bg"), layer_panel(), cut_scene(cover), tutorial(),
         dim("bg2"), confirm_layer(), count_down()]}
 
 
@@ -699,17 +722,19 @@ def fish_book_item():
     return row_root("fish_book_item", [
         row_frame("Img/UI/Fish/plankton"),
         obj("desc", inset(244, 30, 300, 30), children=[
-            text("title", top_rect(64, 12), "Plankton", size=46, bold=True, align="left"),
-            text("desc", top_rect(56, 90), "1 kg", size=40, align="left", color=SOFT_INK)]),
+            text("title", top_rect(110, 0), "Plankton", size=46, bold=True, align="left",
+                 wrap=True, valign="bottom"),
+            text("desc", top_rect(56, 118), "1 kg", size=40, align="left", color=SOFT_INK)]),
         unlock, lvup])
 
 
 def level_up_item():
     return row_root("level_up_item", [
         row_frame("Img/UI/Fish/shrimp"),
-        obj("desc", inset(244, 30, 60, 30), children=[
-            text("title", top_rect(64, 12), "Shrimp", size=48, bold=True, align="left"),
-            text("desc", top_rect(56, 90), "2 kg", size=40, align="left", color=SOFT_INK)]),
+        obj("desc", inset(244, 30, 120, 30), children=[
+            text("title", top_rect(110, 0), "Shrimp", size=48, bold=True, align="left",
+                 wrap=True, valign="bottom"),
+            text("desc", top_rect(56, 118), "2 kg", size=40, align="left", color=SOFT_INK)]),
         icon("new", rect("top-right", (90, 90), (-24, -24), (1, 1)), "dna_ready")],
         sprite="list_row_selected")
 
@@ -741,7 +766,8 @@ def indicator():
                                       "sortingOrder": 79, "color": [1, 1, 1, 0]}),
                    obj("icon", None, {"type": "SpriteRenderer", "sprite": "Img/UI/icon_fish",
                                       "sortingOrder": 81, "color": [1, 1, 1, 0]},
-                       scale=[0.25, 0.25])])
+                       scale=[0.25, 0.25])],
+               poolSize=8)
 
 
 def templates():

@@ -68,6 +68,11 @@ class Rigidbody2D : public Component {
 
     // The body's own pose (the object's until the body exists).
     Vec2 position() const;
+    // Where the body will be after the next step: the target of a pending move, else its
+    // position. Code that moves a body a little every frame reads this, since frames and
+    // physics steps do not line up: a frame without a step in between would otherwise
+    // start again from the old position and lose the earlier frame's move.
+    Vec2 plannedPosition() const { return moveTarget_ ? *moveTarget_ : position(); }
     float rotation() const;
     bool isAwake() const;
     void wakeUp();

@@ -66,6 +66,8 @@ void Text::load(const nlohmann::json& fields, TemplateContext& context) {
     align = readAlign(fields, align);
     verticalAlign = readVerticalAlign(fields, verticalAlign);
     wrap = field(fields, "wrap", wrap);
+    fit = field(fields, "fit", fit);
+    minFontSize = field(fields, "minFontSize", minFontSize);
     outlineColor = fieldColor(fields, "outlineColor", outlineColor);
     outlineWidth = field(fields, "outlineWidth", outlineWidth);
     if (outlineWidth > 0.0f && outlineColor.a <= 0.0f) outlineColor = Color::black();
@@ -77,28 +79,50 @@ std::uint64_t Text::totalRenders() {
 
 void Text::refresh(float scale) const {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+    const RectTransform* rt = rectTransform();
     int wrapPixels = 0;
-    if (wrap)
-        if (const RectTransform* rt = rectTransform())
-            wrapPixels = std::max(1, static_cast<int>(std::floor(rt->size().x * scale)));
+    if (wrap && rt) wrapPixels = std::max(1, static_cast<int>(std::floor(rt->size().x * scale)));
+    int fitWidth = 0;
+    int fitHeight = 0;
+    if (fit && rt) {
+        fitWidth = std::max(1, static_cast<int>(std::floor(rt->size().x * scale)));
+        fitHeight = std::max(1, static_cast<int>(std::floor(rt->size().y * scale)));
+    }
     if (cache_.valid && cache_.pixelSize == pixelSize && cache_.wrapPixels == wrapPixels &&
-        cache_.align == align && cache_.text == text_ && cache_.font == font_)
+        cache_.fitWidth == fitWidth && cache_.fitHeight == fitHeight && cache_.align == align &&
+        cache_.text == text_ && cache_.font == font_)
         return;
     cache_.text = text_;
     cache_.font = font_;
     cache_.pixelSize = pixelSize;
     cache_.wrapPixels = wrapPixels;
+    cache_.fitWidth = fitWidth;
+    cache_.fitHeight = fitHeight;
     cache_.align = align;
     cache_.scale = scale;
     cache_.valid = true;
     cache_.sprite.reset();
+    cache_.shownPixelSize = pixelSize;
     if (text_.empty()) return;
+    if (!render(pixelSize, wrapPixels) || fitWidth == 0) return;
+    // Each step a tenth smaller, never below the smallest size still easy to read.
+    const int smallest =
+        std::min(pixelSize, std::max(1, static_cast<int>(std::lround(minFontSize * scale))));
+    int size = pixelSize;
+    while ((cache_.sprite->w > fitWidth || cache_.sprite->h > fitHeight) && size > smallest) {
+        size = std::max(smallest, std::min(size - 1, static_cast<int>(size * 0.9f)));
+        if (!render(size, wrapPixels)) return;
+        cache_.shownPixelSize = size;
+    }
+}
 
+bool Text::render(int pixelSize, int wrapPixels) const {
+    cache_.sprite.reset();
     std::string file = font_;
     if (std::filesystem::path(file).extension().empty()) file += ".ttf";
     const auto path = scene().resources().resolve(file);
     TTF_Font* font = path ? FontLibrary::font(*path, pixelSize) : nullptr;
-    if (!font) return;
+    if (!font) return false;
     TTF_SetFontWrappedAlign(font, wrappedAlign(align));
     // White, so that the colour is a tint applied when drawing and costs no render.
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
@@ -106,7 +130,7 @@ void Text::refresh(float scale) const {
     if (!surface) {
         log().warn("Text on \"{}\": cannot render \"{}\" ({})", gameObject().name(), text_,
                    TTF_GetError());
-        return;
+        return false;
     }
     ++renders_;
     ++gTotalRenders;
@@ -121,6 +145,14 @@ void Text::refresh(float scale) const {
     sprite->h = surface->h;
     sprite->name = "text";
     cache_.sprite = std::move(sprite);
+    return true;
+}
+
+float Text::shownFontSize() const {
+    const Canvas* canvas = Canvas::of(gameObject());
+    const float scale = canvas ? canvas->scale() : 1.0f;
+    refresh(scale);
+    return static_cast<float>(cache_.shownPixelSize) / scale;
 }
 
 Vec2 Text::preferredSize() const {

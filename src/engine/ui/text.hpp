@@ -17,7 +17,9 @@ enum class TextVerticalAlign : std::uint8_t { Top, Middle, Bottom };
 // wrapping at the rectangle's width and an outline. The text is rasterised (in white,
 // at the screen's pixel size) only when its string, font, size or wrap width changed; the
 // colour, the outline and any movement or scaling are applied when it is drawn, so an
-// unchanged text costs no re-render. Texts do not take the pointer unless told
+// unchanged text costs no re-render. A text told to fit ("fit") that would spill out of its
+// rectangle is drawn smaller, step by step down to "minFontSize", until it fits: a long
+// name or a longer language shrinks instead of being cut. Texts do not take the pointer unless told
 // ("raycastTarget": true), so a label never blocks what it labels or the world below.
 class Text : public Graphic {
   public:
@@ -27,7 +29,8 @@ class Text : public Graphic {
 
     // Fields: those of Graphic; "text", "font" (resource path, ".ttf" implied), "fontSize"
     // (canvas units), "align" ("left", "center", "right"), "valign" ("top", "middle",
-    // "bottom"), "wrap", "outlineColor", "outlineWidth" (canvas units).
+    // "bottom"), "wrap", "fit", "minFontSize" (canvas units), "outlineColor", "outlineWidth"
+    // (canvas units).
     void load(const nlohmann::json& fields, TemplateContext& context) override;
 
     const std::string& text() const { return text_; }
@@ -40,12 +43,17 @@ class Text : public Graphic {
     TextAlign align = TextAlign::Center;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     bool wrap = false;
+    bool fit = false;
+    float minFontSize = 30.0f;
     Color outlineColor = Color::clear();
     float outlineWidth = 0.0f;
 
     // The size of the rendered text in canvas units at its canvas's scale (renders it if
     // it is out of date); zero for an empty text or a missing font.
     Vec2 preferredSize() const;
+
+    // The size it is drawn at in canvas units: fontSize, or less when fitting shrank it.
+    float shownFontSize() const;
 
     // How many times this text, and any text, has been rasterised.
     std::uint64_t renders() const { return renders_; }
@@ -56,6 +64,8 @@ class Text : public Graphic {
   private:
     // Renders again if what the cached picture shows is out of date.
     void refresh(float scale) const;
+    // Renders the string at a pixel size into the cache; false when nothing could be drawn.
+    bool render(int pixelSize, int wrapPixels) const;
 
     std::string text_;
     std::string font_ = kDefaultFont;
@@ -66,6 +76,9 @@ class Text : public Graphic {
         std::string font;
         int pixelSize = 0;
         int wrapPixels = 0;
+        int fitWidth = 0;  // the rectangle fitted into, in pixels; zero when not fitting
+        int fitHeight = 0;
+        int shownPixelSize = 0;
         TextAlign align = TextAlign::Center;
         bool valid = false;
         std::shared_ptr<Sprite> sprite;  // empty for an empty text
