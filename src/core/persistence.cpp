@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/localization.hpp"
 #include "adapters/paths.hpp"
 #include "adapters/preferences.hpp"
 #include "adapters/save_store.hpp"
@@ -212,6 +213,13 @@ void GameManager::saveData() {
     if (!saveStore_->saveInBackground())
         engine::log().error("the game could not be saved to {}", saveStore_->file().string());
     saving_ = false;
+}
+
+void GameManager::tellIfTheSaveFailed() {
+    if (!saveStore_) return;
+    const bool failed = saveStore_->lastWriteFailed();
+    if (failed && !toldSaveFailure_ && um) um->setMsg(localization().translate("save_failed_msg"));
+    toldSaveFailure_ = failed;
 }
 
 void GameManager::waitForSave() {
