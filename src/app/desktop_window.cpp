@@ -90,6 +90,8 @@ bool DesktopWindow::frame() {
     pollEvents();
     if (host_.quitRequested()) return false;
     if (host_.inBackground()) {
+        host_.quitOnStopSignal();  // no frame runs to look
+        if (host_.quitRequested()) return false;
         // Nothing runs in the background; wake for the event that brings the game back.
         SDL_WaitEventTimeout(nullptr, 100);
         lastFrameCounter_ = 0;  // the time away is no frame time

@@ -13,6 +13,7 @@
 #include "adapters/file_io.hpp"
 #include "adapters/paths.hpp"
 #include "app/game_setup.hpp"
+#include "app/stop_signals.hpp"
 #include "core/game_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/render/render_backend.hpp"
@@ -185,6 +186,8 @@ void GameHost::stepFrame(float realSeconds) {
     clock_ += realSeconds;
     in.beginFrame();
     serveApplication();
+    // After the frame: a signal during the start still lets the first frame open the save.
+    quitOnStopSignal();
 }
 
 void GameHost::holdKey(std::string_view name, bool down) {
@@ -323,6 +326,13 @@ void GameHost::background() {
 
 void GameHost::foreground() {
     scene_->sceneRoot().broadcast("OnApplicationResume");
+}
+
+void GameHost::quitOnStopSignal() {
+    if (stopSignalled() && !quitRequested_) {
+        engine::log().info("stop signal: the game saves and quits");
+        quit();
+    }
 }
 
 void GameHost::quit() {
