@@ -44,6 +44,21 @@ bool isPlainCode(std::string_view code) {
     });
 }
 
+// One character, unlike its partner, so that "1,000.5" can never read two ways.
+std::optional<engine::NumberCulture> readNumberCulture(const json& entry) {
+    engine::NumberCulture culture;
+    for (auto [member, into] : {std::pair{"decimalPoint", &culture.decimalPoint},
+                                std::pair{"groupSeparator", &culture.groupSeparator}}) {
+        const auto found = entry.find(member);
+        if (found == entry.end()) continue;
+        if (!found->is_string() || found->get_ref<const std::string&>().size() != 1)
+            return std::nullopt;
+        *into = found->get_ref<const std::string&>().front();
+    }
+    if (culture.decimalPoint == culture.groupSeparator) return std::nullopt;
+    return culture;
+}
+
 }  // namespace
 
 Localization::Localization(Preferences& preferences, std::vector<std::string> deviceLanguages)
@@ -68,7 +83,13 @@ bool Localization::load(const fs::path& folder, std::string* problem) {
             !isPlainCode(entry["code"].get_ref<const std::string&>())) {
             return fail(problem, listFile, "each language needs a plain \"code\"");
         }
-        Language language{entry["code"], entry.value("name", entry["code"].get<std::string>())};
+        const std::optional<engine::NumberCulture> numbers = readNumberCulture(entry);
+        if (!numbers)
+            return fail(problem, listFile,
+                        "\"decimalPoint\" and \"groupSeparator\" must be two different "
+                        "characters");
+        Language language{entry["code"], entry.value("name", entry["code"].get<std::string>()),
+                          *numbers};
         if (tables.contains(language.code))
             return fail(problem, listFile, "duplicate " + language.code);
 
@@ -128,6 +149,12 @@ std::string Localization::translate(std::string_view key) const {
 bool Localization::hasTerm(std::string_view key) const {
     const auto table = tables_.find(current_);
     return table != tables_.end() && table->second.contains(key);
+}
+
+engine::NumberCulture Localization::numberCulture() const {
+    for (const Language& language : languages_)
+        if (language.code == current_) return language.numbers;
+    return {};
 }
 
 bool Localization::offers(std::string_view code) const {

@@ -7,18 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/format.hpp"
+
 namespace adapters {
 
 class Preferences;
 
 struct Language {
-    std::string code;  // e.g. "en"
-    std::string name;  // in the language itself, for the language buttons
+    std::string code;               // e.g. "en"
+    std::string name;               // in the language itself, for the language buttons
+    engine::NumberCulture numbers;  // how its numbers are written: "10.000,5" in Spanish
 };
 
 // The term tables of data/Localization: "languages.json" lists the offered languages
 // and the default one; "<code>.json" holds one flat object of term key -> text per
-// language. Only codes of that list are ever used, so no code shapes a file path.
+// language. Only codes of that list are ever used, so no code shapes a file path. A
+// language may name its "decimalPoint" and "groupSeparator" (one character each; by
+// default "." and ",").
 class Localization {
   public:
     // `preferences` remembers the chosen language across starts. `deviceLanguages`
@@ -38,6 +43,8 @@ class Localization {
     const std::vector<Language>& languages() const { return languages_; }
     bool offers(std::string_view code) const;
     const std::string& currentLanguage() const { return current_; }
+    // The current language's way of writing numbers (the default one's when none is set).
+    engine::NumberCulture numberCulture() const;
     // False, and nothing changes, for a code that is not offered.
     bool setCurrentLanguage(std::string_view code);
 

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
 
 #include "engine/json_depth.hpp"
+#include "engine/json_numbers.hpp"
 #include "engine/log.hpp"
 
 namespace adapters {
@@ -94,6 +97,24 @@ std::optional<ReadValue> valueOf(const json& entry) {
     return ReadValue{*whole, exact};
 }
 
+// Parses the document, noting the first member named twice in one object: the parser
+// would keep the later one quietly (a second "entries" would replace every entry read).
+json parseNoting(std::string_view text, std::optional<std::string>& twice) {
+    std::vector<std::set<std::string>> open;  // the member names of each object still open
+    const json::parser_callback_t note = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            open.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            if (!open.empty()) open.pop_back();
+        } else if (event == json::parse_event_t::key && !open.empty() && !twice) {
+            if (!open.back().insert(parsed.get<std::string>()).second)
+                twice = parsed.get<std::string>();
+        }
+        return true;
+    };
+    return json::parse(text, note, false);
+}
+
 std::optional<Entries> refuse(std::string* problem, std::string why) {
     if (problem != nullptr) *problem = std::move(why);
     return std::nullopt;
@@ -115,9 +136,14 @@ std::optional<Entries> readEntries(std::string_view text, std::string_view forma
     if (!engine::jsonDepthWithin(text))
         return refuse(problem,
                       "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
-    const json document = json::parse(text, nullptr, false);
+    // A number no double holds would fail the whole text; as a string it costs its entry.
+    const std::optional<std::string> quoted = engine::quoteOverflowingNumbers(text);
+    std::optional<std::string> twice;
+    const json document = parseNoting(quoted ? std::string_view(*quoted) : text, twice);
     if (document.is_discarded()) return refuse(problem, "not a JSON text");
     if (!document.is_object()) return refuse(problem, "not a JSON object");
+    // Which of the two the writer meant is unknown: the whole text is kept as it is.
+    if (twice) return refuse(problem, "the member \"" + *twice + "\" is named twice in one object");
     const auto formatField = document.find("format");
     if (formatField == document.end() || !formatField->is_string() ||
         formatField->get_ref<const std::string&>() != format) {

@@ -38,7 +38,9 @@ inline constexpr int kEntriesVersion = 1;
 
 std::string writeEntries(const Entries& entries, std::string_view format);
 
-// Nothing when the text is not such a document; `problem` then says why.
+// Nothing when the text is not such a document, or one in which an object names a member
+// twice (which of the two was meant is unknown); `problem` then says why. A number too
+// large for a double costs only its entry.
 std::optional<Entries> readEntries(std::string_view text, std::string_view format,
                                    std::string* problem = nullptr);
 

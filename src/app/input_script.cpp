@@ -48,6 +48,16 @@ std::optional<double> number(std::string_view word) {
     return value;
 }
 
+// Object names joined by single slashes: "a//b", "/a" or "a/" would quietly name a parent.
+bool isObjectPath(std::string_view path) {
+    return !path.empty() && path.front() != '/' && path.back() != '/' &&
+           path.find("//") == std::string_view::npos;
+}
+
+std::string longestRun() {
+    return std::to_string(static_cast<long long>(kLongestRunSeconds));
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> out;
@@ -85,6 +95,9 @@ std::optional<InputScript> parseInputScript(std::string_view text, const std::st
         const auto at = number(w[0]);
         if (!at) return fail("\"" + w[0] + "\" is not a time in seconds");
         if (*at < 0) return fail("the time " + w[0] + " is before the start");
+        if (*at > kLongestRunSeconds)
+            return fail("the time " + w[0] + " is past the longest run, " + longestRun() +
+                        " seconds");
         if (!script.actions.empty() && *at < script.actions.back().at)
             return fail("the time " + w[0] + " is earlier than the line before");
         action.at = *at;
@@ -119,6 +132,11 @@ std::optional<InputScript> parseInputScript(std::string_view text, const std::st
         }
         switch (action.kind) {
             case Kind::Click:
+                if (!isObjectPath(args[0]))
+                    return fail("\"" + args[0] +
+                                "\" is not a path of object names joined by \"/\"");
+                action.path = args[0];
+                break;
             case Kind::Screenshot:
                 action.path = args[0];
                 break;
@@ -130,6 +148,8 @@ std::optional<InputScript> parseInputScript(std::string_view text, const std::st
                 action.to = {static_cast<float>(values[2]), static_cast<float>(values[3])};
                 action.seconds = values[4];
                 if (action.seconds < 0) return fail("a drag cannot take less than no time");
+                if (action.at + action.seconds > kLongestRunSeconds)
+                    return fail("the drag ends past the longest run, " + longestRun() + " seconds");
                 break;
             case Kind::Key:
                 if (std::find(std::begin(kKeys), std::end(kKeys), args[0]) == std::end(kKeys))

@@ -56,9 +56,14 @@ struct InputScript {
 // The interface root that click paths start from.
 inline constexpr std::string_view kScriptUiRoot = "layeredUI";
 
+// The longest headless run, in game seconds: a week. Script times, drags and --seconds
+// stay within it, so every run ends and its frame count fits an int.
+inline constexpr double kLongestRunSeconds = 7.0 * 24.0 * 3600.0;
+
 // Reads a script: one action a line, `<seconds> <action> [arguments]`; blank lines and
-// lines starting with '#' are skipped. On a malformed line, an unknown action or a time
-// earlier than the line before, returns nothing and `problem` is "FILE:LINE: reason".
+// lines starting with '#' are skipped. On a malformed line, an unknown action, a time
+// earlier than the line before or past kLongestRunSeconds, or a click path with an empty
+// name in it, returns nothing and `problem` is "FILE:LINE: reason".
 std::optional<InputScript> parseInputScript(std::string_view text, const std::string& file,
                                             std::string& problem);
 std::optional<InputScript> readInputScript(const std::filesystem::path& file, std::string& problem);

@@ -1,5 +1,7 @@
 // The squid game: in a window, or headless for tests, benchmarks and balance runs.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -18,6 +20,10 @@
 
 namespace {
 
+// The largest screen side: beyond it the renderer's surfaces no longer fit in memory
+// (SDL fails inside a 30000x30000 screenshot).
+constexpr float kLargestScreenSide = 8192.0f;
+
 // One side of a screen size: one to five digits, not starting with 0.
 std::optional<float> parseSide(std::string_view digits) {
     if (digits.empty() || digits.size() > 5 || digits.front() == '0') return std::nullopt;
@@ -35,7 +41,7 @@ std::optional<engine::Vec2> parseScreenSize(std::string_view text) {
     if (cross == std::string_view::npos) return std::nullopt;
     const auto w = parseSide(text.substr(0, cross));
     const auto h = parseSide(text.substr(cross + 1));
-    if (!w || !h) return std::nullopt;
+    if (!w || !h || *w > kLargestScreenSide || *h > kLargestScreenSide) return std::nullopt;
     return engine::Vec2{*w, *h};
 }
 
@@ -55,7 +61,8 @@ std::optional<engine::Vec2> parseSafeInsets(std::string_view text) {
     return engine::Vec2{*top, *bottom};
 }
 
-// "YYYY-MM-DD HH:MM" on the local clock, a moment that exists.
+// "YYYY-MM-DD HH:MM" on the local clock, a moment that exists within the years the game's
+// clock holds.
 std::optional<core::WallTime> parseLocalMinute(std::string_view text) {
     constexpr std::string_view kPattern = "0000-00-00 00:00";
     if (text.size() != kPattern.size()) return std::nullopt;
@@ -77,10 +84,21 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string saveDir;
     cli.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
+    // Up to a week, so every run ends and its frames fit an int; NaN is no time at all.
+    const std::string longest = std::to_string(static_cast<long long>(app::kLongestRunSeconds));
     cli.add_option("--seconds", seconds, "Headless: game seconds to run (60 frames a second)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(
+            [&](const std::string& text) -> std::string {
+                double s = 0.0;
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+                if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(s) &&
+                    s >= 0.0 && s <= app::kLongestRunSeconds)
+                    return {};
+                return "not a number of seconds from 0 to " + longest + " (a week)";
+            },
+            "0.." + longest, "run length"));
     cli.add_option("--frames", frameCount, "Headless: frames to run")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, static_cast<int>(app::kLongestRunSeconds * 60.0)));
     cli.add_option("--screenshot", screenshot, "Headless: write the last frame to this PNG file");
     cli.add_option("--data-dir", dataDir,
                    "Folder of the game data (default: \"data\" beside the program, else "
@@ -156,8 +174,10 @@ int main(int argc, char** argv) {
     if (!screen.empty()) {
         const auto size = parseScreenSize(screen);
         if (!size) {
-            std::fprintf(stderr, "--screen: \"%s\" is not a size WxH, e.g. 1080x2400\n",
-                         screen.c_str());
+            std::fprintf(stderr,
+                         "--screen: \"%s\" is not a size WxH with sides from 1 to %d, e.g. "
+                         "1080x2400\n",
+                         screen.c_str(), static_cast<int>(kLargestScreenSide));
             return 2;
         }
         options.windowSize = *size;
@@ -179,9 +199,9 @@ int main(int argc, char** argv) {
         const auto when = parseLocalMinute(now);
         if (!when) {
             std::fprintf(stderr,
-                         "--now: \"%s\" is not a local date and time YYYY-MM-DD HH:MM, e.g. "
-                         "\"2026-12-24 09:30\"\n",
-                         now.c_str());
+                         "--now: \"%s\" is not a local date and time YYYY-MM-DD HH:MM from %d to "
+                         "%d, e.g. \"2026-12-24 09:30\"\n",
+                         now.c_str(), core::kFirstStoredYear, core::kLastStoredYear);
             return 2;
         }
         options.wallClock = *when;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "avatar/body.hpp"
+#include "avatar/leg_fence.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/short_leg.hpp"
 #include "avatar/tentacle.hpp"
@@ -283,6 +284,20 @@ void SquidInGame::fixedUpdate() {
     forgetLostTarget();
     move();
     keepDepth();
+    keepLegsInWater();
+}
+
+void SquidInGame::keepLegsInWater() {
+    const int tier = squidGeneration->current_tier;
+    const core::TierLegPos* pos = gm->data().getCurrentTierLegPos(tier);
+    if (!pos) return;
+    // Everything the legs can reach: the body and the longest leg stretched out.
+    const float reach = kBodyReach + static_cast<float>(pos->long_leg_length + 1) *
+                                         std::fabs(Tentacle::LENGTH_EACH_POINT);
+    world::rockNear(scene().physics(), gameObject().position(), reach, nearRock_);
+    const float step = engine::Clock::kFixedStep;
+    for (GameObject* legs : {shortLegsObj.get(), longLegsObj.get()})
+        if (legs) avatar::keepLegsInWater(*legs, nearRock_, pos->unit_width, step);
 }
 
 // Left alone, a squid hovers where it came to rest. Its buoyancy carries the legs only

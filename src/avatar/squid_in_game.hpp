@@ -11,6 +11,7 @@
 #include "engine/math.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/ref.hpp"
+#include "world/sea_bounds.hpp"
 
 namespace core {
 class GameManager;
@@ -64,6 +65,8 @@ class SquidInGame final : public core::SquidAvatar {
     static constexpr float kStuckSeconds = 2.0f;
     static constexpr float kStuckProgress = 0.3f;
     static constexpr float kPassOverSeconds = 10.0f;
+    // The largest body's reach from the squid's centre, for the rock its legs may meet.
+    static constexpr float kBodyReach = 2.0f;
 
     engine::Ref<engine::GameObject> bodyObj;
     engine::Ref<engine::GameObject> shortLegsObj;
@@ -108,6 +111,7 @@ class SquidInGame final : public core::SquidAvatar {
 
   private:
     mutable std::vector<engine::PhysicsHit> scanHits_;
+    std::vector<world::RockBox> nearRock_;  // this step's rock within the legs' reach
     void initShortLegs();
     void initLongLegs();
     // One unit a frame of those the next tier adds to the legs, built ahead so that the
@@ -118,6 +122,7 @@ class SquidInGame final : public core::SquidAvatar {
     void forgetLostTarget();
     bool isPassedOver(const engine::GameObject& obj) const;
     void keepDepth();
+    void keepLegsInWater();
     engine::Vec2 joystickDirection() const;
     void move();
     void autoMove();

@@ -92,12 +92,26 @@ void PetInGame::refreshRenderer() {
     sr = chosen->get<engine::SpriteRenderer>();
 }
 
+// A draw that lands in rock or sand, or that the squid or the pet cannot swim to straight
+// (rock or a gate between), is drawn again; after a few, the squid itself is the point.
 engine::Vec2 PetInGame::chooseNewPos() {
     const core::SquidAvatar* squid = gm ? gm->getSquidInGame() : nullptr;
     const engine::Vec2 p = gameObject().position();
     if (!squid) return p;
-    return wanderPoint(squid->gameObject().position(), p, range(),
-                       scene().random().insideUnitCircle());
+    const engine::Vec2 s = squid->gameObject().position();
+    const float r = range();
+    world::rockNear(scene().physics(), s, r + kRockClearance, nearRock_);
+    for (int i = 0; i < kWanderTries; ++i) {
+        const engine::Vec2 point = wanderPoint(s, p, r, scene().random().insideUnitCircle());
+        if (point == s) return s;
+        if (world::inRock(nearRock_, point, kRockClearance)) continue;
+        if (world::openWater(scene().physics(), s, point) && canSwim(p, point)) return point;
+    }
+    return s;
+}
+
+bool PetInGame::canSwim(engine::Vec2 from, engine::Vec2 to) {
+    return world::openWater(scene().physics(), from, to);
 }
 
 void PetInGame::fadeIn() {
@@ -152,7 +166,7 @@ void PetInGame::update() {
     if (!gm || !gameObject().activeInHierarchy()) return;
     const engine::Vec2 p = gameObject().position();
     if (engine::GameObject* target = targetObj.get()) {
-        if (engine::distance(p, target->position()) < 0.2f)
+        if (engine::distance(p, target->position()) < 0.2f || !canSwim(p, target->position()))
             targetObj.reset();  // its claim stays until it lapses
         else
             moveStep(target->position());
@@ -161,8 +175,9 @@ void PetInGame::update() {
     const float d = engine::distance(p, newPos);
     if (d < 0.5f) {
         newPos = chooseNewPos();
-    } else if (d > 3.0f * range()) {
-        // Left far behind: it reappears on its wander point.
+    } else if (d > 3.0f * range() || !canSwim(p, newPos)) {
+        // Left far behind, or the squid went where the pet cannot follow straight (round a
+        // corner, through a gate's window): it reappears on its wander point.
         fadeIn();
         placeAt(gameObject(), rgbd, newPos);
     } else {
@@ -198,6 +213,8 @@ engine::GameObject* PetInGame::detectEatableCmd(float radius) {
         if (!isDropTag(obj)) continue;
         auto* eig = obj.getInParent<world::EatableInGame>();
         if (!eig || !eig->getIsAttachableFromPet()) continue;
+        // Behind rock or a gate is out of its reach, however near.
+        if (!canSwim(gameObject().position(), eig->gameObject().position())) continue;
         if (eig->reserve(gameObject())) result = &eig->gameObject();
     }
     return result;

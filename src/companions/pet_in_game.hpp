@@ -7,6 +7,7 @@
 #include "engine/math.hpp"
 #include "engine/ref.hpp"
 #include "engine/tween/tween.hpp"
+#include "world/sea_bounds.hpp"
 
 namespace engine {
 class GameObject;
@@ -24,11 +25,12 @@ class EatableInGame;
 
 namespace companions {
 
-// A pet swims around the squid within its reach, never above the surface, and fetches
-// the coins, DNA and cucumbers that lie about: every half second it claims every free drop
-// near it (nearest ring first) and heads for one; what it touches goes straight into the
-// squid's mouth. The game controller creates it on the first equip and only hides it
-// afterwards.
+// A pet swims around the squid within its reach, in open water that the squid reaches
+// straight from where it is (never in rock or sand, above the surface or behind a gate),
+// and fetches the coins, DNA and cucumbers that lie about within its sight: every half second it
+// claims every free drop near it (nearest ring first) and heads for one; what it touches goes
+// straight into the squid's mouth. The game controller creates it on the first equip and only hides
+// it afterwards.
 //
 // Template fields: isTierRenderer (three looks "tier1".."tier3" by the squid's tier
 // instead of the one look "renderer"). The template needs a kinematic body, a trigger
@@ -40,6 +42,10 @@ class PetInGame final : public core::PetCompanion {
     static constexpr float kSearchRadii[3] = {3.0f, 6.0f, 9.0f};
     static constexpr int kMaxScanHits = 30;
     static constexpr float kFadeSeconds = 1.0f;
+    // Wander points are drawn this many times at most for one in open water; the pet keeps
+    // this far clear of rock.
+    static constexpr int kWanderTries = 8;
+    static constexpr float kRockClearance = 0.5f;
 
     bool isTierRenderer = false;
 
@@ -78,6 +84,9 @@ class PetInGame final : public core::PetCompanion {
   private:
     void refreshRenderer();
     engine::Vec2 chooseNewPos();
+    // Whether the pet at `from` may swim straight to `to`: open water all the way, and
+    // `to` clear of the rock.
+    bool canSwim(engine::Vec2 from, engine::Vec2 to);
     void moveStep(engine::Vec2 target);
     void fadeIn();
     float range() const;
@@ -94,6 +103,7 @@ class PetInGame final : public core::PetCompanion {
     engine::Ref<engine::GameObject> targetObj;
     engine::Tween fadeTween;
     RoutineId searchRoutine = 0;
+    std::vector<world::RockBox> nearRock_;
 };
 
 }  // namespace companions

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <variant>
 
@@ -19,8 +20,6 @@ namespace {
 std::string attendanceLedgerKey(const std::string& dayKey) {
     return "att_" + dayKey;
 }
-
-constexpr int kAttendanceDays = 7;
 
 }  // namespace
 
@@ -142,7 +141,12 @@ int GameManager::takeTurtleReward(const std::string& type, int value, int count,
 
 int GameManager::getAttendanceDay() const {
     const std::string key(kSaveAttendanceDay);
-    return enKeyExist(key) ? enLoadInt(key) : kSaveAttendanceDayDefault;
+    const int stored = enKeyExist(key) ? enLoadInt(key) : kSaveAttendanceDayDefault;
+    // The game only ever stores the days 0 to the last; any other number is played as the
+    // nearest of them (a day past the last is a finished calendar).
+    const int day = std::clamp(stored, 0, kLastAttendanceDay);
+    if (day != stored) engine::log().warn("attendance_day {} is played as {}", stored, day);
+    return day;
 }
 
 void GameManager::saveAttendanceDay(int day) {
@@ -170,6 +174,10 @@ void GameManager::checkAttendance() {
             getAttendanceDay());
         return;
     }
+    // A stored day outside the calendar is written back as the day it is played as.
+    const std::string dayKey(kSaveAttendanceDay);
+    if (const int day = getAttendanceDay(); enKeyExist(dayKey) && enLoadInt(dayKey) != day)
+        saveAttendanceDay(day);
     const std::optional<WallTime> last = getLastAccessTime();
     if (!last) {
         saveLastAccessTime(now);
@@ -183,7 +191,7 @@ void GameManager::checkAttendance() {
     if (!today || *today <= *last) return;
     saveLastAccessTime(now);
     const int day = getAttendanceDay();
-    if (day > 6) return;
+    if (day >= kLastAttendanceDay) return;
     saveAttendanceDay(day + 1);
     const std::string key = "d" + std::to_string(day + 1);
     giveAttReward(key);
@@ -200,7 +208,7 @@ bool GameManager::keepDamagedCalendarAside() {
     if (day != saveStore_->entries().end() && !std::holds_alternative<std::int32_t>(day->second)) {
         keepAsideIfDamaged(dayKey, {"stored as another type than a whole number"});
         int granted = 0;
-        for (int d = 1; d <= kAttendanceDays; ++d)
+        for (int d = 1; d <= kLastAttendanceDay; ++d)
             if (isCharged(attendanceLedgerKey("d" + std::to_string(d)))) granted = d;
         saveAttendanceDay(granted);
         engine::log().warn("attendance: day {} is read from the days granted", granted);

@@ -164,6 +164,7 @@ void GameManager::init() {
         return;
     }
     loadSavedData();
+    localization();  // before any text or number is written
     findCollaborators();
     um->init();
     if (ADM) ADM->init();

@@ -282,6 +282,8 @@ class GameManager final : public engine::Component {
     void giveAttReward(const std::string& key);
     // The calendar's fish: unlocked in the book for free, or its price when it already is.
     void giveFish(const std::string& key);
+    // The stored day, 0 to kLastAttendanceDay; another stored number is played as the
+    // nearest of them.
     int getAttendanceDay() const;
     void saveAttendanceDay(int day);
     // Per second: counts towards the next turtle while it is away and no boost runs.

@@ -4,6 +4,7 @@
 
 #include "adapters/localization.hpp"
 #include "core/game_manager.hpp"
+#include "engine/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
@@ -164,6 +165,9 @@ adapters::Localization& GameManager::localization() {
         std::string problem;
         if (!localization_->load(scene().resources().dataDir() / "Localization", &problem))
             engine::log().error("texts are shown as their term keys: {}", problem);
+        // Every number the game writes follows the language it is shown in; a language
+        // switch starts the scene again, so this is the one place that sets it.
+        engine::setNumberCulture(localization_->numberCulture());
     }
     return *localization_;
 }

@@ -8,6 +8,7 @@
 
 #include "core/field_reader.hpp"
 #include "engine/json_depth.hpp"
+#include "engine/json_numbers.hpp"
 #include "engine/log.hpp"
 #include "engine/rounding.hpp"
 
@@ -137,8 +138,16 @@ class SalvagingBuilder : public json::json_sax_t {
 
 }  // namespace
 
-std::optional<nlohmann::json> parseObject(std::string_view text, std::string_view what,
+std::optional<nlohmann::json> parseObject(std::string_view stored, std::string_view what,
                                           Problems& problems) {
+    // A number no double holds would end the parse there and lose every member after it.
+    const std::optional<std::string> quoted = engine::quoteOverflowingNumbers(stored);
+    if (quoted) {
+        const std::string problem = "a number too large for any field is read as text";
+        engine::log().warn("{}: {}", what, problem);
+        problems.push_back(problem);
+    }
+    const std::string_view text = quoted ? std::string_view(*quoted) : stored;
     SalvagingBuilder builder;
     const bool whole = json::sax_parse(text, &builder);
     if (builder.leftOutDeep) {
@@ -193,14 +202,16 @@ void readStrictly(const nlohmann::json& object, const char* name, Field& field,
                  " is of the wrong type; keeping the default");
 }
 
-// A number, or text that is wholly one ("1422", " 3.5" is not).
+// A number, or text that is wholly a finite one ("1422"; not " 3.5", "inf", "nan" or
+// "1e400", which no field could hold).
 std::optional<double> numberIn(const nlohmann::json& value) {
     if (value.is_number()) return value.get<double>();
     if (!value.is_string()) return std::nullopt;
     const std::string& text = value.get_ref<const std::string&>();
     double number = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
+        return std::nullopt;
     return number;
 }
 

@@ -21,6 +21,8 @@ inline constexpr std::string_view kSaveChargedList = "charged_list";
 // int: the attendance calendar day reached.
 inline constexpr std::string_view kSaveAttendanceDay = "attendance_day";
 inline constexpr std::int32_t kSaveAttendanceDayDefault = 0;
+// The calendar's days after the first: d1 to d7.
+inline constexpr std::int32_t kLastAttendanceDay = 7;
 // string "yyyy-MM-dd" (time_text.hpp); absent: never opened before.
 inline constexpr std::string_view kSaveLastAccessTime = "last_access_time";
 

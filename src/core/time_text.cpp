@@ -228,6 +228,7 @@ std::optional<Parts> readParts(std::string_view text) {
 }
 
 std::optional<std::chrono::year_month_day> validDay(int year, int month, int day) {
+    if (year < kFirstStoredYear || year > kLastStoredYear) return std::nullopt;
     if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
     const std::chrono::year_month_day date{std::chrono::year(year),
                                            std::chrono::month(static_cast<unsigned>(month)),

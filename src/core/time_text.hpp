@@ -15,6 +15,12 @@ namespace core {
 
 using WallTime = std::chrono::system_clock::time_point;
 
+// The years a stored or given date may name. The clock counts nanoseconds in 64 bits,
+// about 292 years either side of 1970, and the game takes stored times from now, so a date
+// outside these years is read as no date at all rather than overflowing.
+inline constexpr int kFirstStoredYear = 1970;
+inline constexpr int kLastStoredYear = 2199;
+
 // "yyyy-MM-dd HH:mm:ss" in local time; the fraction of a second is dropped.
 std::string formatStoredTime(WallTime time);
 
@@ -28,13 +34,14 @@ std::string formatStoredTime(WallTime time);
 //   "dd/MM/yyyy HH:mm:ss"
 // A slash date with AM/PM is read month first, one without day first, unless the number in
 // the month's place is above 12.
-// Nothing for anything else, or for a day, month or time that does not exist (2026-02-30).
+// Nothing for anything else, for a day, month or time that does not exist (2026-02-30), or
+// for a year outside kFirstStoredYear to kLastStoredYear.
 std::optional<WallTime> parseStoredTime(std::string_view text);
 
 // "yyyy-MM-dd", the local date of `time`.
 std::string formatStoredDate(WallTime time);
-// Local midnight of a "yyyy-MM-dd" day; nothing for any other text or a day that does not
-// exist.
+// Local midnight of a "yyyy-MM-dd" day; nothing for any other text, a day that does not
+// exist or a year outside kFirstStoredYear to kLastStoredYear.
 std::optional<WallTime> parseStoredDate(std::string_view text);
 
 }  // namespace core

@@ -41,7 +41,7 @@ void UIManager::fillAttCell(engine::GameObject& cell, const core::AttItem& day) 
         desc = engine::format(term("att_pet"), term("pet_" + day.reward));
     } else if (type == "gene") {
         picture = "Img/UI/Common/gene";
-        desc = amount + " DNA";
+        desc = engine::format(term("att_dna"), amount);
     } else if (type == "fish") {
         picture = "Img/UI/Fish/" + day.reward;
         desc = engine::format(term("att_food"), term("fish_" + day.reward));
@@ -71,16 +71,25 @@ void UIManager::initAtt() {
 }
 
 // Opens the calendar with the stamp of `openKey` pressed on: it fades in, and a second
-// later it wobbles into place. A key no cell has stamps nothing ("d0" on the first day).
+// later it wobbles into place. That day's cell is marked as today. A key no cell has
+// ("d0", the first day the game is played) stamps nothing; the calendar then says that
+// today's is no gift day and the first gift comes tomorrow.
 void UIManager::toggleAtt(bool flag, const std::string& openKey) {
     if (!flag) {
         closePanel(att);
         return;
     }
     if (!att) return;
+    bool marked = false;
     for (const char* row : kAttRows) {
         engine::GameObject* cells = att->find(row);
-        engine::GameObject* cell = cells ? cells->find(openKey) : nullptr;
+        if (!cells) continue;
+        for (const auto& each : cells->children())
+            if (engine::GameObject* today = each->find("today")) {
+                today->setActive(each->name() == openKey);
+                marked = marked || each->name() == openKey;
+            }
+        engine::GameObject* cell = cells->find(openKey);
         engine::GameObject* stamp = cell ? cell->find("ok") : nullptr;
         if (!stamp) continue;
         stamp->setActive(true);
@@ -99,6 +108,7 @@ void UIManager::toggleAtt(bool flag, const std::string& openKey) {
             .setDelay(1.0f)
             .setUpdateRealTime();
     }
+    if (engine::GameObject* note = att->find("panel/note")) note->setActive(!marked);
     openPanel(att);
 }
 

@@ -1,10 +1,14 @@
 // The panels of the collection and the companions: fish book, level-up, pets, the
 // reward box and the event notice.
+#include <algorithm>
+#include <limits>
+
 #include "adapters/preferences.hpp"
 #include "core/game_manager.hpp"
 #include "core/store_keys.hpp"
 #include "engine/format.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rounding.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout_group.hpp"
@@ -229,7 +233,26 @@ void UIManager::initBox() {
     });
 }
 
-// The turtle's reward: the plain amount, or the bigger one; either drops at the turtle.
+namespace {
+
+// What a reward's drops hold together once eaten: coins and cucumbers with the bonus in
+// force now (the mouth credits them through it), DNA as it is.
+int rewardTotal(const core::GameManager& gm, const std::string& type, int value, int count) {
+    const core::Buff& buff = gm.getBuff();
+    const auto withBonus = [](float multi, int each) {
+        return multi > 0.0f ? engine::roundToInt((1.0f + multi) * static_cast<float>(each)) : each;
+    };
+    long long each = value;
+    if (type == "coin") each = withBonus(buff.coin_multi_const, value);
+    if (type == "cucumber") each = withBonus(buff.exp_multi_const, value);
+    const long long total = each * static_cast<long long>(std::max(count, 0));
+    return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+// The turtle's reward: the plain amount, or the bigger one; either drops at the turtle. The
+// box says what one drop holds and, on each button, what the player gets in all.
 void UIManager::toggleBox(bool flag, const std::string& type, int value, int count) {
     if (!flag) {
         closePanel(box);
@@ -238,25 +261,26 @@ void UIManager::toggleBox(bool flag, const std::string& type, int value, int cou
     if (!box || !gm) return;
     struct Look {
         const char* type;
-        const char* title;  // a term, or the literal title when `literal`
-        bool literal;
+        const char* title;  // a term
         engine::GameObject* picture;
         const char* desc;
-        const char* plain;
-        const char* more;
+        const char* total;
     };
-    const Look looks[] = {
-        {"cucumber", "cucumber", false, boxCcbImg, "cucumber_msg", "fish_count", "ads_cucumber"},
-        {"gene", "DNA", true, boxGeneImg, "dna_msg", "count_ea", "ads_count"},
-        {"coin", "tab_coin", false, boxCoinImg, "coin", "count_ea", "ads_count"}};
+    const Look looks[] = {{"cucumber", "cucumber", boxCcbImg, "cucumber_msg", "box_get_kg"},
+                          {"gene", "box_dna", boxGeneImg, "dna_msg", "box_get_dna"},
+                          {"coin", "tab_coin", boxCoinImg, "box_coin_msg", "box_get_coin"}};
     for (const Look& look : looks) {
         if (type != look.type) continue;
-        setText(boxTitle, look.literal ? std::string(look.title) : term(look.title));
+        setText(boxTitle, term(look.title));
         for (engine::GameObject* picture : {boxCcbImg, boxGeneImg, boxCoinImg})
             if (picture) picture->setActive(picture == look.picture);
         setText(boxDesc, engine::format(term(look.desc), value));
-        setText(boxBtnText, engine::format(term(look.plain), count));
-        setText(boxAdsBtnText, engine::format(term(look.more), count * gm->adsMulti));
+        const auto total = [&](int n) {
+            return engine::format(term(look.total), core::GameManager::kDigit(
+                                                        rewardTotal(*gm, type, value, n), 10000));
+        };
+        setText(boxBtnText, total(count));
+        setText(boxAdsBtnText, total(count * gm->adsMulti));
         for (const bool bigger : {false, true})
             onClick(bigger ? boxAdsBtn : boxBtn, [this, type, value, count, bigger] {
                 soundBtn();

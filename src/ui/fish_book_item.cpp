@@ -29,6 +29,7 @@ constexpr engine::Color kSpecialRow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 void FishBookItem::load(const nlohmann::json& fields, engine::TemplateContext& context) {
     Component::load(fields, context);
+    disabledSprite = engine::field(fields, "disabledSprite", disabledSprite);
     if (fields.contains("bgColor")) {
         bgColor = engine::fieldColor(fields, "bgColor", bgColor);
         bgColorGiven = true;
@@ -51,8 +52,25 @@ void FishBookItem::init(const std::string& key) {
     lvupCount = partAt<engine::Text>(row, "lvup/count");
     lvupPrice = partAt<engine::Text>(row, "lvup/panel/price");
     lvupComplete = partAt<engine::Text>(row, "lvup/complete");
+    const auto lookOf = [](engine::Button* b) {
+        const auto* image = b ? b->gameObject().get<engine::UiImage>() : nullptr;
+        return image ? image->sprite() : nullptr;
+    };
+    unlockLook = lookOf(unlockBtn);
+    lvupLook = lookOf(lvupBtn);
     if (gm) showPicture(img, key);
     refresh();
+}
+
+void FishBookItem::lookUsable(engine::Button* button, bool usable) {
+    auto* image = button ? button->gameObject().get<engine::UiImage>() : nullptr;
+    const auto& own = button == unlockBtn ? unlockLook : lvupLook;
+    if (!image || !own) return;
+    if (usable)
+        image->setSprite(own);
+    else
+        image->setSprite(std::string_view(disabledSprite));
+    lookEnabled = usable;
 }
 
 void FishBookItem::refresh() {
@@ -87,21 +105,27 @@ void FishBookItem::refresh() {
             if (!done && errorSound && um) um->soundError();
         };
     };
+    const int coins = gm->getCurrentCoin();
+    const int level = gm->squidGeneration.current_level;
     const auto showLocked = [&](bool ordinary) {
-        if (ordinary && gm->squidGeneration.current_level < fish->level && img)
-            img->setColor(engine::Color::black());
-        setText(unlockLevel, engine::format(terms.translate("lv"), fish->level));
+        const bool reached = level >= fish->level;
+        if (ordinary && !reached && img) img->setColor(engine::Color::black());
+        setText(unlockLevel,
+                engine::format(terms.translate(reached ? "lv_met" : "lv_need"), fish->level));
         show(unlockLevel, true);
-        setText(unlockPrice, !ordinary && fish->unlock_coin <= 0
-                                 ? terms.translate("unlock")
-                                 : core::GameManager::kDigit(fish->unlock_coin, 1000));
+        const bool free = !ordinary && fish->unlock_coin <= 0;
+        const std::string price =
+            free ? terms.translate("unlock") : core::GameManager::kDigit(fish->unlock_coin, 1000);
+        setText(unlockPrice, engine::format(terms.translate("btn_unlock_price"), price));
         if (unlockBtn) unlockBtn->addClick(pressed(true, ordinary));
+        lookUsable(unlockBtn, reached && (free || coins >= fish->unlock_coin));
         show(unlockBtn, true);
     };
 
-    const core::FishLevel* level = gm->getFishLevel(fishKey);
+    lookUsable(lvupBtn, true);
+    const core::FishLevel* owned = gm->getFishLevel(fishKey);
     if (fish->is_charged_fish) {
-        if (!level) {
+        if (!owned) {
             showLocked(false);
             return;
         }
@@ -111,15 +135,17 @@ void FishBookItem::refresh() {
         show(lvupBtn, true);
         return;
     }
-    if (!level) {
+    if (!owned) {
         showLocked(true);
         return;
     }
-    setText(lvupCount, engine::format(terms.translate("fish_count"), level->level + 1));
-    if (level->level >= 0 && level->level < static_cast<int>(fish->count_coin.size())) {
-        setText(lvupPrice, core::GameManager::kDigit(
-                               fish->count_coin[static_cast<std::size_t>(level->level)], 1000));
+    setText(lvupCount, engine::format(terms.translate("fish_count"), owned->level + 1));
+    if (owned->level >= 0 && owned->level < static_cast<int>(fish->count_coin.size())) {
+        const int price = fish->count_coin[static_cast<std::size_t>(owned->level)];
+        setText(lvupPrice, engine::format(terms.translate("btn_upgrade_price"),
+                                          core::GameManager::kDigit(price, 1000)));
         if (lvupBtn) lvupBtn->addClick(pressed(false, true));
+        lookUsable(lvupBtn, coins >= price);
     } else {
         complete();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/component.hpp"
@@ -10,6 +11,7 @@ class GameManager;
 }
 namespace engine {
 class Button;
+struct Sprite;
 class Text;
 class UiImage;
 }  // namespace engine
@@ -18,17 +20,28 @@ namespace ui {
 
 // One row of the fish book: picture, name, weight, and either the unlock button with the
 // level and price it takes, or the level-up button with the fish's count and next price.
+// Each button says what it does and what it costs ("Unlock · 60", "Upgrade · 25"), the
+// level reads as a requirement, and a button the player cannot use yet looks disabled
+// (a tap on it still says why).
 class FishBookItem final : public engine::Component {
   public:
     // Fields: "bgColor", the background of an ordinary fish's row (default: the row
-    // image's own colour).
+    // image's own colour); "disabledSprite", the look of a button the player cannot use yet.
     void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
 
     void init(const std::string& key);
     void refresh();
     const std::string& key() const { return fishKey; }
+    // Whether the shown button looks usable now (coins and level enough).
+    bool buttonLooksEnabled() const { return lookEnabled; }
 
   private:
+    // Gives the button its own look or the disabled one.
+    void lookUsable(engine::Button* button, bool usable);
+
+    std::string disabledSprite = "Img/UI/button_disabled";
+    std::shared_ptr<const engine::Sprite> unlockLook, lvupLook;  // the buttons' own, read at init
+    bool lookEnabled = true;
     engine::Color bgColor = engine::Color::white();
     bool bgColorGiven = false;
     core::GameManager* gm = nullptr;

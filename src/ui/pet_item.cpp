@@ -4,6 +4,7 @@
 #include "core/game_manager.hpp"
 #include "engine/format.hpp"
 #include "engine/game_object.hpp"
+#include "engine/json_fields.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -11,6 +12,14 @@
 #include "ui/ui_parts.hpp"
 
 namespace ui {
+
+void PetItem::load(const nlohmann::json& fields, engine::TemplateContext& context) {
+    Component::load(fields, context);
+    equipSprite = engine::field(fields, "equipSprite", equipSprite);
+    unequipSprite = engine::field(fields, "unequipSprite", unequipSprite);
+    equipOutline = engine::fieldColor(fields, "equipOutline", equipOutline);
+    unequipOutline = engine::fieldColor(fields, "unequipOutline", unequipOutline);
+}
 
 void PetItem::init(const std::string& key) {
     petKey = key;
@@ -44,13 +53,18 @@ void PetItem::refresh() {
         if (b) b->removeAllClicks();
     const std::string key = petKey;
     const bool owned = gm->isCharged(key);
+    const bool equipped = owned && gm->isPetEquip(key);
     if (buy) buy->gameObject().setActive(!owned);
     if (btn) btn->gameObject().setActive(owned);
+    for (const char* mark : {"equipped", "equipped_tag"})
+        if (engine::GameObject* shown = gameObject().find(mark)) shown->setActive(equipped);
     if (owned) {
         // Any number of pets may swim along; the row's label flips when the list refreshes.
-        const bool equipped = gm->isPetEquip(key);
-        setText(partAt<engine::Text>(row, "btn/Text"),
-                terms.translate(equipped ? "btn_unequip" : "btn_equip"));
+        auto* label = partAt<engine::Text>(row, "btn/Text");
+        setText(label, terms.translate(equipped ? "btn_unequip" : "btn_equip"));
+        if (label) label->outlineColor = equipped ? unequipOutline : equipOutline;
+        if (auto* look = btn ? btn->gameObject().get<engine::UiImage>() : nullptr)
+            look->setSprite(std::string_view(equipped ? unequipSprite : equipSprite));
         if (btn)
             btn->addClick([key, equipped] {
                 if (UIManager* um = UIManager::getUm()) um->soundBtn();

@@ -5,6 +5,7 @@
 #include "core/store_keys.hpp"
 #include "core/time_text.hpp"
 #include "engine/application.hpp"
+#include "engine/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/button.hpp"
@@ -81,7 +82,7 @@ void UIManager::initConfig() {
         const std::string typed = input ? input->text() : std::string();
         toggleCode(false);
         if (typed.empty() || typed != accessCode) {
-            setMsg("unknown: " + typed);
+            setMsg(engine::format(term("code_unknown_msg"), typed));
             return;
         }
         toggleConfig(false);

@@ -10,6 +10,7 @@
 #include "world/pool.hpp"
 #include "world/pool_item.hpp"
 #include "world/pool_manager.hpp"
+#include "world/sea_view.hpp"
 #include "world/zone.hpp"
 
 namespace world {
@@ -25,6 +26,7 @@ void registerWorldComponents(engine::ComponentRegistry& registry) {
     registry.add<GateInGame>("GateInGame");
     registry.add<Zone>("Zone");
     registry.add<FishIndicator>("FishIndicator");
+    registry.add<SeaView>("SeaView");
 }
 
 }  // namespace world

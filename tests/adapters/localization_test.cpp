@@ -122,6 +122,30 @@ TEST_F(LocalizationTest, OnlyOfferedCodesAreAccepted) {
     EXPECT_EQ(localization.languages()[1].name, "Español");
 }
 
+TEST_F(LocalizationTest, EachLanguageWritesNumbersItsOwnWay) {
+    writeBytes(folder / "languages.json",
+               R"({"default":"en","languages":[{"code":"en","name":"English"},)"
+               R"({"code":"es","decimalPoint":",","groupSeparator":"."}]})");
+    Localization localization = make();
+    EXPECT_EQ(localization.numberCulture().decimalPoint, '.');
+    EXPECT_EQ(localization.numberCulture().groupSeparator, ',');
+    ASSERT_TRUE(localization.setCurrentLanguage("es"));
+    EXPECT_EQ(localization.numberCulture().decimalPoint, ',');
+    EXPECT_EQ(localization.numberCulture().groupSeparator, '.');
+
+    // Two separators that could be mistaken for each other, or that are no one character.
+    for (const char* es : {R"("decimalPoint":",")", R"("decimalPoint":",,")",
+                           R"("groupSeparator":"")", R"("decimalPoint":5)"}) {
+        SCOPED_TRACE(es);
+        writeBytes(folder / "languages.json",
+                   std::string(R"({"languages":[{"code":"en"},{"code":"es",)") + es + "}]}");
+        Localization refused(preferences, {});
+        std::string problem;
+        EXPECT_FALSE(refused.load(folder.path(), &problem));
+        EXPECT_NE(problem.find("languages.json"), std::string::npos) << problem;
+    }
+}
+
 TEST_F(LocalizationTest, TheChosenLanguageIsRememberedAcrossStarts) {
     make().setCurrentLanguage("es");
     EXPECT_EQ(make({"en-US"}).currentLanguage(), "es");

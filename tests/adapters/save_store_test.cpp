@@ -205,6 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{
             "notJsonInside",
             [](const std::string&) { return *envelope::seal("squid", kDefaultSavePassword); }},
+        // A second "entries" would have replaced the first's progress with nothing.
+        DamageCase{"entriesTwice",
+                   [](const std::string& good) {
+                       std::string text = *envelope::open(good, kDefaultSavePassword);
+                       text.insert(text.size() - 1, R"(,"entries":{})");
+                       return *envelope::seal(text, kDefaultSavePassword);
+                   }},
         DamageCase{"jsonButNoSaveInside",
                    [](const std::string&) {
                        return *envelope::seal(R"({"a":1})", kDefaultSavePassword);

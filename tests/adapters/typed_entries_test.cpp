@@ -61,6 +61,28 @@ TEST(TypedEntriesTest, ReadsWhatItCanKeepsTheRestAsideAndRefusesWhatIsNotADocume
         {R"({"format":"squid-save","version":1})", std::nullopt},
         {R"([1,2])", std::nullopt},
         {"", std::nullopt},
+        // A number no double holds costs only its entry, which is kept aside as written.
+        {R"({"format":"squid-save","version":1,"entries":{"a":{"type":"int","value":1e400},)"
+         R"("b":{"type":"long","value":-1e999},"c":{"type":"int","value":5}}})",
+         Entries{{"a_damaged", R"({"type":"int","value":"1e400"})"},
+                 {"b_damaged", R"({"type":"long","value":"-1e999"})"},
+                 {"c", 5}}},
+        {R"({"format":"squid-save","version":1,"entries":{"a":{"type":"float","value":1e-400}}})",
+         Entries{{"a", 0.0f}}},
+        // A member named twice: which one the writer meant is unknown, so the document is
+        // refused whole and kept aside, rather than the later one quietly winning.
+        {R"({"format":"squid-save","version":1,"entries":{"a":{"type":"int","value":1}},)"
+         R"("entries":{}})",
+         std::nullopt},
+        {R"({"format":"squid-save","version":1,"entries":{"a":{"type":"int","value":1},)"
+         R"("a":{"type":"int","value":2}}})",
+         std::nullopt},
+        {R"({"format":"squid-save","version":1,"entries":{"a":{"type":"int","value":1,)"
+         R"("value":2}}})",
+         std::nullopt},
+        // The same name in different objects is no repeat.
+        {R"({"format":"squid-save","version":1,"entries":{"value":{"type":"int","value":1}}})",
+         Entries{{"value", 1}}},
         // Nested past any walk's stack: refused whole, so the file is kept aside as it is.
         {R"({"format":"squid-save","version":1,"entries":{"x":{"type":"weird","value":)" +
              std::string(100000, '[') + std::string(100000, ']') + "}}}",

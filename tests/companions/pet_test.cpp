@@ -7,6 +7,7 @@
 #include "companions/pet_in_game.hpp"
 #include "companions/swim.hpp"
 #include "engine/random.hpp"
+#include "world/sea_bounds.hpp"
 
 using companions::PetInGame;
 
@@ -246,6 +247,55 @@ TEST_F(Pets, StepsAtTwiceTheSquidsSpeedOrOneAndAHalfInABoost) {
         gm->unEquipPet("chicken");
         gm->equipPet("chicken");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A squid beside a rock wall (x 1 to 3) above a sand floor (below y -12): the pet keeps
+// to the open water the squid can reach, and leaves a drop behind the rock alone.
+class PetsByTheRock : public Pets {
+  protected:
+    void SetUp() override {
+        Pets::SetUp();
+        addRock("wall", {2.0f, -6.0f}, {2.0f, 12.0f});
+        addRock("floor", {0.0f, -17.0f}, {40.0f, 10.0f});
+        rock = {{{1, -12}, {3, 0}}, {{-20, -22}, {20, -12}}};
+    }
+    void addRock(const char* name, engine::Vec2 at, engine::Vec2 size) {
+        engine::GameObject& obj = scene->createObject(name);
+        obj.setLayer(engine::Layers::index("wall"));
+        obj.setPosition(at);
+        obj.add<engine::BoxCollider2D>().setSize(size);
+    }
+    std::vector<world::RockBox> rock;
+};
+
+TEST_F(PetsByTheRock, WandersInOpenWaterAndNeverEntersTheRock) {
+    squid().gameObject().setPosition({0.0f, -10.5f});
+    PetInGame& pet = equip("pig");
+    for (int i = 0; i < 1500; ++i) {
+        scene->frame(kStep);
+        ASSERT_FALSE(world::inRock(rock, pet.getNewPos(), 0.0f))
+            << pet.getNewPos().x << ", " << pet.getNewPos().y;
+        ASSERT_FALSE(world::inRock(rock, pet.gameObject().position(), 0.0f))
+            << "frame " << i << ": " << pet.gameObject().position().x << ", "
+            << pet.gameObject().position().y;
+        ASSERT_LT(pet.getNewPos().x, 1.0f) << "never round the wall";
+    }
+}
+
+TEST_F(PetsByTheRock, LeavesADropBehindTheRockAlone) {
+    PetInGame& pet = equip("pig");
+    hold(pet, {0.0f, -6.0f});
+    engine::GameObject& behind = drop("Eatable/coin", {4.5f, -6.0f});
+    pet.detectCmd();
+    EXPECT_EQ(pet.getTarget(), nullptr) << "4.5 away, but behind the rock";
+    EXPECT_FALSE(claimedBy(behind, pet));
+    engine::GameObject& open = drop("Eatable/coin", {-5.0f, -6.0f});
+    pet.detectCmd();
+    EXPECT_EQ(pet.getTarget(), &open);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,53 @@ TEST_F(TimedRewards, ADamagedCalendarEntryKeepsTheDaysReached) {
         EXPECT_EQ(gm->getAttendanceDay(), c.day + 1);
         ASSERT_EQ(ui->calendars.size(), 1u);
         EXPECT_EQ(ui->calendars.front(), "d" + std::to_string(c.day + 1));
+    }
+}
+
+// A stored day the game never writes is played as the nearest day it does: one below the
+// first gets the next day's gift as day 0 would, one past the last a finished calendar.
+TEST_F(TimedRewards, AStoredAttendanceDayOutsideTheCalendarIsPlayedAsTheNearestDay) {
+    struct Case {
+        int stored;
+        int played;
+        const char* nextDay;  // the calendar the next day opens on, or nothing
+    };
+    const Case cases[] = {{-5, 0, "d1"},
+                          {std::numeric_limits<int>::min(), 0, "d1"},
+                          {2147483647, 7, nullptr},
+                          {8, 7, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        setNow("2026-03-01 10:00:00");
+        gm->saveLastAccessTime(scene->wallClock().now());
+        gm->saveAttendanceDay(c.stored);
+        EXPECT_EQ(gm->getAttendanceDay(), c.played);
+        setNow("2026-03-02 10:00:00");
+        ui->calendars.clear();
+        gm->checkAttendance();
+        if (c.nextDay) {
+            ASSERT_EQ(ui->calendars.size(), 1u);
+            EXPECT_EQ(ui->calendars.front(), c.nextDay);
+            EXPECT_EQ(gm->getAttendanceDay(), c.played + 1);
+        } else {
+            EXPECT_TRUE(ui->calendars.empty());
+            EXPECT_EQ(gm->enLoadInt(std::string(core::kSaveAttendanceDay)), c.played)
+                << "stored as the day it is played as";
+        }
+    }
+}
+
+// A last visit dated in a year the clock cannot hold is no date: it grants no day.
+TEST_F(TimedRewards, ALastVisitInAYearTheClockCannotHoldGrantsNoDay) {
+    for (const char* stored : {"9999-12-31", "1600-01-01"}) {
+        SCOPED_TRACE(stored);
+        gm->enSaveString(std::string(core::kSaveLastAccessTime), stored);
+        gm->saveAttendanceDay(3);
+        setNow("2026-03-02 10:00:00");
+        ui->calendars.clear();
+        gm->checkAttendance();
+        EXPECT_FALSE(gm->isCharged("att_d4"));
+        for (const std::string& shown : ui->calendars) EXPECT_NE(shown, "d4");
     }
 }
 

@@ -166,6 +166,18 @@ TEST(SquidGeneration, ReadsLenientlyAndSaysWhatWasNotReadAsWritten) {
         {R"({"last_x":1e39})",
          with([](auto& r) { r.last_x = std::numeric_limits<float>::infinity(); }), false},
         {R"({"last_x":"nan"})", defaults, false},
+        // Text that names no finite number keeps the default, as any other text does.
+        {R"({"current_coin":"inf","current_level":7})", with([](auto& r) { r.current_level = 7; }),
+         false},
+        {R"({"current_coin":"-infinity"})", defaults, false},
+        // A number no double holds costs only its own member: those after it still read.
+        {R"({"current_level":1e400,"current_coin":40,"last_x":2.5})", with([](auto& r) {
+             r.current_coin = 40;
+             r.last_x = 2.5f;
+         }),
+         false},
+        {R"({"current_exp":-1e400,"current_level":7})", with([](auto& r) { r.current_level = 7; }),
+         false},
         {R"({"current_exp":"heavy","last_x":true,"is_ending":1,"equip_pet_list":"cat"})", defaults,
          false},
         {R"({"equip_pet_list":["cat",3]})", defaults, false},
@@ -210,6 +222,29 @@ TEST(SquidGeneration, AMemberNestedTooDeepCostsOnlyItself) {
     const auto levels = fishLevelTableFromJson(R"({"fish_level_list":[{"key":"tuna","level":)" +
                                                deep + R"(},{"key":"cod","level":2}]})");
     ASSERT_TRUE(levels);
+    ASSERT_NE(levels->find("cod"), nullptr);
+    EXPECT_EQ(levels->find("cod")->level, 2);
+}
+
+// An integer of 400 digits is no number any field holds; every member around it reads, in
+// the record and in a table.
+TEST(SquidGeneration, ANumberOfFourHundredDigitsCostsOnlyItsMember) {
+    const std::string huge(400, '7');
+    std::vector<std::string> problems;
+    const auto record = SquidGeneration::fromJson(
+        R"({"current_level":7,"current_coin":)" + huge + R"(,"current_gene":12,"last_y":-3})",
+        &problems);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->current_level, 7);
+    EXPECT_EQ(record->current_coin, SquidGeneration{}.current_coin);
+    EXPECT_EQ(record->current_gene, 12);
+    EXPECT_EQ(record->last_y, -3.0f);
+    EXPECT_FALSE(problems.empty());
+
+    const auto levels = fishLevelTableFromJson(R"({"fish_level_list":[{"key":"tuna","level":)" +
+                                               huge + R"(},{"key":"cod","level":2}]})");
+    ASSERT_TRUE(levels);
+    ASSERT_NE(levels->find("tuna"), nullptr);
     ASSERT_NE(levels->find("cod"), nullptr);
     EXPECT_EQ(levels->find("cod")->level, 2);
 }
@@ -419,6 +454,15 @@ TEST_F(TimeText, ReadsTheCommonCulturesLeniently) {
         {"2026-03-01T14:05:09+25:00", std::nullopt},
         {"2026-03-01 14:05:09 tomorrow", std::nullopt},
         {"12026-03-01 14:05:09", std::nullopt},
+        // Years the 64-bit nanosecond clock (or the time away from now) cannot hold.
+        {"1970-01-01 00:00:00", utc(1970, 1, 1, 0, 0, 0)},
+        {"2199-12-31T23:59:59Z", utc(2199, 12, 31, 23, 59, 59)},
+        {"1969-12-31 23:59:59", std::nullopt},
+        {"2200-01-01 00:00:00", std::nullopt},
+        {"9999-12-31 23:59:00", std::nullopt},
+        {"9999-12-31T23:59:00Z", std::nullopt},
+        {"12/31/9999 11:59:00 PM", std::nullopt},
+        {"1.1.1600 10:00:00", std::nullopt},
         {"2026-03-01", std::nullopt},
         {"14:05:09", std::nullopt},
         {"garbage", std::nullopt},
@@ -435,8 +479,10 @@ TEST_F(TimeText, DatesAreTheLocalDayAndReadAsLocalMidnight) {
     EXPECT_EQ(parseStoredDate("2026-03-02"), utc(2026, 3, 1, 22, 0));
     EXPECT_EQ(parseStoredDate(formatStoredDate(utc(2024, 2, 29, 12))), utc(2024, 2, 28, 22, 0));
 
-    for (const char* bad : {"2026-02-30", "2025-02-29", "2026-13-01", "2026-03-02 10:00:00",
-                            "02/03/2026", "2026-03", "", "yesterday"}) {
+    EXPECT_EQ(parseStoredDate("2199-12-31"), utc(2199, 12, 30, 22, 0));
+    for (const char* bad :
+         {"2026-02-30", "2025-02-29", "2026-13-01", "2026-03-02 10:00:00", "02/03/2026", "2026-03",
+          "", "yesterday", "9999-12-31", "2200-01-01", "1677-09-21", "1969-12-31"}) {
         EXPECT_EQ(parseStoredDate(bad), std::nullopt) << '"' << bad << '"';
     }
 }

@@ -102,6 +102,17 @@ TEST(InputScript, RefusesEachMalformedLineWithItsLineAndReason) {
         {"1 debug fly\n", "run.txt:1: ", "takes one of: level"},
         {"1 debug unlock\n", "run.txt:1: ", "takes a key: debug unlock KEY"},
         {"1 debug breed now\n", "run.txt:1: ", "\"debug breed\" takes no key"},
+        // Times no run reaches would leave a headless run waiting for ever.
+        {"1e12 quit\n", "run.txt:1: ", "past the longest run, 604800 seconds"},
+        {"1 back\n1e300 back\n", "run.txt:2: ", "past the longest run"},
+        {"604801 back\n", "run.txt:1: ", "past the longest run"},
+        {"1 drag 0 0 10 10 1e9\n", "run.txt:1: ", "the drag ends past the longest run"},
+        {"604000 drag 0 0 10 10 801\n", "run.txt:1: ", "the drag ends past the longest run"},
+        // An empty name between slashes would click a parent, or the interface root itself.
+        {"1 click //\n", "run.txt:1: ", "\"//\" is not a path of object names"},
+        {"1 click /floating_panel\n", "run.txt:1: ", "is not a path of object names"},
+        {"1 click floating_panel/\n", "run.txt:1: ", "is not a path of object names"},
+        {"1 click a//b\n", "run.txt:1: ", "is not a path of object names"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -110,6 +121,7 @@ TEST(InputScript, RefusesEachMalformedLineWithItsLineAndReason) {
         EXPECT_EQ(problem.rfind(c.where, 0), 0u) << problem;
         EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
     }
+    EXPECT_EQ(parse("604800 quit\n").endTime(), app::kLongestRunSeconds) << "the last second is in";
     std::string problem;
     EXPECT_FALSE(app::readInputScript("/nonexistent/run.txt", problem));
     EXPECT_NE(problem.find("/nonexistent/run.txt: cannot read"), std::string::npos) << problem;
@@ -343,6 +355,40 @@ TEST(InputScript, TheCommandLineRefusesBadScriptsAndScreensAndEndsAtAQuit) {
     EXPECT_EQ(image->w, 360);
     EXPECT_EQ(image->h, 780);
     SDL_FreeSurface(image);
+}
+
+// Values no run can hold are refused before the game starts, each with exit code 2 and a
+// message naming the flag: a run that would never end, a frame count past an int, a date
+// the clock overflows on, a screen too large to draw.
+TEST(InputScript, TheCommandLineRefusesValuesNoRunCanHold) {
+    test_support::ScopedTempDir dir("squid-cli-range");
+    const fs::path late = dir.path() / "late.txt";
+    write(late, "1e12 quit\n");
+    struct Case {
+        std::string arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--seconds 1e10", "--seconds"},
+        {"--seconds 40000000", "--seconds"},
+        {"--seconds 604801", "--seconds"},
+        {"--seconds nan", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--seconds -1", "--seconds"},
+        {"--frames 2000000000", "--frames"},
+        {"--frames 1 --now '9999-12-31 23:59'", "--now"},
+        {"--frames 1 --now '1600-01-01 00:00'", "--now"},
+        {"--frames 1 --screen 30000x30000 --screenshot '" + (dir.path() / "big.png").string() + "'",
+         "--screen"},
+        {"--frames 1 --screen 540x8193", "--screen"},
+        {"--script '" + late.string() + "'", "past the longest run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = squid(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    }
 }
 
 // A window run plays the script on the real clock, and a scripted click lands where it was

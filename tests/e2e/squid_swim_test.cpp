@@ -12,6 +12,7 @@
 #include "app/game_host.hpp"
 #include "core/game_manager.hpp"
 #include "engine/game_object.hpp"
+#include "engine/physics/collider2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/joystick.hpp"
@@ -97,12 +98,17 @@ TEST_F(SquidSwim, ADragOnTheSeaSwimsTheSquidAndLettingGoStopsIt) {
 
 TEST_F(SquidSwim, AFirstSquidCannotLeaveTheWater) {
     host->setJoystick(0.3f, 1.0f);
+    const auto* circle = gm->getSquidInGame()->gameObject().get<engine::CircleCollider2D>();
+    ASSERT_NE(circle, nullptr);
+    const auto top = [&] {
+        return circle->gameObject().transformPoint(circle->offset()).y + circle->radius();
+    };
     float highest = -100.0f;
     for (int i = 0; i < 300; ++i) {
         host->frames(1);
-        highest = std::max(highest, squidPosition().y);
+        highest = std::max(highest, top());
     }
-    // Only the swing of its legs may lift it by a hair.
-    EXPECT_LE(highest, 0.005f);
-    EXPECT_NEAR(squidPosition().y, 0.0f, 0.01f) << "it swims along the surface";
+    // The whole body stays in the water, up to Box2D's contact slop.
+    EXPECT_LE(highest, 0.03f);
+    EXPECT_NEAR(top(), 0.0f, 0.03f) << "it swims along the surface";
 }

@@ -23,8 +23,9 @@ TEST_F(Calendar, EachDayShowsItsRewardAndDay) {
         {"layer_panel/att/panel/wrapper/top/d1", engine::format(tr("att_day"), 1),
          engine::format(tr("coin"), engine::format("{0:#,###}", d1.value * d1.count))},
         {"layer_panel/att/panel/wrapper/top2/d3", engine::format(tr("att_day"), 3),
-         engine::format("{0:#,###} DNA",
-                        gm->data().getAttItem("d3")->value * gm->data().getAttItem("d3")->count)},
+         engine::format(tr("att_dna"),
+                        engine::format("{0:#,###}", gm->data().getAttItem("d3")->value *
+                                                        gm->data().getAttItem("d3")->count))},
         {"layer_panel/att/panel/wrapper/top2/d4", engine::format(tr("att_day"), 4),
          engine::format(tr("att_pet"), tr(("pet_" + gm->data().getAttItem("d4")->reward).c_str()))},
     };
@@ -55,4 +56,23 @@ TEST_F(Calendar, OpeningForADayStampsItAndClosingKeepsTheStamp) {
     EXPECT_FALSE(isOpen("layer_panel/att"));
     EXPECT_FALSE(gm->isPaused());
     EXPECT_TRUE(isOpen("layer_panel/att/panel/wrapper/top/d2/ok"));
+}
+
+// Today is marked: the day's cell on a gift day; on the first day played, which gives no
+// gift yet ("d0"), a note that says so and that the first gift comes tomorrow.
+TEST_F(Calendar, TodayIsMarkedAndTheFirstDaySaysTheFirstGiftComesTomorrow) {
+    const std::string cells = "layer_panel/att/panel/wrapper/";
+    const std::string note = "layer_panel/att/panel/note";
+    um->toggleAtt(true, "d0");
+    EXPECT_TRUE(isOpen(note));
+    EXPECT_EQ(textAt(note + "/text"), gm->localization().translate("att_first_gift"));
+    for (const char* cell : {"top/d1", "top/d2", "top2/d3", "bottom2/d7"})
+        EXPECT_FALSE(isOpen(cells + cell + "/today")) << cell;
+    um->toggleAtt(false, {});
+
+    um->toggleAtt(true, "d3");
+    EXPECT_FALSE(isOpen(note));
+    EXPECT_TRUE(isOpen(cells + "top2/d3/today"));
+    EXPECT_EQ(textAt(cells + "top2/d3/today/tag/Text"), gm->localization().translate("att_today"));
+    EXPECT_FALSE(isOpen(cells + "top/d1/today"));
 }

@@ -48,6 +48,32 @@ TEST_F(Hud, CoinsReadInThousandsFromTenThousandOnTheHudAndInTheFishBook) {
     }
 }
 
+// Numbers follow the language they are shown in: a decimal comma and "." between digit
+// groups in Spanish, and back to the English way after switching back.
+TEST_F(Hud, NumbersAreWrittenInTheWayOfTheCurrentLanguage) {
+    struct Case {
+        const char* language;
+        const char* weight;
+        const char* coins;
+        const char* calendarCoins;
+    };
+    const Case cases[] = {{"es", "3,3/25(kg)", "12,3K", "1.000"},
+                          {"en", "3.3/25(kg)", "12.3K", "1,000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        restartIn(c.language);
+        ASSERT_EQ(gm->data().getCurrentLevelInfo(1)->level_up_exp, 25.0f) << "the cases' table";
+        gm->getSquidGen().current_exp = 3.25f;
+        gm->getSquidGen().current_coin = 12345;
+        um->refreshTopExp();
+        um->refreshTopCoin();
+        EXPECT_EQ(textAt("floating_panel/top_up/left/exp/fill_area/exp_per"), c.weight);
+        EXPECT_EQ(textAt("floating_panel/top_up/left/coin/value"), c.coins);
+        EXPECT_EQ(textAt("layer_panel/att/panel/wrapper/top/d1/desc"),
+                  engine::format(gm->localization().translate("coin"), c.calendarCoins));
+    }
+}
+
 TEST_F(Hud, TheLevelLineShowsLevelAndGeneration) {
     gm->getSquidGen().current_level = 4;
     gm->getSquidGen().current_generation = 2;
@@ -187,21 +213,25 @@ TEST_F(Hud, BoostLengthsAreLabelledInWholeMinutes) {
 }
 
 // The turtle's reward box, by type: its title, picture, description and the two amounts.
-TEST_F(Hud, TheRewardBoxShowsTheRewardByType) {
+// The box says what one drop holds, and each button what the player gets in all: coins
+// and cucumbers with the bonus the mouth will credit them with.
+TEST_F(Hud, TheRewardBoxShowsTheRewardByTypeAndEachButtonItsTotal) {
     gm->adsMulti = 2;
+    gm->buff.coin_multi_const = 0.1f;  // 30 coins a drop are credited as 33
+    gm->buff.exp_multi_const = 0.5f;   // 30 kg a cucumber are credited as 45
     struct Case {
         const char* type;
         std::string title;
         const char* picture;
         const char* desc;
-        const char* plain;
-        const char* more;
+        const char* total;
+        int plain, more;  // in all, for 5 drops and for 10
     };
     const auto t = [&](const char* key) { return gm->localization().translate(key); };
     const std::vector<Case> cases = {
-        {"cucumber", t("cucumber"), "cucumber", "cucumber_msg", "fish_count", "ads_cucumber"},
-        {"gene", "DNA", "gene", "dna_msg", "count_ea", "ads_count"},
-        {"coin", t("tab_coin"), "coin", "coin", "count_ea", "ads_count"}};
+        {"cucumber", t("cucumber"), "cucumber", "cucumber_msg", "box_get_kg", 225, 450},
+        {"gene", t("box_dna"), "gene", "dna_msg", "box_get_dna", 150, 300},
+        {"coin", t("tab_coin"), "coin", "box_coin_msg", "box_get_coin", 165, 330}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         um->toggleBox(true, c.type, 30, 5);
@@ -212,8 +242,10 @@ TEST_F(Hud, TheRewardBoxShowsTheRewardByType) {
             EXPECT_EQ(isOpen(std::string("layer_panel/box/panel/frame/") + picture),
                       std::string(picture) == c.picture);
         EXPECT_EQ(textAt("layer_panel/box/panel/current/desc"), engine::format(t(c.desc), 30));
-        EXPECT_EQ(textAt("layer_panel/box/panel/btn/no_ads/Text"), engine::format(t(c.plain), 5));
-        EXPECT_EQ(textAt("layer_panel/box/panel/btn/ads/Text"), engine::format(t(c.more), 10));
+        EXPECT_EQ(textAt("layer_panel/box/panel/btn/no_ads/Text"),
+                  engine::format(t(c.total), std::to_string(c.plain)));
+        EXPECT_EQ(textAt("layer_panel/box/panel/btn/ads/Text"),
+                  engine::format(t(c.total), std::to_string(c.more)));
         ASSERT_TRUE(click("layer_panel/box/panel/btn/ads"));
         EXPECT_FALSE(isOpen("layer_panel/box"));
         EXPECT_FALSE(gm->isPaused());

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "adapters/localization.hpp"
 #include "app/game_host.hpp"
 #include "core/game_manager.hpp"
 #include "engine/game_object.hpp"
@@ -60,6 +61,17 @@ class ShippedUi : public ::testing::Test {
     }
     // A tap on the middle of the object at `path` under layeredUI, as a player's finger.
     bool click(std::string_view path) { return host->clickUi("layeredUI/" + std::string(path)); }
+    // The game started again in another language, as the settings' language buttons do.
+    void restartIn(const char* language) {
+        ASSERT_TRUE(gm->localization().setCurrentLanguage(language)) << language;
+        gm->saveAndRestart();
+        host->frames(2);
+        gm = core::GameManager::getGm();
+        um = ui::UIManager::getUm();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_NE(um, nullptr);
+        ASSERT_EQ(gm->localization().currentLanguage(), language);
+    }
     // One frame with the back key down.
     void back() { host->pressBack(); }
 

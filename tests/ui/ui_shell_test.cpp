@@ -9,6 +9,7 @@
 #include "adapters/preferences.hpp"
 #include "core/store_keys.hpp"
 #include "engine/application.hpp"
+#include "engine/format.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -245,7 +246,8 @@ TEST_F(Shell, TheCodeDialogOpensTheDebugPanelOnlyForTheRightCodeWhereTestingIsAl
         EXPECT_EQ(isOpen("layer_panel/config"), c.settingsStay);
         EXPECT_EQ(isOpen("layer_panel/debug"), c.debugOpens);
         if (c.settingsStay) {
-            EXPECT_EQ(textAt("confirm_layer/msg/text"), std::string("unknown: ") + c.typed);
+            EXPECT_EQ(textAt("confirm_layer/msg/text"),
+                      engine::format(gm->localization().translate("code_unknown_msg"), c.typed));
         }
         um->toggleDebug(false);
         um->toggleConfig(false);
@@ -359,6 +361,33 @@ TEST_F(Shell, ALanguageButtonRestartsTheGameInItsLanguage) {
     um->toggleConfig(true);
     EXPECT_EQ(textAt("layer_panel/config/title"), gm->localization().translate("title_config"));
     EXPECT_NE(textAt("layer_panel/config/title"), "Settings");
+}
+
+// What English spells out, Spanish says in its own words: the reward box's title, the
+// calendar's DNA day and the code dialog's answer.
+TEST_F(Shell, SpanishSaysInItsOwnWordsWhatEnglishSpellsOut) {
+    restartIn("es");
+    const auto t = [this](const char* key) { return gm->localization().translate(key); };
+    host->advance(3.5f);  // past the start-up cover
+    um->toggleBox(true, "gene", 30, 5);
+    const std::string title = textAt("layer_panel/box/panel/banner/Text");
+    um->toggleBox(false, {}, 0, 0);
+    const core::AttItem& d3 = *gm->data().getAttItem("d3");
+    const std::string calendar = textAt("layer_panel/att/panel/wrapper/top2/d3/desc");
+    ASSERT_TRUE(click("floating_panel/top_right/config"));
+    ASSERT_TRUE(click("layer_panel/config/panel/wrapper/section3/btn/code"));
+    object("confirm_layer/code/panel/desc/input").get<engine::InputField>()->setText("hello");
+    ASSERT_TRUE(click("confirm_layer/code/ok"));
+    const std::string toast = textAt("confirm_layer/msg/text");
+
+    EXPECT_EQ(title, t("box_dna"));
+    EXPECT_EQ(calendar,
+              engine::format(t("att_dna"), engine::format("{0:#,###}", d3.value * d3.count)));
+    EXPECT_EQ(toast, engine::format(t("code_unknown_msg"), "hello"));
+    for (const std::string& text : {title, calendar, toast}) {
+        EXPECT_EQ(text.find("DNA"), std::string::npos) << text;
+        EXPECT_EQ(text.find("unknown"), std::string::npos) << text;
+    }
 }
 
 // The testers' way into the balance simulation: the squid of the scene's settings takes

@@ -61,7 +61,7 @@ BASINS = [
 ]
 RIDGE = 2.0          # thickness of ridges and side walls
 SURFACE_Y = 0.0      # rock is drawn up to the surface and no higher
-CEILING = 3.0        # a squid may breach the surface this far, no farther
+BOULDER_OUT = 0.1    # boulders stand out of a rock face at most this far into the water
 SKY_TOP = 16.0
 OUTSIDE = 40.0       # rock and sky reach this far beyond the side walls, for any window shape
 BOTTOM_MARGIN = 14.0  # rock below the deepest floor, enough for the widest camera
@@ -249,11 +249,13 @@ def decor(basin, rng, x0, x1):
 
 
 def boulders(name, rng, faces, y0, y1, tint):
-    """Overlapping boulders along the vertical rock faces at x in `faces`, from y0 up to
-    y1 (none reaches above it), so a wall reads as rock rather than a flat board."""
+    """Overlapping boulders along the vertical rock faces in `faces` (x, and the side its
+    water lies on: 1 for +x), from y0 up to y1 (none reaches above it), so a wall reads as
+    rock rather than a flat board. They sit in the rock and stand out of its face by at
+    most BOULDER_OUT, so what stops the squid at the face is where the rock is drawn."""
     out = []
     color = hexcolor("#ffffff", tint * 0.75)
-    for face in faces:
+    for face, side in faces:
         y = y0
         while y < y1:
             art = rng.choice(DECOR_ART["rock"])
@@ -264,7 +266,7 @@ def boulders(name, rng, faces, y0, y1, tint):
                 s = (y1 - y) / h
                 if s < 0.4:
                     break
-            x = face + rng.uniform(-0.25, 0.25)
+            x = face - side * (w * s / 2 - rng.uniform(-BOULDER_OUT, BOULDER_OUT))
             out.append(sprite(f"{name}_{len(out)}", f"Img/Env/{art}", x, y + h * s / 2,
                               ORDER["boulder"], (s, s), color, flip=rng.random() < 0.5))
             y += max(0.9, h * s * 0.7)
@@ -295,16 +297,15 @@ def world(gate_template):
 
     rock, floors, tiles, props, gates = [], [], [], [], []
     sand_base = sand_color()
-    # Side walls, drawn far out and up to the surface. The air above rock is closed too
-    # (unseen), so that a squid breaching the surface cannot hop over a ridge or a wall.
+    # Side walls, drawn far out and up to the surface. The surface is a ceiling (unseen):
+    # the squid's body stops at it with its whole picture in the water.
     rock.append(box("wall_west", west - OUTSIDE, bottom, BASINS[0]["left"], SURFACE_Y, ROCK))
     rock.append(box("wall_east", BASINS[-1]["right"], bottom, east + OUTSIDE, SURFACE_Y, ROCK))
-    rock.append(box("wall_west_air", west, SURFACE_Y, BASINS[0]["left"], CEILING))
-    rock.append(box("wall_east_air", BASINS[-1]["right"], SURFACE_Y, east, CEILING))
-    rock.append(box("ceiling", west, CEILING, east, CEILING + RIDGE))
-    rock += boulders("west_boulder", rng, [BASINS[0]["left"]], BASINS[0]["floor"], SURFACE_Y, 1.0)
-    rock += boulders("east_boulder", rng, [BASINS[-1]["right"]], BASINS[-1]["floor"], SURFACE_Y,
-                     BASINS[-1]["tint"])
+    rock.append(box("ceiling", west - OUTSIDE, SURFACE_Y, east + OUTSIDE, SURFACE_Y + RIDGE))
+    rock += boulders("west_boulder", rng, [(BASINS[0]["left"], 1)], BASINS[0]["floor"], SURFACE_Y,
+                     1.0)
+    rock += boulders("east_boulder", rng, [(BASINS[-1]["right"], -1)], BASINS[-1]["floor"],
+                     SURFACE_Y, BASINS[-1]["tint"])
     for i, b in enumerate(BASINS):
         sand = hexcolor(sand_base, b["tint"])
         rock.append(box(f"bed{i}", b["left"], bottom, b["right"], b["floor"], sand,
@@ -317,8 +318,8 @@ def world(gate_template):
             rock.append(box(f"ridge{i}_low", ridge[0], bottom, ridge[1], low, sand,
                             order=ORDER["sand"]))
             rock.append(box(f"ridge{i}_high", ridge[0], high, ridge[1], SURFACE_Y, ROCK))
-            rock.append(box(f"ridge{i}_air", ridge[0], SURFACE_Y, ridge[1], CEILING))
-            rock += boulders(f"ridge{i}_boulder", rng, ridge, high, SURFACE_Y, b["tint"])
+            rock += boulders(f"ridge{i}_boulder", rng, [(ridge[0], -1), (ridge[1], 1)], high,
+                             SURFACE_Y, b["tint"])
             gates.append(make_gate(gate_template, b["gate"], gx, (low + high) / 2))
         # Drops come to rest on the sand, also in the window of the ridge.
         x1 = ridge[1] if ridge else b["right"]

@@ -378,10 +378,20 @@ def gene_info():
     return sheet("gene_info", 940, 1420, [panel], title_term="title_gene_info")
 
 
+def gold_tag(r, term="att_today"):
+    """A little gold tag: "Today" on the calendar, "Equipped" on a pet's row."""
+    return obj("tag", r, image("Img/UI/tab_on", 40, color="#ffd27a"), children=[
+        term_text("Text", inset(14, 4, 14, 0), term, size=36, bold=True)])
+
+
 def att():
     def day(key, x, width):
         return obj(key, rect("top-left", (width, 220), (x, 0), (0, 1)),
                    image("Img/UI/info_card", 36), children=[
+                       # Today's cell wears a gold frame and its tag (under its content).
+                       obj("today", inset(), image("Img/UI/day_box_today", 36), children=[
+                           gold_tag(rect("top-right", (150, 56), (-14, 24), (1, 1)))],
+                           active=False),
                        obj("img", rect("left", (130, 130), (24, 0), (0, 0.5)),
                            image("Img/UI/icon_coin", aspect=True)),
                        text("title", top_rect(56, 18, 170, 20), f"Day {key[1:]}", size=40,
@@ -398,10 +408,18 @@ def att():
                    children=[day(key, i * (width + 20), width) for i, key in enumerate(keys)])
 
     # Each row holds the cells named by the attendance days they show.
-    wrapper = obj("wrapper", inset(50, 60, 50, 170), children=[
+    wrapper = obj("wrapper", inset(50, 200, 50, 170), children=[
         row("top", ["d1", "d2"], 0), row("top2", ["d3", "d4"], 240),
         row("bottom", ["d5", "d6"], 480), row("bottom2", ["d7"], 720)])
-    return sheet("att", 940, 1180, [obj("panel", inset(), children=[wrapper])],
+    # Before the first day's gift (the day the game is first played): today, and when the
+    # first gift comes.
+    note = obj("note", {"type": "RectTransform", "anchors": "bottom-stretch", "pivot": [0.5, 0],
+                        "size": [-100, 120], "anchoredPosition": [0, 56]},
+               image("Img/UI/day_box_today", 36), children=[
+                   gold_tag(rect("left", (150, 56), (24, 0), (0, 0.5))),
+                   term_text("text", inset(196, 10, 24, 10), "att_first_gift", size=38,
+                             bold=True, wrap=True)], active=False)
+    return sheet("att", 940, 1320, [obj("panel", inset(), children=[wrapper, note])],
                  title_term="title_att")
 
 
@@ -704,24 +722,27 @@ def row_root(name, children, sprite="list_row"):
 
 
 def fish_book_item():
+    # The buttons say what they do and cost ("Unlock · 60", "Upgrade · 25") under the
+    # level they need or the count the fish has; the interface swaps a button's sprite for
+    # the disabled one while the player cannot pay or lacks the level.
     white = dict(color="#ffffff", outline=(NIGHT, 4), bold=True)
-    price = dict(size=40, **white)
-    unlock = button("unlock", rect("right", (260, 180), (-22, 0), (1, 0.5)), "primary",
+    price = dict(size=36, wrap=True, **white)
+    size = (300, 200)
+    unlock = button("unlock", rect("right", size, (-20, 0), (1, 0.5)), "primary",
                     children=[
-                        text("lv", top_rect(50, 18, 10, 10), "Lv. 2", size=36, **white),
-                        icon("icon", rect("bottom-left", (64, 64), (24, 34), (0, 0)),
-                             "icon_coin"),
-                        text("price", inset(90, 30, 16, 86), "100", align="left", **price)])
-    lvup = button("lvup", rect("right", (260, 180), (-22, 0), (1, 0.5)), "green", children=[
-        text("count", top_rect(50, 18, 10, 10), "×1", size=40, **white),
-        obj("panel", inset(16, 30, 16, 86), children=[
-            icon("icon", rect("left", (64, 64), (8, 0), (0, 0.5)), "icon_coin"),
-            text("price", inset(74, 0, 0, 0), "300", align="left", **price)]),
-        term_text("complete", inset(10, 30, 10, 86), "fish_complete", size=38, active=False,
+                        text("lv", top_rect(50, 16, 10, 10), "Lv. 2 ✓", size=36, **white),
+                        text("price", inset(12, 22, 12, 72), "Unlock · 100", **price)])
+    lvup = button("lvup", rect("right", size, (-20, 0), (1, 0.5)), "green", children=[
+        text("count", top_rect(50, 16, 10, 10), "×1", size=40, **white),
+        obj("panel", inset(12, 22, 12, 72), children=[
+            text("price", inset(), "Upgrade · 300", **price)]),
+        term_text("complete", inset(10, 22, 10, 72), "fish_complete", size=38, active=False,
                   **white)], active=False)
-    return row_root("fish_book_item", [
+    return obj("fish_book_item", rect("top", (860, 250), pivot=(0.5, 1)),
+               image("Img/UI/list_row", 40),
+               {"type": "FishBookItem", "disabledSprite": BUTTONS["disabled"][0]}, children=[
         row_frame("Img/UI/Fish/plankton"),
-        obj("desc", inset(244, 30, 300, 30), children=[
+        obj("desc", inset(244, 30, 336, 30), children=[
             text("title", top_rect(110, 0), "Plankton", size=46, bold=True, align="left",
                  wrap=True, valign="bottom"),
             text("desc", top_rect(56, 118), "1 kg", size=40, align="left", color=SOFT_INK)]),
@@ -740,9 +761,17 @@ def level_up_item():
 
 
 def pet_item():
+    # An equipped pet's row wears the selected frame and a tag, and its button turns from
+    # the green "Equip" to the blue "Unequip" (the interface swaps the look).
     look = dict(size=40)
-    return row_root("pet_item", [
+    return obj("pet_item", rect("top", (860, 250), pivot=(0.5, 1)), image("Img/UI/list_row", 40),
+               {"type": "PetItem", "equipSprite": BUTTONS["green"][0],
+                "equipOutline": BUTTONS["green"][1], "unequipSprite": BUTTONS["secondary"][0],
+                "unequipOutline": BUTTONS["secondary"][1]}, children=[
+        obj("equipped", inset(), image("Img/UI/list_row_selected", 40), active=False),
         row_frame("Img/Pet/penguin_0"),
+        obj("equipped_tag", rect("bottom-left", (220, 56), (12, 10), (0, 0)), children=[
+            gold_tag(inset(), "pet_equipped")], active=False),
         obj("text", inset(244, 20, 270, 20), children=[
             text("title", top_rect(60, 6), "Penguin", size=46, bold=True, align="left"),
             text("desc", inset(0, 0, 0, 70), "Weight +10%\nCatches food on its own", size=36,

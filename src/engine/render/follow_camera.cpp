@@ -48,7 +48,7 @@ void FollowCamera::onEnable() {
 
 void FollowCamera::snapToTarget() {
     if (!target) return;
-    gameObject().setPosition(target->position() + offset);
+    gameObject().setPosition(goal());
     velocity_ = {};
 }
 
@@ -67,8 +67,13 @@ void FollowCamera::lateUpdate() {
         return;
     }
     if (dt <= 0.0f) return;
-    const Vec2 goal = target->position() + offset;
-    gameObject().setPosition(smoothDamp(gameObject().position(), goal, velocity_, smoothTime, dt));
+    gameObject().setPosition(
+        smoothDamp(gameObject().position(), goal(), velocity_, smoothTime, dt));
+}
+
+Vec2 FollowCamera::goal() const {
+    const Vec2 wanted = target->position() + offset;
+    return bound ? bound(wanted) : wanted;
 }
 
 }  // namespace engine

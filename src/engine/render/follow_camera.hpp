@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/component.hpp"
@@ -17,6 +18,9 @@ class FollowCamera : public Component {
     Ref<GameObject> target;
     Vec2 offset;
     float smoothTime = 0.0f;
+    // Where the camera may look for a goal (its target's position plus the offset): a game
+    // keeps its view inside its world with it. Applied before smoothing; none by default.
+    std::function<Vec2(Vec2 goal)> bound;
 
     // Template fields: target (an object path, looked up in the template, else from the
     // scene roots until it exists), offset, smoothTime.
@@ -28,6 +32,8 @@ class FollowCamera : public Component {
     void snapToTarget();
 
   private:
+    Vec2 goal() const;
+
     Vec2 velocity_;
     std::string pendingTargetPath_;
 };
