@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <span>
 #include <vector>
 
 #include "adapters/audio.hpp"
+#include "adapters/peak_limiter.hpp"
 #include "engine/log.hpp"
 
 namespace adapters {
@@ -20,10 +24,6 @@ struct ChunkFree {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 };
 using Chunk = std::unique_ptr<Mix_Chunk, ChunkFree>;
-
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
 
 // SDL_mixer cannot change pitch, so a pitched voice gets its own copy of the clip,
 // resampled as if it had been recorded at rate x pitch: faster and higher together.
@@ -58,10 +58,17 @@ Chunk resampled(const Mix_Chunk& source, float pitch) {
     return Chunk(chunk);
 }
 
+// SDL_mixer adds each channel into the output with a clamp, so a loud moment is cut off
+// flat before anything could turn it down. The voices are therefore summed here, in
+// floating point, after SDL_mixer's (empty) mix, and the limiter keeps the sum in range.
+// The audio thread mixes while the game thread starts and stops voices: one lock.
 class MixerBackend final : public AudioBackend {
   public:
+    MixerBackend(int rate, int channels) : limiter_(rate, channels) {
+        Mix_SetPostMix(&MixerBackend::mixInto, this);
+    }
     ~MixerBackend() override {
-        Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);  // waits for a mix under way
         voices_.clear();
         Mix_CloseAudio();
         Mix_Quit();
@@ -81,27 +88,74 @@ class MixerBackend final : public AudioBackend {
         if (std::abs(settings.pitch - 1.0f) > 1e-3f && settings.pitch > 0.0f) {
             if (Chunk pitched = resampled(*chunk, settings.pitch)) chunk = std::move(pitched);
         }
-        if (voice >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(voice + 1);
+        const std::lock_guard lock(mutex_);
         voices_.resize(std::max<std::size_t>(voices_.size(), voice + 1));
-        voices_[voice] = {std::move(chunk), settings.loop};
-        Mix_Volume(voice, mixerVolume(settings.volume));
+        Voice& v = voices_[voice];
+        v.chunk = std::move(chunk);
+        v.loop = settings.loop;
+        v.volume = std::clamp(settings.volume, 0.0f, 1.0f);
+        v.playing = false;
         return true;
     }
 
+    // Playing a voice that still sounds starts it again from the beginning.
     void play(int voice) override {
-        // Playing on the voice's own channel halts what it was playing: a restart.
-        Mix_PlayChannel(voice, voices_[voice].chunk.get(), voices_[voice].loop ? -1 : 0);
+        const std::lock_guard lock(mutex_);
+        voices_[voice].position = 0;
+        voices_[voice].playing = true;
     }
-    void stop(int voice) override { Mix_HaltChannel(voice); }
-    bool isPlaying(int voice) const override { return Mix_Playing(voice) != 0; }
-    void setVolume(int voice, float volume) override { Mix_Volume(voice, mixerVolume(volume)); }
+    void stop(int voice) override {
+        const std::lock_guard lock(mutex_);
+        voices_[voice].playing = false;
+    }
+    bool isPlaying(int voice) const override {
+        const std::lock_guard lock(mutex_);
+        return voices_[voice].playing;
+    }
+    void setVolume(int voice, float volume) override {
+        const std::lock_guard lock(mutex_);
+        voices_[voice].volume = std::clamp(volume, 0.0f, 1.0f);
+    }
 
   private:
     struct Voice {
         Chunk chunk;
         bool loop = false;
+        float volume = 1.0f;
+        bool playing = false;
+        std::size_t position = 0;  // in samples
     };
+
+    static void mixInto(void* self, Uint8* stream, int bytes) {
+        static_cast<MixerBackend*>(self)->mix(
+            std::span(reinterpret_cast<std::int16_t*>(stream),
+                      static_cast<std::size_t>(bytes) / sizeof(std::int16_t)));
+    }
+
+    void mix(std::span<std::int16_t> out) {
+        const std::lock_guard lock(mutex_);
+        sum_.assign(out.size(), 0.0f);
+        for (Voice& v : voices_) {
+            if (!v.playing || !v.chunk) continue;
+            const auto* samples = reinterpret_cast<const std::int16_t*>(v.chunk->abuf);
+            const std::size_t length = v.chunk->alen / sizeof(std::int16_t);
+            const float scale = v.volume / 32768.0f;
+            for (std::size_t i = 0; i < sum_.size() && v.playing; ++i) {
+                if (v.position >= length) {
+                    v.position = 0;
+                    v.playing = v.loop && length > 0;
+                    if (!v.playing) break;
+                }
+                sum_[i] += static_cast<float>(samples[v.position++]) * scale;
+            }
+        }
+        limiter_.process(sum_, out);
+    }
+
+    mutable std::mutex mutex_;
     std::vector<Voice> voices_;
+    std::vector<float> sum_;
+    PeakLimiter limiter_;
 };
 
 }  // namespace
@@ -113,7 +167,7 @@ std::unique_ptr<AudioBackend> makeMixerBackend() {
         mixerInUse = false;
         return nullptr;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
         engine::log().info("audio: no audio device: {}", Mix_GetError());
         // The audio system stays up: shutting it down waits for its device watcher to wake
         // (a tenth of a second on a machine without sound), which would stall the start;
@@ -121,9 +175,19 @@ std::unique_ptr<AudioBackend> makeMixerBackend() {
         mixerInUse = false;
         return nullptr;
     }
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+        // The voices are summed as 16-bit samples, the format asked for.
+        engine::log().info("audio: the device does not take 16-bit samples");
+        Mix_CloseAudio();
+        mixerInUse = false;
+        return nullptr;
+    }
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(0);
-    return std::make_unique<MixerBackend>();
+    return std::make_unique<MixerBackend>(rate, channels);
 }
 
 }  // namespace adapters

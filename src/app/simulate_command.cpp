@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -165,6 +166,17 @@ std::optional<std::vector<std::vector<std::string>>> readCsv(const fs::path& fil
     return rows;
 }
 
+// The count table that opens a run's report ("lv1 : 6" ...): the same in every run, since
+// the settings alone decide it.
+std::vector<std::string> countTableOf(const fs::path& report) {
+    static const std::regex kCountLine("lv[0-9]+ : [0-9]+");
+    std::ifstream in(report);
+    std::vector<std::string> table;
+    for (std::string line; std::getline(in, line) && std::regex_match(line, kCountLine);)
+        table.push_back(line);
+    return table;
+}
+
 struct Spread {
     double median = 0.0, low = 0.0, high = 0.0;
 };
@@ -287,9 +299,10 @@ int runMany(const SimulateOptions& o, const std::string& self) {
     const auto text = [](const Spread& s) {
         return fmt::format("{} ({}..{})", decimal(s.median), decimal(s.low), decimal(s.high));
     };
-    std::vector<std::string> report = {
+    std::vector<std::string> report = countTableOf(runDir(seeds.front()) / "report.txt");
+    report.push_back(
         fmt::format("{} runs, seeds {} to {}: each figure is the median (lowest..highest)", o.runs,
-                    seeds.front(), seeds.back())};
+                    seeds.front(), seeds.back()));
     std::string fishCsv = std::string(kFishHeader) +
                           ",eaten_min,eaten_max,kg_min,kg_max,coin_items_min,coin_items_max,"
                           "coins_min,coins_max,dna_items_min,dna_items_max,dna_min,dna_max\n";

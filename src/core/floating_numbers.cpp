@@ -22,8 +22,11 @@ constexpr engine::Color rgba(std::uint32_t hex) {
             static_cast<float>(hex & 0xFF) / 255.0f};
 }
 
-constexpr engine::Color kKgColor = rgba(0xFF5555FF);
-constexpr engine::Color kKgOutline = rgba(0x900202FF);
+// A gain of weight reads as a gain: green; only a loss is red.
+constexpr engine::Color kKgGainColor = rgba(0x6BFF7AFF);
+constexpr engine::Color kKgGainOutline = rgba(0x0B5A1EFF);
+constexpr engine::Color kKgLossColor = rgba(0xFF5555FF);
+constexpr engine::Color kKgLossOutline = rgba(0x900202FF);
 constexpr engine::Color kGeneColor = rgba(0x0041FFFF);
 constexpr engine::Color kGeneOutline = rgba(0x00FFDAFF);
 constexpr engine::Color kCoinColor{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
@@ -46,8 +49,8 @@ engine::Vec2 SquidAvatar::getMouthPosition() const {
 void GameManager::showKg(float realExp, bool isMinus) {
     const char* sign = isMinus ? "-" : "+";
     const bool whole = realExp == std::floor(realExp);
-    showTextObj(engine::format(whole ? "{1}{0:F0}" : "{1}{0:F1}", realExp, sign), kKgColor,
-                kKgOutline);
+    showTextObj(engine::format(whole ? "{1}{0:F0}" : "{1}{0:F1}", realExp, sign),
+                isMinus ? kKgLossColor : kKgGainColor, isMinus ? kKgLossOutline : kKgGainOutline);
 }
 
 void GameManager::showGene(int gene) {

@@ -52,6 +52,10 @@ inline constexpr std::int32_t kPrefTutoDnaDefault = 0;
 inline constexpr std::string_view kPrefEventHalloweenInfo = "event_halloween_info";
 inline constexpr std::int32_t kPrefEventHalloweenInfoDefault = 0;
 // string: local date and time of the last quit (time_text.hpp); empty: none.
+// int, 1: the settings were open when the game restarted in another language; they open
+// again at the next start (and the key goes).
+inline constexpr std::string_view kPrefReopenConfig = "reopen_config";
+
 inline constexpr std::string_view kPrefQuitTime = "quit_time";
 inline constexpr std::string_view kPrefQuitTimeDefault = "";
 // string: "T" once the review request was answered.

@@ -6,8 +6,9 @@
 
 namespace ui {
 
-// On a language button of the settings: switches the game to that language and starts
-// the scene again, so every text is built anew in it.
+// On a language button of the settings: after the player confirms, switches the game to
+// that language and starts the scene again, so every text is built anew in it; the
+// settings open again after the start.
 class ChangeLanguage final : public engine::Component {
   public:
     // Fields: "languageCode", a code the game's translations offer ("en", "es").

@@ -100,6 +100,12 @@ void UIManager::initLevelUp() {
         toggleLevelUp(false);
         showReviewRequest();
     });
+    // From the new fish straight to the book that unlocks them.
+    onClick(findPart<engine::Button>("book", levelUp), [this] {
+        soundBtn();
+        toggleLevelUp(false);
+        toggleFishBook(true);
+    });
     levelUpScrollRt = findPart<engine::RectTransform>("scroll/Viewport/Content", levelUp);
     levelUpScrollSize = measure(levelUpScrollRt);
 }

@@ -21,6 +21,9 @@ namespace ui {
 
 namespace {
 
+// A level-up's squid starts this much smaller and grows to its size.
+constexpr float kGrowFrom = 0.78f;
+
 // Real-time tweens for the cut scenes.
 engine::Tween fade(engine::GameObject& obj, float from, float to, float seconds) {
     auto* image = obj.get<engine::UiImage>();
@@ -227,6 +230,18 @@ void UIManager::showLvUpCutScene(int level, core::Done done) {
         setText(text->get<engine::Text>(),
                 engine::format(term("top_level"), gm->squidGeneration.current_level,
                                gm->squidGeneration.current_generation));
+    // The banner names the level reached, and the squid grows while its part comes in.
+    if (engine::GameObject* title = cutScene->find(key + "/title"))
+        setText(title->get<engine::Text>(), engine::format(term("lv_up_banner"), level));
+    if (engine::GameObject* squid = cutScene->find(key + "/squid")) {
+        squid->setLocalScale({kGrowFrom, kGrowFrom});
+        scene()
+            .tweens()
+            .scale(*squid, 1.0f, 1.2f)
+            .setEase(engine::Ease::BackOut)
+            .setDelay(1.0f)
+            .setUpdateRealTime();
+    }
     fadeInCutScene(key);
     auto finish = [this, done = std::move(done)] {
         if (gm) gm->resumeGame();

@@ -1,10 +1,15 @@
 #include "ui/fish_book_item.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "adapters/localization.hpp"
 #include "core/game_manager.hpp"
 #include "engine/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/json_fields.hpp"
+#include "engine/scene.hpp"
+#include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -22,6 +27,9 @@ void show(engine::Component* c, bool on) {
 void showPicture(engine::UiImage* img, const std::string& key) {
     if (img) img->setSprite(engine::format("Img/UI/Fish/{0}", key));
 }
+
+constexpr float kSparkReach = 170.0f;  // canvas units from the button's middle
+constexpr float kSparkSeconds = 0.8f;
 
 constexpr engine::Color kSpecialRow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
@@ -103,6 +111,10 @@ void FishBookItem::refresh() {
             if (!gm) return;
             const bool done = unlock ? gm->unlockFish(fishKey) : gm->levelUpFish(fishKey);
             if (!done && errorSound && um) um->soundError();
+            if (done) {
+                if (um) um->soundUnlock();
+                sparkle();
+            }
         };
     };
     const int coins = gm->getCurrentCoin();
@@ -150,6 +162,52 @@ void FishBookItem::refresh() {
         complete();
     }
     show(lvupBtn, true);
+}
+
+// The sparks lie in a ring round the button's middle, fly out, grow and fade, on real
+// time: the book pauses the game.
+void FishBookItem::sparkle() {
+    engine::GameObject* sparks = gameObject().find("sparkle");
+    if (!sparks) return;
+    engine::TweenManager& tweens = scene().tweens();
+    sparks->setActive(true);
+    const auto& children = sparks->children();
+    const float n = static_cast<float>(std::max<std::size_t>(children.size(), 1));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        engine::GameObject& spark = *children[i];
+        auto* image = spark.get<engine::UiImage>();
+        if (!image) continue;
+        tweens.killAll(spark);
+        const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / n;
+        const float reach = kSparkReach * (i % 2 == 0 ? 1.0f : 0.7f);
+        spark.setLocalPosition({0.0f, 0.0f});
+        spark.setLocalScale({0.4f, 0.4f});
+        image->setAlpha(1.0f);
+        tweens.localMove(spark, engine::Vec2{std::cos(a), std::sin(a)} * reach, kSparkSeconds)
+            .setEase(engine::Ease::SineInOut)
+            .setUpdateRealTime();
+        tweens.scale(spark, 1.2f, kSparkSeconds * 0.5f).setUpdateRealTime();
+        tweens
+            .tweenFloat(
+                spark, [image] { return image->alpha(); }, [image](float v) { image->setAlpha(v); },
+                0.0f, kSparkSeconds * 0.6f)
+            .setDelay(kSparkSeconds * 0.4f)
+            .setUpdateRealTime();
+    }
+    tweens.killAll(*sparks);
+    // The ring hides once its sparks have faded; the wait is a tween of nothing.
+    sparkTime = 0.0f;
+    tweens
+        .tweenFloat(
+            *sparks, [this] { return sparkTime; }, [this](float v) { sparkTime = v; }, 1.0f,
+            kSparkSeconds)
+        .setUpdateRealTime()
+        .onComplete([sparks] { sparks->setActive(false); });
+}
+
+bool FishBookItem::isSparkling() const {
+    const engine::GameObject* sparks = gameObject().find("sparkle");
+    return sparks && sparks->activeSelf();
 }
 
 void LevelUpItem::init(const std::string& key) {

@@ -34,6 +34,9 @@ class FishBookItem final : public engine::Component {
     const std::string& key() const { return fishKey; }
     // Whether the shown button looks usable now (coins and level enough).
     bool buttonLooksEnabled() const { return lookEnabled; }
+    // Sparks fly out of the row's button: a fish was just unlocked or levelled up.
+    void sparkle();
+    bool isSparkling() const;
 
   private:
     // Gives the button its own look or the disabled one.
@@ -42,6 +45,7 @@ class FishBookItem final : public engine::Component {
     std::string disabledSprite = "Img/UI/button_disabled";
     std::shared_ptr<const engine::Sprite> unlockLook, lvupLook;  // the buttons' own, read at init
     bool lookEnabled = true;
+    float sparkTime = 0.0f;
     engine::Color bgColor = engine::Color::white();
     bool bgColorGiven = false;
     core::GameManager* gm = nullptr;

@@ -23,6 +23,7 @@ void UIManager::initConfig() {
     config = findObject("layer_panel/config");
     code = findObject("confirm_layer/code");
     if (!config) return;
+
     onClick(findPart<engine::Button>("close", config), [this] {
         soundBtn();
         toggleConfig(false);
@@ -88,6 +89,16 @@ void UIManager::initConfig() {
         toggleConfig(false);
         if (gm && gm->isDebugAllowed) toggleDebug(true);
     });
+}
+
+// Back from a language change: the settings stand open when the start-up cover lifts, with
+// the game paused under them as any open panel keeps it.
+void UIManager::reopenConfigAfterRestart() {
+    if (!gm || !config || gm->prefs().getInt(core::kPrefReopenConfig, 0) != 1) return;
+    gm->prefs().deleteKey(core::kPrefReopenConfig);
+    toggleLayer(true);
+    toggleDimmedBg(true);
+    config->setActive(true);
 }
 
 void UIManager::toggleConfig(bool flag) {

@@ -80,6 +80,7 @@ void UIManager::init() {
     initBox();
     initAtt();
     initMsg();
+    reopenConfigAfterRestart();
     isInit_ = true;
 }
 
@@ -392,6 +393,9 @@ void UIManager::soundBtn() {
 }
 void UIManager::soundError() {
     play(gm, "error");
+}
+void UIManager::soundUnlock() {
+    play(gm, "unlock");
 }
 void UIManager::soundBottomMsg() {
     play(gm, "bottom_msg");

@@ -76,6 +76,8 @@ class UIManager final : public engine::Component, public core::UiController {
     void soundCloseLayer();
     void soundBtn();
     void soundError();
+    // A fish unlocked or levelled up in the book.
+    void soundUnlock();
     void soundBottomMsg();
     void soundUseCoin() override;
     void soundTurtleReward() override;
@@ -157,6 +159,7 @@ class UIManager final : public engine::Component, public core::UiController {
     void showStoryCutScene(const std::string& key, core::Done done);
     std::string generationLines(const core::Generation& g, bool noneBelowTwo) const;
 
+    void reopenConfigAfterRestart();
     // init steps, in the order init runs them.
     void initTopExp();
     void initTopLevel();

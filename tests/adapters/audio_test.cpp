@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 
 #include "test_support.hpp"
@@ -14,7 +16,8 @@ namespace {
 using testing::TempFolder;
 
 // A mono 16-bit sine clip, made here so no binary sits in the repository.
-void writeTone(const std::filesystem::path& file, double seconds, int rate = 22050) {
+void writeTone(const std::filesystem::path& file, double seconds, int rate = 22050,
+               double amplitude = 8000) {
     const auto samples = static_cast<std::uint32_t>(seconds * rate);
     std::ofstream out(file, std::ios::binary);
     auto put = [&](std::uint32_t value, int bytes) {
@@ -33,7 +36,7 @@ void writeTone(const std::filesystem::path& file, double seconds, int rate = 220
     out << "data";
     put(samples * 2, 4);
     for (std::uint32_t i = 0; i < samples; ++i) {
-        const double value = 8000 * std::sin(2 * M_PI * 440 * i / rate);
+        const double value = amplitude * std::sin(2 * M_PI * 440 * i / rate);
         put(static_cast<std::uint16_t>(static_cast<std::int16_t>(value)), 2);
     }
 }
@@ -115,6 +118,40 @@ TEST(MixerAudioTest, PlaysAndStopsOnTheDevice) {
     EXPECT_TRUE(voices.isPlaying("bgm"));
     voices.stop("bgm");
     EXPECT_FALSE(voices.isPlaying("bgm"));
+}
+
+// SDL's disk driver writes what the device would play into a file. Two loud effects
+// started together (each near full scale) come out loud, but never at the clamp.
+TEST(MixerAudioTest, EffectsStartingTogetherNeverClip) {
+    const TempFolder folder;
+    writeTone(folder / "btn.wav", 0.3, 22050, 29000);
+    writeTone(folder / "use_coin.wav", 0.3, 22050, 29000);
+    const std::filesystem::path output = folder / "device.raw";
+    const testing::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const testing::ScopedEnv file("SDL_DISKAUDIOFILE", output.c_str());
+    const testing::ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
+    {
+        std::unique_ptr<AudioBackend> mixer = makeMixerBackend();
+        ASSERT_NE(mixer, nullptr);
+        AudioVoices voices(folder.path(), std::move(mixer));
+        ASSERT_TRUE(voices.addVoice("btn", {"btn"}));
+        ASSERT_TRUE(voices.addVoice("use_coin", {"use_coin"}));
+        voices.play("btn");
+        voices.play("use_coin");
+        EXPECT_TRUE(testing::waitUntil([&] { return !voices.isPlaying("use_coin"); }));
+    }
+    const std::string bytes = testing::readBytes(output);
+    ASSERT_GT(bytes.size(), 22050u) << "the device played";
+    int peak = 0;
+    int clamped = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, bytes.data() + i, 2);
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        if (sample == 32767 || sample == -32768) ++clamped;
+    }
+    EXPECT_EQ(clamped, 0);
+    EXPECT_GT(peak, 30000) << "still loud";
 }
 
 TEST(MixerAudioTest, WithoutADeviceTheSoundsAreTrackedSilently) {

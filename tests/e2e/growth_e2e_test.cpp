@@ -137,9 +137,15 @@ TEST_F(GrowthGame, GainsFloatUpFromAboveTheMouthAndFade) {
     const std::vector<std::string> texts{"+1.5", "+2", "-0.5", "+3", "+12"};
     for (std::size_t i = 0; i < numbers.size(); ++i)
         EXPECT_EQ(numbers[i]->get<engine::Text>()->text(), texts[i]);
+    // A gain reads as a gain (green), only a loss as a loss (red).
     const engine::Text& kg = *numbers[0]->get<engine::Text>();
-    EXPECT_EQ(kg.color(), (engine::Color{1.0f, 0x55 / 255.0f, 0x55 / 255.0f, 1.0f}));
-    EXPECT_EQ(kg.outlineColor, (engine::Color{0x90 / 255.0f, 0x02 / 255.0f, 0x02 / 255.0f, 1.0f}));
+    const engine::Color gain = kg.color();
+    EXPECT_GT(gain.g, gain.r + 0.3f);
+    EXPECT_GT(gain.g, gain.b + 0.3f);
+    EXPECT_EQ(numbers[2]->get<engine::Text>()->color(),
+              (engine::Color{1.0f, 0x55 / 255.0f, 0x55 / 255.0f, 1.0f}));
+    EXPECT_EQ(numbers[2]->get<engine::Text>()->outlineColor,
+              (engine::Color{0x90 / 255.0f, 0x02 / 255.0f, 0x02 / 255.0f, 1.0f}));
     EXPECT_EQ(numbers[3]->get<engine::Text>()->color(),
               (engine::Color{0.0f, 0x41 / 255.0f, 1.0f, 1.0f}));
     EXPECT_EQ(numbers[4]->get<engine::Text>()->color(),

@@ -154,8 +154,12 @@ TEST(SimulateCommand, SeveralRunsGiveEachFishsMedianAndRange) {
     EXPECT_TRUE(fish[0].starts_with("key,eaten,kg,coin_items,coins,dna_items,dna,eaten_min,"))
         << fish[0];
     const std::vector<std::string> report = linesOf(read(out / "report.txt"));
-    ASSERT_GE(report.size(), 3u);
-    EXPECT_EQ(report[0], "3 runs, seeds 4 to 6: each figure is the median (lowest..highest)");
+    ASSERT_GE(report.size(), 13u);
+    const std::vector<std::string> firstRun = linesOf(read(out / "seed-4" / "report.txt"));
+    ASSERT_GE(firstRun.size(), 10u);
+    EXPECT_EQ(report[0], "lv1 : 6") << "the count table opens the report, as in each run";
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(report[i], firstRun[i]);
+    EXPECT_EQ(report[10], "3 runs, seeds 4 to 6: each figure is the median (lowest..highest)");
     EXPECT_TRUE(std::regex_match(report.back(),
                                  std::regex("totalCount:[0-9.]+ \\([0-9.]+\\.\\.[0-9.]+\\) / .*")))
         << report.back();

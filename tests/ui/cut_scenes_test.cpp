@@ -5,6 +5,8 @@
 #include "adapters/localization.hpp"
 #include "engine/format.hpp"
 #include "engine/template.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "ui/tutorial_scene.hpp"
 #include "ui_fixture.hpp"
@@ -164,5 +166,61 @@ TEST_F(CutScenes, ClosingADialogOrPanelDuringACutSceneKeepsThePause) {
     object(gm->loadingObjPath.substr(std::string("layeredUI/").size())).setActive(true);
     um->toggleQuit(true);
     um->toggleQuit(false);
+    EXPECT_FALSE(gm->isPaused());
+}
+
+// The whale swims to the middle of the screen; the story's lines start under its fin, in
+// every language.
+TEST_F(CutScenes, TheStoryStartsUnderTheWhale) {
+    for (const char* language : {"en", "es"}) {
+        SCOPED_TRACE(language);
+        restartIn(language);
+        for (const char* key : {"intro", "ending"}) {
+            SCOPED_TRACE(key);
+            const std::string scene = std::string("cut_scene/") + key;
+            if (std::string(key) == "intro")
+                um->showIntroCutScene({});
+            else
+                um->showEndingCutScene({});
+            host->advance(4.0f);  // the whale has arrived and the button popped up
+            const auto whale = engine::screenRectOf(object(scene + "/whale"));
+            const engine::GameObject& story = object(scene + "/story");
+            const auto box = engine::screenRectOf(story);
+            const auto* text = story.get<engine::Text>();
+            const engine::Canvas* canvas = engine::Canvas::of(story);
+            ASSERT_TRUE(whale && box && text && canvas);
+            ASSERT_EQ(text->verticalAlign, engine::TextVerticalAlign::Middle);
+            const float lines = text->preferredSize().y * canvas->scale();
+            const float linesTop = (box->min.y + box->max.y) / 2.0f - lines / 2.0f;
+            EXPECT_GT(linesTop, whale->max.y) << "the lines start above the whale's box ends";
+            EXPECT_LT((box->min.y + box->max.y) / 2.0f + lines / 2.0f,
+                      engine::screenRectOf(object(scene + "/btn"))->min.y)
+                << "and end above the button";
+            ASSERT_TRUE(click(scene + "/btn"));
+        }
+    }
+}
+
+// The level-up names the level reached and the squid grows while it plays; the panel after
+// it leads straight to the fish book, whose rows unlock the new fish.
+TEST_F(CutScenes, ALevelUpNamesTheLevelGrowsTheSquidAndLeadsToTheFishBook) {
+    gm->getSquidGen().current_level = 2;  // a level with new fish, so the panel opens
+    um->showLvUpCutScene(3, {});
+    const std::string scene = isOpen("cut_scene/lv3") ? "cut_scene/lv3" : "cut_scene/lv";
+    EXPECT_EQ(textAt(scene + "/title"),
+              engine::format(gm->localization().translate("lv_up_banner"), 3));
+    const float before = object(scene + "/squid").localScale().x;
+    host->advance(3.0f);
+    const float after = object(scene + "/squid").localScale().x;
+    EXPECT_LT(before, 0.9f);
+    EXPECT_NEAR(after, 1.0f, 0.02f) << "grown to its size";
+
+    host->advance(1.5f);
+    ASSERT_TRUE(isOpen("layer_panel/level_up"));
+    ASSERT_TRUE(click("layer_panel/level_up/book"));
+    EXPECT_FALSE(isOpen("layer_panel/level_up"));
+    EXPECT_TRUE(isOpen("layer_panel/fish_book"));
+    EXPECT_TRUE(gm->isPaused()) << "the book pauses as it always does";
+    ASSERT_TRUE(click("layer_panel/fish_book/close"));
     EXPECT_FALSE(gm->isPaused());
 }

@@ -4,6 +4,7 @@
 #include "adapters/localization.hpp"
 #include "engine/format.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "services/audio_manager.hpp"
 #include "ui/fish_book_item.hpp"
 #include "ui_fixture.hpp"
 
@@ -58,9 +59,17 @@ TEST_F(FishBook, UnlockingAFishFromItsRowPaysAndTurnsTheRowToLevelUps) {
     EXPECT_EQ(gm->getFishLevel("sardine"), nullptr) << "one coin short";
     EXPECT_EQ(textAt("confirm_layer/msg/text"), gm->localization().translate("lack_coin_msg"));
 
+    const auto* item = object(row("sardine")).get<ui::FishBookItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isSparkling()) << "a refused unlock does not sparkle";
     gm->getSquidGen().current_coin = sardine->unlock_coin;
     ASSERT_TRUE(click(row("sardine") + "/unlock"));
     ASSERT_NE(gm->getFishLevel("sardine"), nullptr);
+    // The unlock sparkles and sounds; the sparks are gone a second later.
+    EXPECT_TRUE(item->isSparkling());
+    EXPECT_TRUE(services::AudioManager::getAm()->isPlaying("unlock"));
+    host->advance(1.0f);
+    EXPECT_FALSE(item->isSparkling());
     EXPECT_EQ(gm->getSquidGen().current_coin, 0);
     EXPECT_FALSE(isOpen(row("sardine") + "/unlock"));
     EXPECT_TRUE(isOpen(row("sardine") + "/lvup"));

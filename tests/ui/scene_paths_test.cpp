@@ -265,6 +265,7 @@ const PathCase kScenePaths[] = {
     {"layer_panel/fish_book/scroll/coin/value", Kind::Text},
     {"layer_panel/level_up", Kind::Rect},
     {"layer_panel/level_up/close", Kind::Button},
+    {"layer_panel/level_up/book", Kind::Button},
     {"layer_panel/level_up/scroll", Kind::Scroll},
     {"layer_panel/level_up/scroll/Viewport/Content", Kind::Layout},
     {"layer_panel/pet", Kind::Rect},

@@ -61,7 +61,8 @@ class ShippedUi : public ::testing::Test {
     }
     // A tap on the middle of the object at `path` under layeredUI, as a player's finger.
     bool click(std::string_view path) { return host->clickUi("layeredUI/" + std::string(path)); }
-    // The game started again in another language, as the settings' language buttons do.
+    // The game started again in another language, as the settings' language buttons do,
+    // and past its start-up cover.
     void restartIn(const char* language) {
         ASSERT_TRUE(gm->localization().setCurrentLanguage(language)) << language;
         gm->saveAndRestart();
@@ -71,6 +72,8 @@ class ShippedUi : public ::testing::Test {
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(um, nullptr);
         ASSERT_EQ(gm->localization().currentLanguage(), language);
+        host->advance(3.5f);  // past the start-up cover again
+        ASSERT_FALSE(gm->isPaused());
     }
     // One frame with the back key down.
     void back() { host->pressBack(); }

@@ -344,23 +344,49 @@ TEST_F(Shell, ClosingTheEventNoticeCountsAsRead) {
     EXPECT_EQ(gm->prefs().getInt("event_halloween_info", 0), 1);
 }
 
-// A language button restarts the game in its language; the one in use does nothing.
-TEST_F(Shell, ALanguageButtonRestartsTheGameInItsLanguage) {
+// A language button asks first, then restarts the game in its language and brings the
+// player back to the settings; the one in use does nothing.
+TEST_F(Shell, ALanguageButtonAsksThenRestartsTheGameInItsLanguageBackInTheSettings) {
     const char* lang = "layer_panel/config/panel/wrapper/section4/lang/";
     ASSERT_EQ(gm->localization().currentLanguage(), "en");
     um->toggleConfig(true);
     ASSERT_TRUE(click(std::string(lang) + "en"));
+    EXPECT_FALSE(isOpen("confirm_layer/confirm")) << "nothing to ask for the language in use";
     EXPECT_EQ(core::GameManager::getGm(), gm) << "no restart for the language in use";
+
     ASSERT_TRUE(click(std::string(lang) + "es"));
+    ASSERT_TRUE(isOpen("confirm_layer/confirm"));
+    EXPECT_EQ(textAt("confirm_layer/confirm/panel/desc/text"),
+              engine::format(gm->localization().translate("lang_restart_msg"), "Español"));
+    ASSERT_TRUE(click("confirm_layer/confirm/cancel"));
+    host->frames(2);
+    EXPECT_EQ(core::GameManager::getGm(), gm) << "a no keeps the game as it is";
+    EXPECT_EQ(gm->localization().currentLanguage(), "en");
+    EXPECT_TRUE(isOpen("layer_panel/config"));
+    EXPECT_TRUE(gm->isPaused());
+
+    ASSERT_TRUE(click(std::string(lang) + "es"));
+    ASSERT_TRUE(click("confirm_layer/confirm/ok"));
     host->frames(2);
     gm = core::GameManager::getGm();
     um = ui::UIManager::getUm();
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->localization().currentLanguage(), "es");
-    EXPECT_FALSE(isOpen("layer_panel/config")) << "a fresh scene";
-    um->toggleConfig(true);
+    host->advance(3.5f);  // past the start-up cover
+    EXPECT_TRUE(isOpen("layer_panel/config")) << "back where the player was";
+    EXPECT_TRUE(gm->isPaused());
     EXPECT_EQ(textAt("layer_panel/config/title"), gm->localization().translate("title_config"));
     EXPECT_NE(textAt("layer_panel/config/title"), "Settings");
+    ASSERT_TRUE(click("layer_panel/config/close"));
+    EXPECT_FALSE(gm->isPaused());
+
+    // Only that once: the next start is a plain one.
+    gm->saveAndRestart();
+    host->frames(2);
+    gm = core::GameManager::getGm();
+    um = ui::UIManager::getUm();
+    host->advance(3.5f);
+    EXPECT_FALSE(isOpen("layer_panel/config"));
 }
 
 // What English spells out, Spanish says in its own words: the reward box's title, the
@@ -368,7 +394,6 @@ TEST_F(Shell, ALanguageButtonRestartsTheGameInItsLanguage) {
 TEST_F(Shell, SpanishSaysInItsOwnWordsWhatEnglishSpellsOut) {
     restartIn("es");
     const auto t = [this](const char* key) { return gm->localization().translate(key); };
-    host->advance(3.5f);  // past the start-up cover
     um->toggleBox(true, "gene", 30, 5);
     const std::string title = textAt("layer_panel/box/panel/banner/Text");
     um->toggleBox(false, {}, 0, 0);

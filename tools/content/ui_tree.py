@@ -531,7 +531,12 @@ def fish_book():
 
 
 def level_up():
-    return sheet("level_up", 940, 1240, [list_scroll()], title_term="title_level_up")
+    # Under the new fish, the way to unlock them: the fish book.
+    scroll = list_scroll()
+    scroll["components"][0] = inset(50, 250, 50, 170)
+    return sheet("level_up", 940, 1380, [
+        scroll, button("book", rect("bottom", (620, 150), (0, 64), (0.5, 0)), "green",
+                       "btn_open_book", size=46)], title_term="title_level_up")
 
 
 def pet_list():
@@ -609,15 +614,18 @@ def caption(name, y, value="", term=None, size=60):
 def whale_scene(key, whale, term, button_term):
     return obj(key, inset(), children=[
         backdrop("cut_deep"),
-        obj("whale", rect("center", (960, 560), (0, 260)), image(f"Img/UI/{whale}", aspect=True)),
-        caption("story", -200, term=term, size=52),
-        button("btn", rect("center", (620, 170), (0, -560)), "primary", button_term, size=48),
+        # The whale swims to the middle of the screen and its fin hangs to the bottom of its
+        # box: the story starts under the fin.
+        obj("whale", rect("center", (960, 560)), image(f"Img/UI/{whale}", aspect=True)),
+        caption("story", -440, term=term, size=52),
+        button("btn", rect("center", (620, 170), (0, -740)), "primary", button_term, size=48),
         fade_in()], active=False)
 
 
 def level_scene(key, part=None):
     """A level-up: the squid grows a new part (or, in the plain one, two legs swim in)."""
-    kids = [backdrop("cut_burst"), caption("title", 640, term="lv_up_title", size=84),
+    # The banner names the level reached ("Level 3!"); the interface writes it.
+    kids = [backdrop("cut_burst"), caption("title", 640, value=EN["lv_up_title"], size=84),
             text("level", rect("center", (900, 110), (0, 520)), "Lv. 2 · Gen. 1", size=56,
                  bold=True, color="#fff27a", outline=(NIGHT, 5))]
     if part is None:
@@ -746,7 +754,11 @@ def fish_book_item():
             text("title", top_rect(110, 0), "Plankton", size=46, bold=True, align="left",
                  wrap=True, valign="bottom"),
             text("desc", top_rect(56, 118), "1 kg", size=40, align="left", color=SOFT_INK)]),
-        unlock, lvup])
+        unlock, lvup,
+        # Sparks that fly out of the button when the fish is unlocked or levelled up.
+        obj("sparkle", rect("right", size, (-20, 0), (1, 0.5)), children=[
+            obj(f"spark{i}", rect("center", (72, 72)), image("Img/UI/sparkle", aspect=True))
+            for i in range(8)], active=False)])
 
 
 def level_up_item():

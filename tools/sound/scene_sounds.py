@@ -27,6 +27,7 @@ SOUNDS = [
     ("cut_gen2", "cut_gen2", 1.0, False),
     ("eat2", "eat2", 0.9, False),
     ("leg_attach", "leg_attach", 0.8, False),
+    ("unlock", "unlock", 0.9, False),
 ]
 
 

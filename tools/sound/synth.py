@@ -392,6 +392,20 @@ def music(bpm, passes, powerup, seed):
     return sr, loop
 
 
+def fx_unlock(rng):
+    """A fish unlocked or levelled up: a quick sparkle, three bright bells rising a chord
+    with a glitter of high noise, shorter than the level-up chime."""
+    sr = FX_SR
+    dur = 0.9
+    buf = np.zeros(int(dur * sr))
+    for i, name in enumerate(["E6", "G#6", "B6", "E7"]):
+        at = i * 0.06
+        place(buf, (0.7 + 0.1 * i) * bell(note_hz(name), t_axis(dur - at, sr), 0.22), at, sr)
+    t = t_axis(dur, sr)[: len(buf)]
+    glitter = 0.06 * band_noise(len(buf), sr, 6000, 10000, rng) * np.exp(-t / 0.25)
+    return sr, fade_edges(buf + glitter, sr, fade_out=0.12)
+
+
 # ---------------------------------------------------------------- files
 
 EFFECTS = {  # file stem: (maker, file type)
@@ -406,6 +420,7 @@ EFFECTS = {  # file stem: (maker, file type)
     "error": (fx_error, "wav"),
     "bottom_msg": (fx_bottom_msg, "wav"),
     "leg_attach": (fx_leg_attach, "wav"),
+    "unlock": (fx_unlock, "wav"),
 }
 MUSIC = {
     "bgm": dict(bpm=88, passes=2, powerup=False, seed=11),

@@ -1,6 +1,7 @@
 #include "engine/render/register_render.hpp"
 
 #include "engine/render/camera.hpp"
+#include "engine/render/fill_view.hpp"
 #include "engine/render/follow_camera.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -13,6 +14,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
     registry.add<LineRenderer>("LineRenderer");
     registry.add<Camera>("Camera");
     registry.add<FollowCamera>("FollowCamera");
+    registry.add<FillView>("FillView");
 }
 
 }  // namespace engine

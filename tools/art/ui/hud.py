@@ -41,6 +41,23 @@ def bar_glow():
     return c.svg()
 
 
+def sparkle():
+    # A twinkle for an unlock or an upgrade: a four-point star of light in a soft glow,
+    # white at its heart so it reads over any row.
+    c = Canvas(64, 64)
+    glow = c.radial([(0, "#fffbe0", 0.95), (0.5, "#ffe88a", 0.45), (1, "#ffd23f", 0)])
+    c.add(f'<circle cx="32" cy="32" r="31" fill="{glow}"/>')
+    pts = []
+    for i in range(8):
+        a = -math.pi / 2 + i * math.pi / 4
+        r = 29 if i % 2 == 0 else 7
+        pts.append(f"{32 + r * math.cos(a):.1f} {32 + r * math.sin(a):.1f}")
+    fill = c.linear([(0, "#ffffff"), (1, "#fff0a0")])
+    c.add(f'<path d="M{" L".join(pts)} Z" fill="{fill}" stroke="#f2a900" stroke-width="2" '
+          'stroke-linejoin="round"/>')
+    return c.svg()
+
+
 def dna_ready():
     # The mark at the DNA bar's end when a gene can be used: a gold star in a glow.
     c = Canvas(80, 80)
@@ -158,7 +175,7 @@ def icon_noads_buff():
 HUD = {
     "bar_frame": bar_frame, "bar_fill_xp": bar_fill_xp, "bar_fill_dna": bar_fill_dna,
     "bar_glow": bar_glow,
-    "dna_ready": dna_ready, "coin_backing": coin_backing,
+    "dna_ready": dna_ready, "sparkle": sparkle, "coin_backing": coin_backing,
     "boost_button": boost_button, "boost_button_cooldown": boost_button_cooldown,
     "boost_running": boost_running, "icon_ads_buff": icon_ads_buff,
     "icon_noads_buff": icon_noads_buff,
