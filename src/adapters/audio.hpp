@@ -36,6 +36,10 @@ class AudioBackend {
 // can be opened (or another mixer back end is already open).
 std::unique_ptr<AudioBackend> makeMixerBackend();
 
+// Holds every voice of the mixer where it is, silent, and lets them go on from there (the
+// app in the background). Voices held count as playing, as on a phone.
+void setSoundPaused(bool paused);
+
 // No sound at all, but it knows each clip's length and so what would be playing now.
 // `now` gives seconds on any steady clock (tests pass their own).
 std::unique_ptr<AudioBackend> makeSilentBackend(std::function<double()> now = {});

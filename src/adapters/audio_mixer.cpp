@@ -19,6 +19,7 @@ namespace {
 
 // SDL_mixer has one global device; a second back end would fight over its channels.
 std::atomic<bool> mixerInUse{false};
+std::atomic<bool> soundPaused{false};
 
 struct ChunkFree {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -133,6 +134,10 @@ class MixerBackend final : public AudioBackend {
     }
 
     void mix(std::span<std::int16_t> out) {
+        if (soundPaused) {
+            std::fill(out.begin(), out.end(), std::int16_t{0});
+            return;
+        }
         const std::lock_guard lock(mutex_);
         sum_.assign(out.size(), 0.0f);
         for (Voice& v : voices_) {
@@ -159,6 +164,10 @@ class MixerBackend final : public AudioBackend {
 };
 
 }  // namespace
+
+void setSoundPaused(bool paused) {
+    soundPaused = paused;
+}
 
 std::unique_ptr<AudioBackend> makeMixerBackend() {
     if (mixerInUse.exchange(true)) return nullptr;

@@ -90,11 +90,14 @@ bool DesktopWindow::frame() {
     pollEvents();
     if (host_.quitRequested()) return false;
     if (host_.inBackground()) {
-        host_.quitOnStopSignal();  // no frame runs to look
-        if (host_.quitRequested()) return false;
-        // Nothing runs in the background; wake for the event that brings the game back.
+        // Nothing of the game runs in the background; wake for the event that brings it
+        // back. A script's clock goes on, so that its foreground comes when it is due.
         SDL_WaitEventTimeout(nullptr, 100);
+        host_.stepFrame(static_cast<float>((SDL_GetPerformanceCounter() - frameStart) / freq));
         lastFrameCounter_ = 0;  // the time away is no frame time
+        // The window shows the game as it was left, also after another window covered it.
+        if (exposed_) host_.draw();
+        exposed_ = false;
         return true;
     }
     const float dt = static_cast<float>((frameStart - lastFrameCounter_) / freq);
@@ -218,6 +221,9 @@ void DesktopWindow::pollEvents() {
 
 void DesktopWindow::onWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            exposed_ = true;
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
             host_.enterBackground();

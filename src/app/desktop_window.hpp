@@ -54,6 +54,7 @@ class DesktopWindow final : public HostPlatform {
     // The window's size before it went fullscreen, which is what the next run opens at.
     std::optional<engine::Vec2> windowedSize_;
     std::uint64_t lastFrameCounter_ = 0;
+    bool exposed_ = false;  // the window must be drawn again (while no frame runs)
 };
 
 }  // namespace app

@@ -1,7 +1,5 @@
 #include "app/game_host.hpp"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -10,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "adapters/audio.hpp"
 #include "adapters/file_io.hpp"
 #include "adapters/paths.hpp"
 #include "app/game_setup.hpp"
@@ -176,6 +175,13 @@ void GameHost::stepFrame(float realSeconds) {
     runScript();
     // A script's quit ends the run before this frame, as a player's would between frames.
     if (quitRequested_) return;
+    if (inBackground_) {
+        // Nothing of the game runs, but the script's clock goes on to its foreground.
+        clock_ += realSeconds;
+        in.beginFrame();
+        quitOnStopSignal();
+        return;
+    }
     const engine::Vec2 screen = platform_->backend().outputSize();
     scene_->setScreenSize(screen);
     if (options_.safeTop > 0.0f || options_.safeBottom > 0.0f)
@@ -310,6 +316,54 @@ GameHost::Press GameHost::pressControl(std::string_view path, bool onlyCheck) {
     return Press::Done;
 }
 
+std::string_view GameHost::pressProblem(Press press) {
+    switch (press) {
+        case Press::NotShown:
+            return "not shown";
+        case Press::NotInteractable:
+            return "not interactable";
+        case Press::NoControl:
+            return "no button or other control there";
+        case Press::Done:
+            break;
+    }
+    return {};
+}
+
+namespace {
+
+std::string pathOf(const engine::GameObject& object) {
+    std::string path = object.name();
+    for (const engine::GameObject* o = object.parent(); o; o = o->parent())
+        path = o->name() + "/" + path;
+    return path;
+}
+
+}  // namespace
+
+GameHost::ClickAim GameHost::aimClick(std::string_view path) {
+    const Press press = pressControl(path, true);
+    if (press != Press::Done) return {std::nullopt, std::string(pressProblem(press))};
+    const engine::GameObject& element = *scene_->find(path);
+    // The interface as this frame lays it out, on the screen the frame draws to.
+    scene_->setScreenSize(platform_->backend().outputSize());
+    engine::UiSystem& ui = engine::UiSystem::of(*scene_);
+    for (engine::Canvas* canvas : ui.canvases()) canvas->layout(scene_->screenSize());
+    const std::optional<engine::Rect> rect = engine::screenRectOf(element);
+    if (!rect || rect->max.x - rect->min.x < 1.0f || rect->max.y - rect->min.y < 1.0f)
+        return {std::nullopt, "zero-sized on the screen"};
+    const Vec2 middle = (rect->min + rect->max) * 0.5f;
+    const Vec2 screen = scene_->screenSize();
+    if (middle.x < 0.0f || middle.y < 0.0f || middle.x >= screen.x || middle.y >= screen.y)
+        return {std::nullopt, "off the screen"};
+    if (ui.controlAt(middle) != element.get<engine::Selectable>()) {
+        const auto hit = ui.hitTest(middle);
+        return {std::nullopt,
+                hit ? "covered by " + pathOf(*hit->target) : std::string("not under a tap")};
+    }
+    return {middle, {}};
+}
+
 void GameHost::pressBack() {
     scene_->input().backPressed = true;
     stepFrame(kFrameSeconds);
@@ -373,7 +427,7 @@ void GameHost::enterBackground() {
     engine::log().info("the game goes to the background");
     platform_->keepForNextRun();
     background();
-    Mix_Pause(-1);
+    adapters::setSoundPaused(true);
     // Keys and the button let go in another window never come back up here: the squid
     // must not swim on by itself when the game returns.
     keyboardX_[0] = keyboardX_[1] = keyboardY_[0] = keyboardY_[1] = 0;
@@ -389,7 +443,7 @@ void GameHost::enterForeground() {
     if (!inBackground_) return;
     inBackground_ = false;
     engine::log().info("the game comes back from the background");
-    Mix_Resume(-1);
+    adapters::setSoundPaused(false);
     foreground();
 }
 

@@ -143,6 +143,15 @@ class GameHost {
     enum class Press { Done, NotShown, NotInteractable, NoControl };
     // `onlyCheck`: what a press would meet, without pressing.
     Press pressControl(std::string_view path, bool onlyCheck = false);
+    static std::string_view pressProblem(Press press);
+    // Where a finger would tap the control at `path` (the middle of it) so that the tap
+    // reaches it now; or why no tap could: hidden, switched off, zero-sized, off the
+    // screen, or covered by something else of the interface.
+    struct ClickAim {
+        std::optional<engine::Vec2> point;
+        std::string problem;
+    };
+    ClickAim aimClick(std::string_view path);
     // Carries out what the game asked of the application during the last frame.
     void serveApplication();
     void render(engine::RenderBackend& backend);

@@ -35,6 +35,10 @@ void GameHost::runScript() {
     const auto& actions = script_->actions;
     while (nextAction_ < actions.size() && actions[nextAction_].at <= clock_ + kSlack) {
         const ScriptAction& action = actions[nextAction_];
+        // The lines before a quit are done first, however slow the frames: a quit waits
+        // for the pointer to finish what came due before it, up to the frame that lets go.
+        const bool pointerBusy = gesture_.active || released || !pointerQueue_.empty();
+        if (action.kind == ScriptAction::Kind::Quit && pointerBusy) break;
         if (action.usesPointer())
             pointerQueue_.push_back(nextAction_);
         else
@@ -74,27 +78,29 @@ bool GameHost::startPointerAction(const ScriptAction& action) {
     Vec2 from = action.from;
     Vec2 to = action.from;
     double seconds = 0.0;
-    if (action.kind == ScriptAction::Kind::Click) {
+    if (action.kind == ScriptAction::Kind::Press) {
         const std::string path = std::string(kScriptUiRoot) + "/" + action.path;
         // Logged before the press, so what the press sets off is logged after it.
         const Press press = pressControl(path, true);
-        if (press == Press::Done) engine::log().info("script {}: click {}", where, path);
-        switch (press == Press::Done ? pressControl(path) : press) {
-            case Press::Done:
-                break;
-            case Press::NotShown:
-                engine::log().info("script {}: click {}: not shown, nothing happens", where, path);
-                break;
-            case Press::NotInteractable:
-                engine::log().info("script {}: click {}: not interactable, nothing happens", where,
-                                   path);
-                break;
-            case Press::NoControl:
-                engine::log().info("script {}: click {}: no button or other control there", where,
-                                   path);
-                break;
-        }
+        if (press == Press::Done) engine::log().info("script {}: press {}", where, path);
+        if (press != Press::Done || pressControl(path) != Press::Done)
+            engine::log().info("script {}: press {}: {}, nothing happens", where, path,
+                               pressProblem(press));
         return false;
+    }
+    if (action.kind == ScriptAction::Kind::Click) {
+        const std::string path = std::string(kScriptUiRoot) + "/" + action.path;
+        const ClickAim aim = aimClick(path);
+        if (!aim.point) {
+            engine::log().info("script {}: click {}: {}, nothing happens", where, path,
+                               aim.problem);
+            return false;
+        }
+        // A tap at the control's middle, as a finger on it: whatever the interface does
+        // with that tap is what the click does.
+        engine::log().info("script {}: click {} (a tap at {}, {})", where, path, aim.point->x,
+                           aim.point->y);
+        from = to = *aim.point;
     } else if (action.kind == ScriptAction::Kind::Drag) {
         to = action.to;
         seconds = action.seconds;
@@ -126,11 +132,11 @@ void GameHost::runAction(const ScriptAction& action) {
             break;
         case Kind::Background:
             engine::log().info("script {}: background", where);
-            background();
+            enterBackground();
             break;
         case Kind::Foreground:
             engine::log().info("script {}: foreground", where);
-            foreground();
+            enterForeground();
             break;
         case Kind::Screenshot:
             if (saveScreenshot(action.path))

@@ -156,6 +156,17 @@ bool checkSceneObjects(engine::Scene& scene, const std::string& sceneFile, std::
     const auto managers = scene.activeComponents<core::GameManager>();
     if (managers.empty()) return lacks("GameManager");
     if (scene.activeComponents<world::PoolManager>().empty()) return lacks("PoolManager");
+    // The game reaches each of these as the one of its kind; a second would be half-started.
+    const auto once = [&](std::size_t count, const char* what) {
+        if (count <= 1) return true;
+        error = sceneFile + ": the scene has " + std::to_string(count) + " " + what +
+                " objects; the game runs one";
+        return false;
+    };
+    if (!once(managers.size(), "GameManager") ||
+        !once(scene.activeComponents<world::PoolManager>().size(), "PoolManager") ||
+        !once(scene.activeComponents<ui::UIManager>().size(), "UIManager"))
+        return false;
     if (scene.activeComponents<engine::Camera>().empty()) return lacks("Camera");
     const core::GameManager& gm = *managers.front();
     const engine::GameObject* zones = scene.find(gm.zoneListObjPath);

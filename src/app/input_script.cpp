@@ -24,6 +24,7 @@ struct ActionForm {
 
 constexpr ActionForm kForms[] = {
     {"click", Kind::Click, 1, "click PATH"},
+    {"press", Kind::Press, 1, "press PATH"},
     {"back", Kind::Back, 0, "back"},
     {"tap", Kind::Tap, 2, "tap X Y"},
     {"drag", Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
@@ -132,6 +133,7 @@ std::optional<InputScript> parseInputScript(std::string_view text, const std::st
         }
         switch (action.kind) {
             case Kind::Click:
+            case Kind::Press:
                 if (!isObjectPath(args[0]))
                     return fail("\"" + args[0] +
                                 "\" is not a path of object names joined by \"/\"");
@@ -182,7 +184,7 @@ std::optional<InputScript> readInputScript(const std::filesystem::path& file,
 
 bool checkInputScript(const InputScript& script, const engine::Scene& scene, std::string& problem) {
     for (const ScriptAction& a : script.actions) {
-        if (a.kind != Kind::Click) continue;
+        if (a.kind != Kind::Click && a.kind != Kind::Press) continue;
         if (!scene.find(std::string(kScriptUiRoot) + "/" + a.path)) {
             problem = script.file + ":" + std::to_string(a.line) + ": no object \"" + a.path +
                       "\" under " + std::string(kScriptUiRoot);

@@ -19,6 +19,7 @@ namespace app {
 struct ScriptAction {
     enum class Kind {
         Click,
+        Press,
         Back,
         Tap,
         Drag,
@@ -32,7 +33,7 @@ struct ScriptAction {
     Kind kind = Kind::Quit;
     double at = 0.0;
     int line = 0;
-    std::string path;       // click: below layeredUI; screenshot: the PNG file
+    std::string path;       // click, press: below layeredUI; screenshot: the PNG file
     engine::Vec2 from, to;  // tap: from; drag: from -> to
     double seconds = 0.0;   // drag: how long the pointer takes from `from` to `to`
     std::string key;        // key: its name (left, right, up, down, w, a, s, d, escape, back)
@@ -41,7 +42,8 @@ struct ScriptAction {
     std::string debugKey;   // debug: the fish or pet key it takes, if any
 
     bool usesPointer() const {
-        return kind == Kind::Click || kind == Kind::Tap || kind == Kind::Drag;
+        return kind == Kind::Click || kind == Kind::Press || kind == Kind::Tap ||
+               kind == Kind::Drag;
     }
 };
 
@@ -68,7 +70,7 @@ std::optional<InputScript> parseInputScript(std::string_view text, const std::st
                                             std::string& problem);
 std::optional<InputScript> readInputScript(const std::filesystem::path& file, std::string& problem);
 
-// Every click path names an object of the built scene; otherwise false and `problem`
+// Every click and press path names an object of the built scene; otherwise false and `problem`
 // says which line. Whether the object is shown is left to the time of the click.
 bool checkInputScript(const InputScript& script, const engine::Scene& scene, std::string& problem);
 

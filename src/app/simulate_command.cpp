@@ -13,8 +13,8 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -166,14 +166,23 @@ std::optional<std::vector<std::vector<std::string>>> readCsv(const fs::path& fil
     return rows;
 }
 
+// "lv<digits> : <digits>", a line of the count table.
+bool isCountLine(std::string_view line) {
+    const auto digits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t colon = line.find(" : ");
+    return line.starts_with("lv") && colon != std::string_view::npos &&
+           digits(line.substr(2, colon - 2)) && digits(line.substr(colon + 3));
+}
+
 // The count table that opens a run's report ("lv1 : 6" ...): the same in every run, since
 // the settings alone decide it.
 std::vector<std::string> countTableOf(const fs::path& report) {
-    static const std::regex kCountLine("lv[0-9]+ : [0-9]+");
     std::ifstream in(report);
     std::vector<std::string> table;
-    for (std::string line; std::getline(in, line) && std::regex_match(line, kCountLine);)
-        table.push_back(line);
+    for (std::string line; std::getline(in, line) && isCountLine(line);) table.push_back(line);
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include "avatar/body.hpp"
 #include "avatar/curved_line_point.hpp"
 #include "avatar/curved_line_renderer.hpp"
+#include "avatar/leg_sway.hpp"
 #include "avatar/leg_tone.hpp"
 #include "avatar/meal_bubbles.hpp"
 #include "avatar/mouth.hpp"
@@ -26,6 +27,7 @@ void registerAvatarComponents(engine::ComponentRegistry& registry) {
     registry.add<CurvedLinePoint>("CurvedLinePoint");
     registry.add<SpriteSwap>("SpriteSwap");
     registry.add<LegTone>("LegTone");
+    registry.add<LegSway>("LegSway");
     registry.add<MealBubbles>("MealBubbles");
 }
 

@@ -332,13 +332,18 @@ void SquidInGame::move() {
     // The player steers: whatever auto-move was after is dropped.
     targetObj.reset();
     isTargetCmd = false;
+    roamPoint.reset();
     lastDirection = direction;
     swim(direction);
 }
 
 void SquidInGame::autoMove() {
     GameObject* target = getTargetObj();
-    if (!gm->isAutoMove() || !target) return;
+    if (!gm->isAutoMove()) return;
+    if (!target) {
+        roam();
+        return;
+    }
     const float d = engine::distance(mouthPosition(), target->position());
     if (d < kArrivalDistance) {
         targetObj.reset();
@@ -362,6 +367,31 @@ void SquidInGame::autoMove() {
     if (direction.sqrLength() < 1e-10f) return;
     lastDirection = direction;
     swim(direction);
+}
+
+void SquidInGame::roam() {
+    if (!roamPoint) return;
+    const Vec2 to = *roamPoint - gameObject().position();
+    if (to.length() < kRoamArrival || scene().clock().time > roamUntil) {
+        roamPoint.reset();
+        return;
+    }
+    lastDirection = to.normalized();
+    swim(lastDirection);
+}
+
+void SquidInGame::chooseRoamPoint() {
+    const Vec2 p = gameObject().position();
+    world::rockNear(scene().physics(), p, kRoamDistance + kBodyReach, nearRock_);
+    for (int i = 0; i < kRoamTries; ++i) {
+        const Vec2 point = p + scene().random().insideUnitCircle() * kRoamDistance;
+        if (world::inRock(nearRock_, point, kBodyReach) ||
+            !world::openWater(scene().physics(), p, point))
+            continue;
+        roamPoint = point;
+        roamUntil = scene().clock().time + kRoamSeconds;
+        return;
+    }
 }
 
 void SquidInGame::swim(Vec2 direction) {
@@ -446,8 +476,17 @@ engine::Routine SquidInGame::squidShortLoop() {
         if (!joystick) joystick = engine::Joystick::find(scene());
         setIndicator();
         if (!gm->isAutoMove()) continue;
+        // A fish that swam behind rock is let go, so the scans look for another.
+        if (GameObject* target = getTargetObj(); target && !isReachable(*target)) {
+            targetObj.reset();
+            isTargetCmd = false;
+        }
         detectCmd();
         detect();
+        if (getTargetObj())
+            roamPoint.reset();
+        else if (!roamPoint)
+            chooseRoamPoint();
     }
 }
 
@@ -476,6 +515,12 @@ void SquidInGame::detect() {
     }
 }
 
+// Food behind rock or a standing gate would only pin the squid against it: auto-move goes
+// straight for its target, so it takes only what lies in open water before it.
+bool SquidInGame::isReachable(const GameObject& obj) const {
+    return world::openWater(scene().physics(), gameObject().position(), obj.position());
+}
+
 bool SquidInGame::isPassedOver(const GameObject& obj) const {
     return passedOver.get() == &obj && scene().clock().time < passedOverUntil;
 }
@@ -488,7 +533,7 @@ GameObject* SquidInGame::detectEatableCmd(float radius) const {
     for (const auto& hit : scan(m, radius)) {
         if (!hit.collider) continue;
         GameObject& obj = hit.collider->gameObject();
-        if (!isItemTag(obj) || isPassedOver(obj)) continue;
+        if (!isItemTag(obj) || isPassedOver(obj) || !isReachable(obj)) continue;
         auto* eatable = obj.get<world::EatableInGame>();
         if (!eatable || !eatable->getIsAttachable(true, level) || eatable->getIsReserved())
             continue;
@@ -511,7 +556,7 @@ GameObject* SquidInGame::detectEatable(float radius) const {
     for (const auto& hit : scan(mouthPosition(), radius)) {
         if (!hit.collider) continue;
         GameObject& obj = hit.collider->gameObject();
-        if (!obj.compareTag("fish") || isPassedOver(obj)) continue;
+        if (!obj.compareTag("fish") || isPassedOver(obj) || !isReachable(obj)) continue;
         auto* eatable = obj.get<world::EatableInGame>();
         if (eatable && eatable->getIsAttachable(true, level)) return &obj;
     }
@@ -520,10 +565,12 @@ GameObject* SquidInGame::detectEatable(float radius) const {
 
 // Indicators for fish near the squid but off screen.
 
+// An arrow that let go of its fish still fades out on screen before it goes back to the
+// pool; it counts until then, so never more arrows show than the budget.
 int SquidInGame::activeIndicatorCount() const {
     int active = 0;
     for (const auto& fi : indicatorList)
-        if (fi && fi->isActive()) ++active;
+        if (fi && (fi->isActive() || fi->gameObject().activeInHierarchy())) ++active;
     return active;
 }
 

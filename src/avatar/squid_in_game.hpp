@@ -67,6 +67,12 @@ class SquidInGame final : public core::SquidAvatar {
     static constexpr float kPassOverSeconds = 10.0f;
     // The largest body's reach from the squid's centre, for the rock its legs may meet.
     static constexpr float kBodyReach = 2.0f;
+    // A roam goes this far at most, is given up after this long, and is drawn this many
+    // times at most for a point in open water.
+    static constexpr float kRoamDistance = 14.0f;
+    static constexpr float kRoamSeconds = 8.0f;
+    static constexpr int kRoamTries = 8;
+    static constexpr float kRoamArrival = 1.0f;
 
     engine::Ref<engine::GameObject> bodyObj;
     engine::Ref<engine::GameObject> shortLegsObj;
@@ -120,6 +126,9 @@ class SquidInGame final : public core::SquidAvatar {
     void setBoostEffectScale();
     void balanceBuoyancy();
     void forgetLostTarget();
+    bool isReachable(const engine::GameObject& obj) const;
+    void chooseRoamPoint();
+    void roam();
     bool isPassedOver(const engine::GameObject& obj) const;
     void keepDepth();
     void keepLegsInWater();
@@ -179,6 +188,10 @@ class SquidInGame final : public core::SquidAvatar {
     std::size_t deliveryCursor = 0;
     // Where this physics step's swimming aims, and where the step before aimed; empty
     // when the squid did not swim.
+    // With no food within the scans' reach auto-move roams to a point of open water
+    // instead of waiting where it is, so it comes into reach of food elsewhere.
+    std::optional<engine::Vec2> roamPoint;
+    double roamUntil = 0.0;
     std::optional<engine::Vec2> swimTarget;
     std::optional<engine::Vec2> previousSwimTarget;
     // Game time since the squid last swam or was placed, and the depth it keeps once it

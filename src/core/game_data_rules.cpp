@@ -17,7 +17,9 @@
 //     infinity), unit_width above 0 and up to 10, 1 to 64 long and short leg units (each
 //     unit is a physics body: a hundred thousand never finish building), four short_legs
 //     roots (one per short leg, also the roots of mutant legs) and two default_long_legs
-//     roots.
+//     roots. Every root and the mouth_pos lie within 100 units of the body's centre (a squid
+//     is about one across; a root at 1e30 puts a leg body where Box2D's arithmetic is
+//     infinite).
 // Json/generation
 //   - Generations run from 1 to the last generation without gaps; the last is the one row
 //     with a negative next_gene (0 means breeding needs no DNA) and none comes after it.
@@ -27,17 +29,18 @@
 //   - Bonuses (exp, coin and speed multi_const) lie within -100 to 100 (as fractions), so
 //     composed multipliers stay finite.
 // Json/fish_info
-//   - Every fish's level is at most the last level; hp is positive; speed and rotate_speed
-//     are within -1000 to 1000; gene_prop and coin_prop are percentages (0 to 100); loot and
+//   - Every fish's level is at most the last level; hp is positive; speed, rotate_speed and
+//     range are within -1000 to 1000; gene_prop and coin_prop are percentages (0 to 100); loot and
 //     prices are not negative.
 //   - A special fish keeps count_coin[0] alive, so its count_coin has a first entry of 1
-//     or more.
+//     to 100 (each one is a fish in the sea).
 //   - At least one fish is free at the start (level 1, not special, not an event fish,
 //     unlock_coin 0 or less), or a new game would have nothing to eat.
 // Json/att
 //   - reward_type is one of coin, meat, gene, pet, fish; a pet reward names a pet of
 //     Json/pet, a fish reward a fish of Json/fish_info (or "special_fish", the special
-//     line); coin, meat and gene rewards drop at least one item worth at least 1.
+//     line); coin, meat and gene rewards drop 1 to 100 items (each one an object in the sea:
+//     a hundred thousand hang that day's start) worth 1 to 1000000 each.
 //
 // Keys are unique within a table; loading checks that as it reads. Numbers too large for a
 // float are refused when the file is parsed.
@@ -69,7 +72,10 @@ constexpr int kDefaultLongLegs = 2;
 constexpr float kMaxSpeed = 1000.0f;  // speeds, turning rates and reach
 constexpr int kMaxLegUnits = 64;
 constexpr float kMaxUnitWidth = 10.0f;
-constexpr float kMaxBonus = 100.0f;  // a multi_const as a fraction: +10000 %
+constexpr float kMaxBonus = 100.0f;         // a multi_const as a fraction: +10000 %
+constexpr float kMaxRootDistance = 100.0f;  // a leg root or the mouth from the body's centre
+constexpr int kMaxDropCount = 100;          // items one reward drops, special fish alive
+constexpr int kMaxDropValue = 1000000;      // what one dropped item is worth
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -147,6 +153,21 @@ bool requireWithin(const std::string& name, const char* member, float value, flo
     return false;
 }
 
+// Each point within kMaxRootDistance of the body's centre (and so finite).
+bool checkRoots(const std::string& key, const char* member, const std::vector<engine::Vec2>& points,
+                std::string& error) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const engine::Vec2 p = points[i];
+        if (std::fabs(p.x) <= kMaxRootDistance && std::fabs(p.y) <= kMaxRootDistance) continue;
+        error = fmt::format(
+            "{}: {} has {}[{}] at ({}, {}); a root lies within -{} to {} of the "
+            "body's centre",
+            kTierPos, key, member, i, p.x, p.y, kMaxRootDistance, kMaxRootDistance);
+        return false;
+    }
+    return true;
+}
+
 bool checkTiers(const GameData& data, int maxTier, std::string& error) {
     const std::string reach = "; " + kLevels + " reaches " + tierKey(maxTier);
     for (int tier = 1; tier <= maxTier; ++tier) {
@@ -179,6 +200,10 @@ bool checkTiers(const GameData& data, int maxTier, std::string& error) {
                     " default_long_legs roots";
             return false;
         }
+        if (!checkRoots(key, "short_legs", pos->short_legs, error) ||
+            !checkRoots(key, "default_long_legs", pos->default_long_legs, error) ||
+            !checkRoots(key, "mouth_pos", {pos->mouth_pos}, error))
+            return false;
     }
     return true;
 }
@@ -229,7 +254,8 @@ bool checkFish(const GameData& data, int lastLevel, std::string& error) {
             return false;
         }
         if (!requireWithin(name, "speed", fish.speed, kMaxSpeed, error) ||
-            !requireWithin(name, "rotate_speed", fish.rotate_speed, kMaxSpeed, error))
+            !requireWithin(name, "rotate_speed", fish.rotate_speed, kMaxSpeed, error) ||
+            !requireWithin(name, "range", fish.range, kMaxSpeed, error))
             return false;
         if (fish.hp <= 0.0f) {
             error = name + " needs a positive hp";
@@ -246,9 +272,10 @@ bool checkFish(const GameData& data, int lastLevel, std::string& error) {
             error = name + " has a negative loot_gene, loot_coin or count_coin entry";
             return false;
         }
-        if (fish.is_charged_fish && (fish.count_coin.empty() || fish.count_coin[0] < 1)) {
+        if (fish.is_charged_fish && (fish.count_coin.empty() || fish.count_coin[0] < 1 ||
+                                     fish.count_coin[0] > kMaxDropCount)) {
             error = name + " is a special fish, so count_coin[0] (how many live in the " +
-                    "sea) must be 1 or more";
+                    "sea) must be 1 to " + std::to_string(kMaxDropCount);
             return false;
         }
         anyFree = anyFree || (fish.level == 1 && !fish.is_charged_fish && !fish.is_event_fish &&
@@ -267,8 +294,12 @@ bool checkAttendance(const GameData& data, std::string& error) {
     for (const AttItem& day : data.attList()) {
         const std::string name = kAtt + ": " + quoted(day.key);
         if (kDrops.contains(day.reward_type)) {
-            if (day.value < 1 || day.count < 1) {
-                error = name + " drops nothing; value and count must be 1 or more";
+            if (day.count < 1 || day.count > kMaxDropCount || day.value < 1 ||
+                day.value > kMaxDropValue) {
+                error = fmt::format(
+                    "{} drops {} items worth {}; count must be 1 to {} and "
+                    "value 1 to {}",
+                    name, day.count, day.value, kMaxDropCount, kMaxDropValue);
                 return false;
             }
         } else if (day.reward_type == "pet") {

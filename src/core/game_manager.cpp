@@ -84,6 +84,14 @@ void GameManager::load(const nlohmann::json& f, engine::TemplateContext& context
 
 // Creation, before the first frame.
 void GameManager::awake() {
+    // The game has one controller; everything reaches it through getGm(). A second one in
+    // the same scene (refused by the content check) stays idle rather than taking over from
+    // the one already starting, whose collaborators would then be missing.
+    if (self_ && self_ != this && &self_->scene() == &scene()) {
+        engine::log().error("a second game controller at \"{}\" stays idle", gameObject().name());
+        idle_ = true;
+        return;
+    }
     remoteConfig_ = std::make_unique<adapters::RemoteConfig>(
         adapters::RemoteConfigSettings{.url = remoteConfigUrl});
     remoteConfig_->fetch([this](const adapters::RemoteAnswer& a) { applyRemoteSettings(a); });
@@ -135,6 +143,7 @@ void GameManager::stopWithError(const std::string& message) {
 }
 
 void GameManager::update() {
+    if (idle_) return;
     remoteConfig_->poll();
     if (!started_) {
         started_ = true;
@@ -255,6 +264,7 @@ void GameManager::resumeGame() {
 }
 
 void GameManager::onMessage(const std::string& name) {
+    if (idle_) return;
     if (name == "OnApplicationPause") {
         // A phone may end a paused game at any time: the write must be on disk first.
         saveData();

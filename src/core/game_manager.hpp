@@ -449,6 +449,7 @@ class GameManager final : public engine::Component {
     bool isBreeding_ = false;
     engine::Ref<SquidAvatar> squidInGame_;
     UiController* um = nullptr;
+    bool idle_ = false;  // a second controller in the scene: it never starts
     SoundPlayer* ADM = nullptr;
     PushScheduler* PM = nullptr;
     EventLogger* LM = nullptr;

@@ -156,6 +156,18 @@ void noNegative(Entry& entry, int Entry::*field, const char* name,
     entry.*field = 0;
 }
 
+// The book levels a fish up once per price in its count_coin, and the sea keeps a fish
+// more for each level, so a level past the last price is one no play reaches (and one
+// near the int's end overflows as the next level is shown).
+void noPastTheBook(FishLevel& entry, const Fish* fish, std::vector<std::string>& problems) {
+    if (!fish) return;
+    const int last = static_cast<int>(fish->count_coin.size());
+    if (entry.level <= last) return;
+    problems.push_back(entry.key + ": level " + std::to_string(entry.level) + " is now " +
+                       std::to_string(last) + ", the book's last");
+    entry.level = last;
+}
+
 }  // namespace
 
 void GameManager::loadFishLevel() {
@@ -165,6 +177,7 @@ void GameManager::loadFishLevel() {
         if (auto saved = fishLevelTableFromJson(*text, &problems))
             for (FishLevel f : *saved) {
                 noNegative(f, &FishLevel::level, "level", problems);
+                noPastTheBook(f, gameData.getFishInfo(f.key), problems);
                 fishLevel.add(std::move(f));
             }
     keepAsideIfDamaged(key, problems);

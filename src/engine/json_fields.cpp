@@ -1,6 +1,7 @@
 #include "engine/json_fields.hpp"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -24,9 +25,18 @@ void FieldProblems::report(const char* key, const char* expected, const nlohmann
     current->first_ = "member \"" + std::string(key) + "\" must be " + expected + ", not " + shown;
 }
 
+bool withinContentRange(const char* key, const nlohmann::json& number) {
+    if (!number.is_number() || std::fabs(number.get<double>()) <= kContentNumberLimit) return true;
+    FieldProblems::report(key, "within -1000000 to 1000000", number);
+    return false;
+}
+
 Vec2 toVec2(const nlohmann::json& v, Vec2 fallback, const char* key) {
-    if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number())
+    if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number() &&
+        fitsIn<float>(v[0]) && fitsIn<float>(v[1])) {
+        if (withinContentRange(key, v[0])) withinContentRange(key, v[1]);
         return {v[0].get<float>(), v[1].get<float>()};
+    }
     if (v.is_object()) return {field(v, "x", fallback.x), field(v, "y", fallback.y)};
     FieldProblems::report(key, "[x, y] or {\"x\", \"y\"}", v);
     return fallback;
@@ -35,7 +45,8 @@ Vec2 toVec2(const nlohmann::json& v, Vec2 fallback, const char* key) {
 Color toColor(const nlohmann::json& v, Color fallback, const char* key) {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         bool numbers = true;
-        for (const auto& c : v) numbers = numbers && c.is_number();
+        for (const auto& c : v)
+            numbers = numbers && c.is_number() && fitsIn<float>(c) && withinContentRange(key, c);
         if (numbers)
             return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
                     v.size() == 4 ? v[3].get<float>() : 1.0f};

@@ -35,6 +35,12 @@ class FieldProblems {
     std::string first_;
 };
 
+// The largest magnitude of a number that a scene or template gives a float: positions,
+// sizes, forces, speeds, times, the gravity. The sea spans a few thousand units and the
+// interface a few thousand pixels; far beyond that Box2D's arithmetic overflows to infinity
+// (a leg root at 1e30) and asserts.
+inline constexpr double kContentNumberLimit = 1e6;
+
 template <class T>
 constexpr const char* fieldTypeName() {
     if constexpr (std::same_as<T, bool>)
@@ -65,8 +71,14 @@ bool fitsIn(const nlohmann::json& v) {
     }
 }
 
+// A float field's number beyond kContentNumberLimit is reported to the current
+// FieldProblems; true when it is within.
+bool withinContentRange(const char* key, const nlohmann::json& number);
+
 // Readers for template and scene fields: an absent field gives the default; a mistyped
-// one gives the default too and is reported to the current FieldProblems.
+// one gives the default too and is reported to the current FieldProblems. A float beyond
+// kContentNumberLimit is reported too but read as written, since the build that reads it
+// is refused either way and a check of its own may name the problem better.
 template <class T>
 T field(const nlohmann::json& j, const char* key, T fallback) {
     if (!j.is_object()) return fallback;
@@ -78,6 +90,7 @@ T field(const nlohmann::json& j, const char* key, T fallback) {
             FieldProblems::report(key, fieldTypeName<T>(), *it);
             return fallback;
         }
+        if constexpr (std::floating_point<T>) withinContentRange(key, *it);
     }
     try {
         return it->template get<T>();

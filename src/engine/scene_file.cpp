@@ -38,7 +38,15 @@ bool buildSceneDocument(Scene& scene, const nlohmann::json& doc, const std::stri
         Layers::setCollision(Layers::index(pair[0].get<std::string>()),
                              Layers::index(pair[1].get<std::string>()), false);
     }
-    scene.physics().setGravity(fieldVec2(doc, "gravity", {0.0f, -9.81f}));
+    {
+        FieldProblems unreadable;
+        const Vec2 gravity = fieldVec2(doc, "gravity", {0.0f, -9.81f});
+        if (!unreadable.empty()) {
+            error = fileName + ": " + unreadable.first();
+            return false;
+        }
+        scene.physics().setGravity(gravity);
+    }
     for (const auto& obj : doc.at("objects")) {
         if (!scene.build(obj, nullptr, fileName, &error)) {
             scene.clear();

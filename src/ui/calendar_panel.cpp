@@ -26,7 +26,9 @@ constexpr std::array<const char*, 4> kAttRows = {"panel/wrapper/top", "panel/wra
 
 // A day's picture and words, by what it gives.
 void UIManager::fillAttCell(engine::GameObject& cell, const core::AttItem& day) {
-    const std::string amount = engine::format("{0:#,###}", day.value * day.count);
+    // Widened: the content rules keep both small, the product must not overflow anyway.
+    const std::string amount =
+        engine::format("{0:#,###}", static_cast<long long>(day.value) * day.count);
     std::string picture;
     std::string desc;
     const std::string& type = day.reward_type;

@@ -237,7 +237,9 @@ void UIManager::refreshBuff() {
         {buff.speed_multi_const, buffSpeedRt, buffSpeed, buffSpeedDesc, buff.speed_desc}};
     bool badgesChanged = false;
     for (const Line& line : lines) {
-        const float p = line.multi * 100.0f;
+        // A sum of fractions carries float dust (0.3 + 0.15 + 0.3 gives 75.00001 %): the
+        // badge shows the percent to a hundredth.
+        const float p = std::round(line.multi * 10000.0f) / 100.0f;
         setText(line.value, engine::format("+{0}%", p));
         if (line.badge && line.badge->activeSelf() != (p > 0.0f)) {
             line.badge->setActive(p > 0.0f);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -152,6 +154,35 @@ TEST(MixerAudioTest, EffectsStartingTogetherNeverClip) {
     }
     EXPECT_EQ(clamped, 0);
     EXPECT_GT(peak, 30000) << "still loud";
+}
+
+// In the background every voice holds where it is, silent, and goes on from there.
+TEST(MixerAudioTest, PausedSoundIsSilentAndGoesOnWhenResumed) {
+    const TempFolder folder;
+    writeTone(folder / "bgm.wav", 0.5);
+    const std::filesystem::path output = folder / "device.raw";
+    const testing::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const testing::ScopedEnv file("SDL_DISKAUDIOFILE", output.c_str());
+    const auto written = [&] { return testing::readBytes(output); };
+    const auto silent = [](const std::string& bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](char b) { return b == 0; });
+    };
+    std::unique_ptr<AudioBackend> mixer = makeMixerBackend();
+    ASSERT_NE(mixer, nullptr);
+    AudioVoices voices(folder.path(), std::move(mixer));
+    ASSERT_TRUE(voices.addVoice("bgm", {"bgm", 1.0f, 1.0f, true}));
+    voices.play("bgm");
+    EXPECT_TRUE(testing::waitUntil([&] { return written().size() > 8192; }));
+    setSoundPaused(true);
+    SDL_Delay(100);  // what was mixed before the pause reaches the file
+    const std::size_t pausedAt = written().size();
+    EXPECT_TRUE(testing::waitUntil([&] { return written().size() > pausedAt + 8192; }));
+    EXPECT_TRUE(silent(written().substr(pausedAt)));
+    EXPECT_TRUE(voices.isPlaying("bgm")) << "held, not stopped";
+    setSoundPaused(false);
+    const std::size_t resumedAt = written().size();
+    EXPECT_TRUE(testing::waitUntil([&] { return written().size() > resumedAt + 16384; }));
+    EXPECT_FALSE(silent(written().substr(resumedAt)));
 }
 
 TEST(MixerAudioTest, WithoutADeviceTheSoundsAreTrackedSilently) {

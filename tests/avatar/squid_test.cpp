@@ -190,8 +190,10 @@ TEST_F(SquidScene, ASquidNobodySteersHangsWhereItIsWhateverItHeldAtTheLastRefres
         const Vec2 from = squidPosition();
         seconds(20.0f);
         // Hovering makes up a change of depth; a buoyancy that counts what the squid
-        // held would still hold it a couple of centimetres off where it rests.
-        EXPECT_LT(engine::distance(squidPosition(), from), 0.002f);
+        // held would still hold it a couple of centimetres off where it rests. The legs'
+        // sway rocks it sideways a little, and only sideways.
+        EXPECT_LT(std::fabs(squidPosition().y - from.y), 0.002f);
+        EXPECT_LT(std::fabs(squidPosition().x - from.x), 0.03f);
     }
 }
 
@@ -389,18 +391,28 @@ TEST_F(SquidScene, AutoMoveGivesUpFoodItCannotReachAndTakesOtherFood) {
     engine::Layers::setCollision(engine::Layers::find("leg"), wall, false);
     gm->getSquidGen().left_ads_buff_time = 100.0f;
     placeSquid({0.0f, -30.0f});
-    GameObject& rock = scene->createObject("rock");
-    rock.setLayer(wall);
-    rock.setPosition(squidPosition() + Vec2{9.0f, 0.0f});
-    rock.add<engine::BoxCollider2D>().setSize({10.0f, 10.0f});
+    // Something in the way that does not hide the food (not rock): the squid swims at it,
+    // gets no closer and gives up.
+    GameObject& snag = scene->createObject("snag");
+    snag.setLayer(engine::Layers::index("fish"));
+    snag.setPosition(squidPosition() + Vec2{9.0f, 0.0f});
+    snag.add<engine::BoxCollider2D>().setSize({10.0f, 10.0f});
     Food& behind = food("fish", squidPosition() + Vec2{16.0f, 0.0f});
     seconds(0.6f);
     ASSERT_EQ(squid().getTargetObj(), &behind.gameObject());
     seconds(SquidInGame::kStuckSeconds + 2.0f);
-    EXPECT_EQ(squid().getTargetObj(), nullptr) << "given up against the rock";
+    EXPECT_EQ(squid().getTargetObj(), nullptr) << "given up against the snag";
     seconds(2.0f);
     EXPECT_EQ(squid().getTargetObj(), nullptr) << "and not taken again at once";
-    Food& open = food("fish", squidPosition() + Vec2{-6.0f, 0.0f});
+    // Food behind rock is never taken at all.
+    GameObject& rock = scene->createObject("rock");
+    rock.setLayer(wall);
+    rock.setPosition(squidPosition() + Vec2{-9.0f, 0.0f});
+    rock.add<engine::BoxCollider2D>().setSize({10.0f, 10.0f});
+    Food& inRock = food("coin", squidPosition() + Vec2{-16.0f, 0.0f});
+    seconds(1.0f);
+    EXPECT_NE(squid().getTargetObj(), &inRock.gameObject()) << "not through the rock";
+    Food& open = food("fish", squidPosition() + Vec2{0.0f, -6.0f});
     seconds(0.6f);
     EXPECT_EQ(squid().getTargetObj(), &open.gameObject());
     float closest = 100.0f;
@@ -418,7 +430,8 @@ TEST_F(SquidScene, AutoMoveRunsOnlyWhileABoostRuns) {
     const Vec2 start = squidPosition();
     seconds(1.0f);
     EXPECT_EQ(squid().getTargetObj(), nullptr);
-    EXPECT_LT(engine::distance(squidPosition(), start), 0.01f) << "it stays where it was";
+    EXPECT_LT(engine::distance(squidPosition(), start), 0.03f)
+        << "it stays where it was, but for the rocking of its legs' sway";
     gm->getSquidGen().left_ads_buff_time = 100.0f;
     float closest = 100.0f;
     for (int i = 0; i < 125; ++i) {

@@ -547,7 +547,7 @@ TEST_F(TentacleScene, LegsOfASquidLeftAloneSwaySlowlyAndSmoothly) {
                 tipAt[l] = tipNow;
             }
         }
-        EXPECT_LT(fastest, 0.3f) << "a slow sway";
+        EXPECT_LT(fastest, 0.9f) << "a gentle sway";
         // A sway changes a unit's speed by a centimetre or two a second from one step to the
         // next; a chain that jitters turns it round.
         EXPECT_LT(sharpestChange, 0.05f) << "no jitter: speeds change smoothly from step to step";

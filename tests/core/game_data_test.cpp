@@ -317,7 +317,34 @@ const BrokenCase kBroken[] = {
     {"RewardOfAnUnknownFish", [](Fixture& f) { row(f, "Json/att", 2)["reward"] = "kraken"; },
      "Json/att", "the fish \"kraken\""},
     {"RewardDropsNothing", [](Fixture& f) { row(f, "Json/att", 0)["count"] = 0; }, "Json/att",
-     "\"d1\" drops nothing"},
+     "\"d1\" drops 0 items"},
+    // Every item is an object in the sea: a hundred thousand hang the day's start, and the
+    // calendar's total (count times value) would overflow.
+    {"RewardDropsAHundredThousand", [](Fixture& f) { row(f, "Json/att", 0)["count"] = 100000; },
+     "Json/att",
+     "\"d1\" drops 100000 items worth 10; count must be 1 to 100 and value 1 to 1000000"},
+    {"RewardDropsTheLargestInt", [](Fixture& f) { row(f, "Json/att", 0)["count"] = 2147483647; },
+     "Json/att", "count must be 1 to 100"},
+    {"RewardItemWorthTheLargestInt",
+     [](Fixture& f) { row(f, "Json/att", 0)["value"] = 2147483647; }, "Json/att",
+     "value 1 to 1000000"},
+    {"SpecialFishByTheHundredThousand",
+     [](Fixture& f) { row(f, "Json/fish_info", 2)["count_coin"] = {100000}; }, "Json/fish_info",
+     "must be 1 to 100"},
+    // A leg's body at a root this far off overflows Box2D's arithmetic.
+    {"ShortLegRootFarAway",
+     [](Fixture& f) { row(f, "Json/squid_tier_pos", 0)["short_legs"][1]["x"] = 1e30; },
+     "Json/squid_tier_pos", "tier1 has short_legs[1] at (1e+30, -0.5)"},
+    {"LongLegRootFarAway",
+     [](Fixture& f) { row(f, "Json/squid_tier_pos", 1)["default_long_legs"][0]["y"] = -101; },
+     "Json/squid_tier_pos", "tier2 has default_long_legs[0]"},
+    {"MouthFarAway",
+     [](Fixture& f) {
+         row(f, "Json/squid_tier_pos", 0)["mouth_pos"] = {{"x", 3e38}};
+     },
+     "Json/squid_tier_pos", "tier1 has mouth_pos[0]"},
+    {"FishReachBeyondSane", [](Fixture& f) { row(f, "Json/fish_info", 1)["range"] = 1e30; },
+     "Json/fish_info", "\"tuna\" has range 1e+30"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenTables, testing::ValuesIn(kBroken),

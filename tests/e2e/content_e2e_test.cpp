@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_host.hpp"
 #include "core/game_manager.hpp"
 
@@ -119,6 +121,31 @@ const BrokenContent kBrokenContent[] = {
          c.edit("Scene/game.json", R"("position": \[[-0-9.e]+,)", R"("position": [1e39,)");
      },
      "Scene/game.json", "too large"},
+    {"SceneGravityBeyondRange",
+     [](const ContentCopy& c) {
+         c.edit("Scene/game.json", R"("gravity": \[[^\]]*\])", R"("gravity": [1e38, 1e38])");
+     },
+     "Scene/game.json", "member \"gravity\" must be within -1000000 to 1000000, not 1e+38"},
+    {"SceneObjectFarAway",
+     [](const ContentCopy& c) {
+         c.edit("Scene/game.json", R"("position": \[[-0-9.e]+,)", R"("position": [1e30,)");
+     },
+     "Scene/game.json", "lies at (1e+30, "},
+    {"TemplateMassBeyondRange",
+     [](const ContentCopy& c) {
+         c.edit("Resources/Squid/squid.json", R"("mass": [0-9.]+)", R"("mass": 1e30)");
+     },
+     "Resources/Squid/squid.json", "member \"mass\" must be within -1000000 to 1000000"},
+    // Every controller would be there twice, and the second would start half-bound.
+    {"SceneObjectsTwice",
+     [](const ContentCopy& c) {
+         nlohmann::json scene = nlohmann::json::parse(c.read("Scene/game.json"));
+         nlohmann::json& objects = scene["objects"];
+         const nlohmann::json once = objects;
+         for (const auto& o : once) objects.push_back(o);
+         c.write("Scene/game.json", scene.dump());
+     },
+     "Scene/game.json", "the scene has 2 GameManager objects; the game runs one"},
     {"SceneWithoutZones",
      [](const ContentCopy& c) {
          c.edit("Scene/game.json", R"("zoneListObj": "ZoneList")", R"("zoneListObj": "NoZones")");

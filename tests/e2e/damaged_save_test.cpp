@@ -35,7 +35,7 @@ std::string text(const std::string& key, const std::string& value) {
 const std::string kLevelFour =
     R"({"current_generation":3,"current_level":4,"current_tier":2,"current_coin":1422})";
 const std::string kBook =
-    R"({"fish_level_list":[{"key":"plankton","level":9},{"key":"shrimp","level":5},)"
+    R"({"fish_level_list":[{"key":"plankton","level":8},{"key":"shrimp","level":5},)"
     R"({"key":"sardine","level":3},{"key":"clownfish","level":2},{"key":"tuna","level":1}]})";
 
 struct DamageCase {
@@ -134,11 +134,24 @@ INSTANTIATE_TEST_SUITE_P(
                    text("fish_level", kBook.substr(0, kBook.find("{\"key\":\"sardine\"") + 20)),
                    [](GameManager& gm) {
                        ASSERT_NE(gm.fishLevel.find("plankton"), nullptr);
-                       EXPECT_EQ(gm.fishLevel.find("plankton")->level, 9);
+                       EXPECT_EQ(gm.fishLevel.find("plankton")->level, 8);
                        ASSERT_NE(gm.fishLevel.find("shrimp"), nullptr);
                        EXPECT_EQ(gm.fishLevel.find("shrimp")->level, 5);
                    },
                    {"fish_level"}},
+        // The sea keeps a fish more per level, and the book shows the next level: a level
+        // at the int's end would overflow there and fill the sea for ever.
+        DamageCase{
+            "FishLevelsPastTheBook",
+            text("fish_level", R"({"fish_level_list":[{"key":"plankton","level":2147483647},)"
+                               R"({"key":"shrimp","level":6},{"key":"tuna","level":1}]})"),
+            [](GameManager& gm) {
+                ASSERT_NE(gm.fishLevel.find("plankton"), nullptr);
+                EXPECT_EQ(gm.fishLevel.find("plankton")->level, 8) << "its 8 prices";
+                EXPECT_EQ(gm.fishLevel.find("shrimp")->level, 5) << "its 5 prices";
+                EXPECT_EQ(gm.fishLevel.find("tuna")->level, 1);
+            },
+            {"fish_level"}},
         DamageCase{"CountsAndLedgerCutShort",
                    text("fish_count", R"({"fish_count_list":[{"key":"shrimp","count":40},{"ke)") +
                        "," +

@@ -13,16 +13,22 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "app/game_host.hpp"
 #include "app/input_script.hpp"
 #include "core/game_manager.hpp"
 #include "engine/game_object.hpp"
+#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/button.hpp"
+#include "ui/ui_manager.hpp"
+
+#include <spdlog/sinks/ostream_sink.h>
 
 namespace fs = std::filesystem;
 using app::ScriptAction;
@@ -55,9 +61,11 @@ void write(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// A button under the interface root, in the middle of the screen, that counts its clicks.
-engine::GameObject* addProbeButton(app::GameHost& host, bool interactable, int& clicks) {
-    engine::GameObject* root = host.scene().find(app::kScriptUiRoot);
+// A button under the interface root (or `under`), in the middle of the screen, that counts
+// its clicks.
+engine::GameObject* addProbeButton(app::GameHost& host, bool interactable, int& clicks,
+                                   const std::string& under = std::string(app::kScriptUiRoot)) {
+    engine::GameObject* root = host.scene().find(under);
     if (!root) return nullptr;
     const nlohmann::json probe = {{"name", "probe"},
                                   {"components",
@@ -68,6 +76,20 @@ engine::GameObject* addProbeButton(app::GameHost& host, bool interactable, int& 
     if (button) button->get<engine::Button>()->addClick([&clicks] { ++clicks; });
     return button;
 }
+
+// What the development log says while it lives.
+class LogCapture {
+  public:
+    LogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_, true)) {
+        engine::addLogSink(sink_);
+    }
+    ~LogCapture() { engine::removeLogSink(sink_); }
+    std::string text() const { return stream_.str(); }
+
+  private:
+    std::ostringstream stream_;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+};
 
 }  // namespace
 
@@ -262,35 +284,90 @@ TEST(InputScript, ActionsHappenAtTheirTimesOnTheHostsClock) {
     EXPECT_TRUE(fs::exists(saves.path() / "encSaveData.es3")) << "a script's quit saves";
 }
 
-// A click where the player could not click (hidden, or a control switched off) does
-// nothing; a shown, working button is pressed itself, whatever lies over it, without a
-// touch on the screen that could steer the squid.
-TEST(InputScript, AClickOnAHiddenOrDisabledControlDoesNothing) {
-    struct Case {
-        bool active;
-        bool interactable;
-        int clicks;
+// A script's background is a minimise, as a player's would be: the game saves and stands
+// still (no game time, the squid where it was) until the script brings it back.
+TEST(InputScript, ABackgroundLineSendsTheGameAwayUntilItsForegroundLine) {
+    test_support::ScopedTempDir saves("squid-script-background");
+    app::GameHost host(gameOptions(saves.path()));
+    ASSERT_TRUE(host.start()) << host.error();
+    host.settle();
+    test_support::skipWelcome(*host.gameManager());
+    host.playScript(parse("5 background\n8 foreground\n"));
+    auto runUntil = [&](double seconds) {
+        while (host.clock() < seconds - 1e-3) host.frames(1);
     };
-    for (const Case c : {Case{true, true, 1}, Case{false, true, 0}, Case{true, false, 0}}) {
-        SCOPED_TRACE(testing::Message()
-                     << "active " << c.active << ", interactable " << c.interactable);
+    runUntil(5.5);
+    ASSERT_TRUE(host.inBackground());
+    EXPECT_TRUE(fs::exists(saves.path() / "encSaveData.es3")) << "it saved on the way";
+    const double away = host.scene().clock().time;
+    runUntil(7.9);
+    EXPECT_TRUE(host.inBackground());
+    EXPECT_EQ(host.scene().clock().time, away) << "no game time passes in the background";
+    runUntil(9.0);
+    EXPECT_FALSE(host.inBackground());
+    EXPECT_GT(host.scene().clock().time, away + 0.5) << "and the game goes on when it is back";
+}
+
+// A click is a tap at the middle of its control, and does only what that tap would do
+// then: nothing when the control is hidden, switched off, not popped in yet, or lies under
+// the start-up cover or a dialog, and the log says why. `press` pushes the control itself,
+// as tests of a control alone need.
+TEST(InputScript, AClickDoesWhatATapOnItsControlsMiddleWouldDo) {
+    struct Case {
+        const char* name;
+        const char* line;  // at 4 s, past the start-up cover unless the case puts it back
+        std::function<void(engine::GameObject& probe, app::GameHost& host)> setUp;
+        int clicks;
+        const char* logged;
+    };
+    const auto nothing = [](engine::GameObject&, app::GameHost&) {};
+    const auto cover = [](engine::GameObject&, app::GameHost& host) {
+        host.scene().find(core::GameManager::getGm()->loadingObjPath)->setActive(true);
+    };
+    const Case cases[] = {
+        {"shown and free", "click floating_panel/probe", nothing, 1,
+         "click layeredUI/floating_panel/probe (a tap at"},
+        {"hidden", "click floating_panel/probe",
+         [](engine::GameObject& p, app::GameHost&) { p.setActive(false); }, 0,
+         "not shown, nothing happens"},
+        {"switched off", "click floating_panel/probe",
+         [](engine::GameObject& p, app::GameHost&) {
+             p.get<engine::Button>()->setInteractable(false);
+         },
+         0, "not interactable, nothing happens"},
+        {"not popped in", "click floating_panel/probe",
+         [](engine::GameObject& p, app::GameHost&) {
+             p.setLocalScale({0.0f, 0.0f});
+         },
+         0, "zero-sized on the screen, nothing happens"},
+        {"under the start-up cover", "click floating_panel/probe", cover, 0,
+         "covered by layeredUI/cut_scene/loading"},
+        {"under a dialog", "click floating_panel/probe",
+         [](engine::GameObject&, app::GameHost&) { ui::UIManager::getUm()->toggleQuit(true); }, 0,
+         "covered by layeredUI/"},
+        {"pressed under the cover", "press floating_panel/probe", cover, 1,
+         "press layeredUI/floating_panel/probe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         test_support::ScopedTempDir saves("squid-script-click");
         app::GameHost host(gameOptions(saves.path()));
         ASSERT_TRUE(host.start()) << host.error();
+        host.settle();
+        test_support::skipWelcome(*host.gameManager());
         int clicks = 0;
-        engine::GameObject* button = addProbeButton(host, c.interactable, clicks);
+        // With the heads-up display, under the layers, dialogs and cut scenes.
+        engine::GameObject* button =
+            addProbeButton(host, true, clicks, std::string(app::kScriptUiRoot) + "/floating_panel");
         ASSERT_NE(button, nullptr);
-        button->setActive(c.active);
-        bool pressed = false;
-        // At 1 s the start-up cover still lies over everything.
-        host.playScript(parse("1 click probe\n"));
-        while (!host.scriptDone()) {
-            host.frames(1);
-            pressed = pressed || host.scene().input().pointerHeld;
-        }
+        host.playScript(parse(std::string("4 ") + c.line + "\n"));
+        while (host.clock() < 3.9) host.frames(1);
+        c.setUp(*button, host);
+        const LogCapture log;
+        while (!host.scriptDone()) host.frames(1);
         host.frames(2);
         EXPECT_EQ(clicks, c.clicks);
-        EXPECT_FALSE(pressed) << "the screen is not touched";
+        EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
     }
 }
 
@@ -402,6 +479,7 @@ TEST(InputScript, AWindowRunPlaysTheScriptAndEndsAtItsQuit) {
     ASSERT_TRUE(host.start()) << host.error();
     int clicks = 0;
     ASSERT_NE(addProbeButton(host, true, clicks), nullptr);
+    host.scene().find(core::GameManager::getGm()->loadingObjPath)->setActive(false);
     host.playScript(parse("0.2 click probe\n0.5 quit\n"));
     EXPECT_EQ(host.platform().run(), 0);
     EXPECT_EQ(clicks, 1);

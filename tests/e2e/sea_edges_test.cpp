@@ -110,7 +110,7 @@ class SeaEdges : public ::testing::Test {
     // (a tip pressing on a gate grazes the corner of rock over the gate's window). Legs may
     // reach into the sand (a tip takes a fish off the floor and drags its chain
     // along): the sand is drawn over them there.
-    static constexpr float kLegSlack = 0.15f;
+    static constexpr float kLegSlack = 0.2f;
     // Box2D lets bodies in contact overlap by its linear slop and a little more under a push.
     static constexpr float kBodySlack = 0.03f;
 

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -10,14 +12,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "adapters/paths.hpp"
 #include "adapters/save_envelope.hpp"
 #include "adapters/save_store.hpp"
+#include "adapters/typed_entries.hpp"
 #include "app/game_setup.hpp"
 #include "core/game_data.hpp"
 #include "core/game_manager.hpp"
+#include "core/progress_check.hpp"
+#include "core/progress_tables.hpp"
+#include "core/squid_generation.hpp"
+#include "core/store_keys.hpp"
+#include "core/time_text.hpp"
 #include "core/zone_area.hpp"
 #include "engine/layers.hpp"
 #include "engine/log.hpp"
@@ -59,12 +69,28 @@ class Workshop {
     const fs::path& saveDir() const { return saveDir_; }
     const fs::path& scratch() const { return scratch_; }
     const std::shared_ptr<engine::Resources>& resources() const { return resources_; }
+    // The shipped tables, read once: what a loaded record is made playable against.
+    const core::GameData& gameData() {
+        if (!gameData_) {
+            gameData_ = std::make_unique<core::GameData>();
+            std::string error;
+            if (!gameData_->loadGameData(*resources_, error)) std::abort();  // shipped content
+        }
+        return *gameData_;
+    }
 
     // The app-data folder as on a phone where the game never ran.
     void clearSaveDir() const {
         std::error_code ec;
         fs::remove_all(saveDir_, ec);
         fs::create_directories(saveDir_, ec);
+    }
+    // The same, quicker: what is in the folder goes, the folder stays (making a folder is
+    // most of what a loader-only input costs).
+    void emptySaveDir() const {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(saveDir_, ec)) fs::remove_all(entry, ec);
+        if (ec) clearSaveDir();
     }
 
     // A fresh game scene from `sceneFile` over the shared data, as the host builds it, with
@@ -116,6 +142,7 @@ class Workshop {
     fs::path scratch_;
     fs::path saveDir_;
     std::shared_ptr<engine::Resources> resources_;
+    std::unique_ptr<core::GameData> gameData_;
 };
 
 // A game started on whatever the save folder holds; true when it read the file and the
@@ -133,7 +160,69 @@ bool playOnSaveFolder() {
     return true;
 }
 
+// What a start reads from the save folder, without the scene around it: the store, the
+// progress records made playable, the calendar's entries; whatever was not read as written
+// is kept aside and the store's text written as the next save would. True when the file
+// loaded and every record read as written.
+bool loadSaveFolder() {
+    adapters::SaveStore store;
+    if (store.open() != adapters::SaveStore::OpenResult::loaded) return false;
+    bool clean = true;
+    const auto keepAside = [&](std::string_view key, const std::vector<std::string>& problems) {
+        if (problems.empty()) return;
+        clean = false;
+        store.keepEntryAside(key);
+    };
+    const auto record = [&](std::string_view key, auto read) {
+        const std::optional<std::string> text = store.loadString(key);
+        if (!text) return;
+        std::vector<std::string> problems;
+        read(*text, problems);
+        keepAside(key, problems);
+    };
+    record(core::kSaveSquidGeneration,
+           [&](const std::string& text, std::vector<std::string>& problems) {
+               if (auto progress = core::SquidGeneration::fromJson(text, &problems))
+                   for (std::string& change :
+                        core::makePlayable(*progress, Workshop::get().gameData(), std::nullopt))
+                       problems.push_back(std::move(change));
+           });
+    record(core::kSaveFishLevel, [](const std::string& text, std::vector<std::string>& problems) {
+        core::fishLevelTableFromJson(text, &problems);
+    });
+    record(core::kSaveFishCount, [](const std::string& text, std::vector<std::string>& problems) {
+        core::fishCountTableFromJson(text, &problems);
+    });
+    record(core::kSaveChargedList, [](const std::string& text, std::vector<std::string>& problems) {
+        core::chargedTableFromJson(text, &problems);
+    });
+    record(core::kSaveLastAccessTime,
+           [](const std::string& text, std::vector<std::string>& problems) {
+               if (!core::parseStoredDate(text)) problems.push_back("no date");
+           });
+    store.loadInt(core::kSaveAttendanceDay);
+    const std::string written = adapters::writeEntries(store.entries(), adapters::kSaveFormat);
+    return clean && adapters::readEntries(written, adapters::kSaveFormat).has_value();
+}
+
 }  // namespace
+
+bool loadSaveFile(std::span<const std::uint8_t> bytes) {
+    Workshop& w = Workshop::get();
+    w.emptySaveDir();
+    writeFile(w.saveDir() / adapters::kSaveFileName, asText(bytes));
+    return loadSaveFolder();
+}
+
+bool loadSaveJson(std::span<const std::uint8_t> bytes) {
+    Workshop& w = Workshop::get();
+    w.emptySaveDir();
+    const adapters::envelope::Iv iv{};
+    const auto file = adapters::envelope::seal(asText(bytes), adapters::kDefaultSavePassword, iv);
+    if (!file) return false;
+    writeFile(w.saveDir() / adapters::kSaveFileName, *file);
+    return loadSaveFolder();
+}
 
 bool runSaveFile(std::span<const std::uint8_t> bytes) {
     Workshop& w = Workshop::get();
@@ -242,6 +331,9 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> seedsOf(std::stri
         addFolder(source / "data" / "Resources" / "Fish");
     else if (target == "scene")
         addFolder(source / "data" / "Scene");
+    else if (target.ends_with("_load"))
+        addFolder(source / "tests" / "fuzz" / "corpus" /
+                  std::string(target.substr(0, target.size() - 5)));
     else
         addFolder(source / "tests" / "fuzz" / "corpus" / std::string(target));
     std::sort(seeds.begin(), seeds.end());

@@ -24,6 +24,13 @@ struct Target {
 bool runSaveFile(std::span<const std::uint8_t> bytes);
 // The JSON document inside the save file, sealed with the default password.
 bool runSaveJson(std::span<const std::uint8_t> bytes);
+// The same two as the game's loading alone reads them, without a scene or play: the
+// store opens the file, every progress record and calendar entry is read and made
+// playable, what could not be read is kept aside and the store's next text written. Each
+// input costs well under a millisecond, so these reach the depths that the play targets,
+// a few inputs a second, never do.
+bool loadSaveFile(std::span<const std::uint8_t> bytes);
+bool loadSaveJson(std::span<const std::uint8_t> bytes);
 // One balance table: its name ("fish_info"), a newline, then the file; the other six are
 // the shipped ones.
 bool runTables(std::span<const std::uint8_t> bytes);
@@ -33,12 +40,18 @@ bool runTemplate(std::span<const std::uint8_t> bytes);
 bool runScene(std::span<const std::uint8_t> bytes);
 
 inline constexpr Target kTargets[] = {
-    {"save_file", runSaveFile}, {"save_json", runSaveJson}, {"tables", runTables},
-    {"template", runTemplate},  {"scene", runScene},
+    {"save_file", runSaveFile},
+    {"save_json", runSaveJson},
+    {"save_file_load", loadSaveFile},
+    {"save_json_load", loadSaveJson},
+    {"tables", runTables},
+    {"template", runTemplate},
+    {"scene", runScene},
 };
 
-// The inputs a target starts from, by name: real saves (tests/fuzz/corpus/<target>) and
-// the shipped content itself (the tables, data/Resources/Fish, data/Scene).
+// The inputs a target starts from, by name: real saves (tests/fuzz/corpus/<target>, which
+// a loader-only target shares with its play target) and the shipped content itself (the
+// tables, data/Resources/Fish, data/Scene).
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> seedsOf(std::string_view target);
 
 }  // namespace fuzz

@@ -155,6 +155,12 @@ TEST_F(Hud, BuffBadgesShowTheirPercentAndHideAtZero) {
     EXPECT_FALSE(isOpen("floating_panel/left/buff/coin"));
     EXPECT_EQ(textAt("floating_panel/left/buff/speed/value"), "+150%");
     EXPECT_EQ(textAt("layer_panel/boost_info/wrapper/panel/exp/desc/Text"), "from the generation");
+    // Fractions added up from several sources read as the percent they make.
+    gm->buff.coin_multi_const = 0.0f;
+    for (const float share : {0.3f, 0.05f, 0.05f, 0.05f, 0.3f})  // 0.75000006 in floats
+        gm->buff.coin_multi_const += share;
+    um->refreshBuff();
+    EXPECT_EQ(textAt("floating_panel/left/buff/coin/value"), "+75%");
 
     // A badge opens the information panel behind it.
     ASSERT_TRUE(click("floating_panel/left/buff/exp"));

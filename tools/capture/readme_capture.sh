@@ -16,17 +16,19 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/squid-capture-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$OUT"
 
-first=5.0    # the start-up cover is gone and the boost runs
+first=10.0   # the newcomer's welcome is tapped through and the boost runs
 seconds=7.0  # of play in the animation
 fps=10
 
-# The player starts the short boost (the squid then swims to food by itself and every
-# gain counts more), nudges it about with the joystick, and the frames are taken.
+# A new player taps through the welcome (tools/scripts/welcome.txt, without its quit),
+# starts the short boost (the squid then swims to food by itself and every gain counts
+# more), nudges it about with the joystick, and the frames are taken.
 {
-  echo "3.4 click floating_panel/right_bottom/boost"
-  echo "3.8 click layer_panel/ads/panel/btn/no_ads"
-  echo "7.0 drag 270 720 150 760 1.5"
-  echo "9.5 drag 270 720 400 640 1.5"
+  grep -v -e '^#' -e ' quit$' "$ROOT/tools/scripts/welcome.txt"
+  echo "8.0 click floating_panel/right_bottom/boost"
+  echo "8.6 click layer_panel/ads/panel/btn/no_ads"
+  echo "12.0 drag 270 720 150 760 1.5"
+  echo "14.5 drag 270 720 400 640 1.5"
   python3 - "$first" "$seconds" "$fps" "$work" <<'PY'
 import sys
 first, seconds, fps, work = float(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
@@ -37,7 +39,12 @@ print(f"{first + seconds + 0.1:.2f} quit")
 PY
 } | sort -s -n -k1,1 >"$work/play.script"
 
-(cd "$work" && "$SQUID" --headless --seed 3 --script "$work/play.script") >"$work/run.log" 2>&1 ||
+# The coin and DNA tutorials count as seen, so no page covers the play.
+mkdir -p "$work/save"
+echo '{"format":"squid-preferences","version":1,"entries":{"tuto_coin":{"type":"int","value":1},"tuto_dna":{"type":"int","value":1}}}' \
+  >"$work/save/preferences.json"
+(cd "$work" && "$SQUID" --headless --seed 3 --save-dir "$work/save" --script "$work/play.script") \
+  >"$work/run.log" 2>&1 ||
   { tail -5 "$work/run.log" >&2; exit 1; }
 
 convert "$work/still.png" -background "#0d3a66" -alpha remove -alpha off -resize 360x -strip "$OUT/play.png"

@@ -3,16 +3,46 @@
 # shown by itself over the sea: for each one the data folder is copied, that object (its
 # parents, its dimmed background, and for the rows a few filled-in rows) is switched on in
 # the copy of the scene, and the game runs headless for five seconds, at the reference
-# screen (540 x 960) and at a tall phone's (1080 x 2400).
+# screen (540 x 960), at a tall phone's (1080 x 2400) and at a tablet's (1536 x 2048).
+# The game plays a save that holds the most bonus content a save can: the last generation,
+# every pet won and equipped, and a boost running, so the panels show their longest lines.
 #
 # Usage: tools/content/ui_shots.sh [OUT_DIR] [NAME...]   (default /tmp/ui_shots; build first)
 #        UI_SHOTS_LANG=es tools/content/ui_shots.sh ...     (the labels in another language)
+#        UI_SHOTS_SAVE=new tools/content/ui_shots.sh ...    (a new player's save instead)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 OUT="${1:-/tmp/ui_shots}"
 shift || true
 SQUID="$ROOT/build/release/squid"
+SAVE_TOOL="$ROOT/build/release/squid-save"
 mkdir -p "$OUT"
+
+# The save with the most bonus lines: made once from the tables, imported into each run.
+BONUS_SAVE="$(mktemp)"
+trap 'rm -f "$BONUS_SAVE"' EXIT
+python3 - "$ROOT/data" >"$BONUS_SAVE" <<'PY'
+import datetime, json, sys
+from pathlib import Path
+data = Path(sys.argv[1])
+generations = json.loads((data / "Json" / "generation.json").read_text())["generation_list"]
+pets = [p["key"] for p in json.loads((data / "Json" / "pet.json").read_text())["pet_list"]]
+squid = {"is_ending": False, "current_generation": generations[-1]["generation"],
+         "current_level": 1, "current_exp": 0.0, "current_tier": 1, "current_gene": 0,
+         "current_mutant_long_leg": 0, "equip_pet_list": pets, "last_x": 0.0, "last_y": -4.0,
+         "is_ads_buff": True, "left_ads_buff_time": 170.0, "left_ads_buff_cool_time": 400.0,
+         "current_coin": 123456}
+def entry(kind, value):
+    return {"type": kind, "value": value}
+entries = {
+    "squid_generation": entry("string", json.dumps(squid)),
+    "charged_list": entry("string", json.dumps(
+        {"charged_list": [{"key": k, "type": "pet"} for k in pets]})),
+    "attendance_day": entry("int", 7),
+    "last_access_time": entry("string", datetime.date.today().isoformat()),
+}
+print(json.dumps({"format": "squid-save", "version": 1, "entries": entries}))
+PY
 
 # name, then the paths under layeredUI to switch on (the cover is always switched off).
 SHOTS="$(cat <<'LIST'
@@ -153,15 +183,18 @@ for path in sys.argv[2:]:
 scene_file.write_text(json.dumps(scene), encoding="utf-8")
 PY
     mkdir -p "$dir/save"
+    if [ "${UI_SHOTS_SAVE:-bonus}" != "new" ]; then
+        "$SAVE_TOOL" import "$dir/save/encSaveData.es3" <"$BONUS_SAVE" >/dev/null
+    fi
     if [ -n "${UI_SHOTS_LANG:-}" ]; then
         printf '{"format": "squid-preferences", "version": 1, "entries": {"language": {"type": "string", "value": "%s"}}}\n' \
             "$UI_SHOTS_LANG" >"$dir/save/preferences.json"
     fi
-    for screen in 540x960 1080x2400; do
+    for screen in 540x960 1080x2400 1536x2048; do
         "$SQUID" --headless --data-dir "$dir/data" --save-dir "$dir/save" --seconds 5 --screen "$screen" \
             --screenshot "$OUT/${name}_${screen}.png" >"$OUT/${name}_${screen}.log" 2>&1 || true
         grep -E '\[(warning|error)\]' "$OUT/${name}_${screen}.log" | grep -v 'UI/indicator' || true
     done
     rm -rf "$dir"
-    echo "$OUT/${name}_540x960.png $OUT/${name}_1080x2400.png"
+    echo "$OUT/${name}_540x960.png $OUT/${name}_1080x2400.png $OUT/${name}_1536x2048.png"
 done <<<"$SHOTS"

@@ -756,8 +756,8 @@ def fish_book_item():
             text("desc", top_rect(56, 118), "1 kg", size=40, align="left", color=SOFT_INK)]),
         unlock, lvup,
         # Sparks that fly out of the button when the fish is unlocked or levelled up.
-        obj("sparkle", rect("right", size, (-20, 0), (1, 0.5)), children=[
-            obj(f"spark{i}", rect("center", (72, 72)), image("Img/UI/sparkle", aspect=True))
+        obj("sparkle", rect("right", size, (-20 - size[0] / 2, 0), (0.5, 0.5)), children=[
+            obj(f"spark{i}", rect("center", (96, 96)), image("Img/UI/sparkle", aspect=True))
             for i in range(8)], active=False)])
 
 

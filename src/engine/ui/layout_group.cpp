@@ -15,14 +15,19 @@ VerticalLayoutGroup::Padding readPadding(const nlohmann::json& fields,
                                          VerticalLayoutGroup::Padding p) {
     const auto it = fields.find("padding");
     if (it == fields.end()) return p;
+    // A size beyond the content's range is reported; the build is then refused.
+    const auto outOfRange = [](const nlohmann::json& v) {
+        return !withinContentRange("padding", v);
+    };
     if (it->is_number()) {
+        if (outOfRange(*it)) return p;
         const float v = it->get<float>();
         return {v, v, v, v};
     }
     if (it->is_array() && it->size() == 4) {
         float* parts[] = {&p.left, &p.right, &p.top, &p.bottom};
         for (std::size_t i = 0; i < 4; ++i)
-            if ((*it)[i].is_number()) *parts[i] = (*it)[i].get<float>();
+            if ((*it)[i].is_number() && !outOfRange((*it)[i])) *parts[i] = (*it)[i].get<float>();
         return p;
     }
     if (it->is_object()) {

@@ -18,7 +18,12 @@ namespace {
 UiImage::Border readBorder(const nlohmann::json& fields, UiImage::Border fallback) {
     const auto it = fields.find("border");
     if (it == fields.end()) return fallback;
+    // A size beyond the content's range is reported; the build is then refused.
+    const auto outOfRange = [](const nlohmann::json& v) {
+        return !withinContentRange("border", v);
+    };
     if (it->is_number()) {
+        if (outOfRange(*it)) return fallback;
         const float b = it->get<float>();
         return {b, b, b, b};
     }
@@ -26,7 +31,7 @@ UiImage::Border readBorder(const nlohmann::json& fields, UiImage::Border fallbac
         UiImage::Border out;
         float* parts[] = {&out.left, &out.bottom, &out.right, &out.top};
         for (std::size_t i = 0; i < 4; ++i)
-            if ((*it)[i].is_number()) *parts[i] = (*it)[i].get<float>();
+            if ((*it)[i].is_number() && !outOfRange((*it)[i])) *parts[i] = (*it)[i].get<float>();
         return out;
     }
     return fallback;

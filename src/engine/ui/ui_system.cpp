@@ -125,6 +125,11 @@ std::optional<UiSystem::Hit> UiSystem::hitTest(Vec2 screenPoint) const {
     return std::nullopt;
 }
 
+Selectable* UiSystem::controlAt(Vec2 screenPoint) const {
+    const auto hit = hitTest(screenPoint);
+    return hit ? nearest<Selectable>(hit->target, hit->canvas->gameObject()) : nullptr;
+}
+
 void UiSystem::setFocus(InputField* field) {
     InputField* old = focus_.get();
     if (old == field) return;

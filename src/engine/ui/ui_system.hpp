@@ -59,6 +59,9 @@ class UiSystem final : public Component {
     };
     // The top-most raycast target at a screen point; nullopt over the bare world.
     std::optional<Hit> hitTest(Vec2 screenPoint) const;
+    // The control a press at a screen point goes to (nullptr: none, the point is covered
+    // by a target without one, or lies over the bare world).
+    Selectable* controlAt(Vec2 screenPoint) const;
 
     // The device's safe area; unset (desktop) it is the whole screen.
     void setSafeArea(std::optional<ScreenArea> area) { safeArea_ = area; }
