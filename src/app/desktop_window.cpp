@@ -60,6 +60,9 @@ bool DesktopWindow::open(std::string& error) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
+    // The interface scales to fit the 1080 x 1920 reference in the window, so a window
+    // much shorter than a small phone would draw its texts too small to read.
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     setWindowIcon();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -18,6 +18,10 @@ namespace app {
 // run to the next.
 class DesktopWindow final : public HostPlatform {
   public:
+    // The smallest the window can be made: a small phone's screen.
+    static constexpr int kMinimumWidth = 360;
+    static constexpr int kMinimumHeight = 640;
+
     explicit DesktopWindow(GameHost& host);
     ~DesktopWindow() override;
 

@@ -152,3 +152,20 @@ TEST(Window, TheNextRunOpensAtTheSizeThePlayerLeftTheWindowAt) {
         EXPECT_FALSE(fullscreen(*next));
     }
 }
+
+// A window too short for the interface's texts to be read is held at a small phone's size;
+// larger ones are left as asked.
+TEST(Window, TheWindowIsNeverSmallerThanASmallPhone) {
+    struct Case {
+        app::WindowSize asked, kept;
+    };
+    for (const Case& c : {Case{{540, 500}, {540, 640}}, Case{{200, 300}, {360, 640}},
+                          Case{{800, 700}, {800, 700}}}) {
+        SCOPED_TRACE(std::to_string(c.asked.width) + "x" + std::to_string(c.asked.height));
+        test_support::ScopedTempDir saves("squid-e2e-window");
+        auto host = openWindow(saves.path());
+        SDL_SetWindowSize(window(*host).window(), c.asked.width, c.asked.height);
+        ASSERT_TRUE(window(*host).frame());
+        EXPECT_EQ(sizeOf(*host), c.kept);
+    }
+}
