@@ -20,7 +20,9 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "app/new_game_files.hpp"
 #include "app/sim_chart.hpp"
+#include "app/sim_csv.hpp"
 
 extern char** environ;
 
@@ -42,18 +44,6 @@ FishFigures figuresOf(const core::SimFish& f) {
             static_cast<double>(f.gene_count), static_cast<double>(f.gene)};
 }
 
-std::string decimal(double value) {
-    return fmt::format("{:.10g}", value);
-}
-
-bool writeFile(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) std::fprintf(stderr, "squid simulate: cannot write %s\n", file.string().c_str());
-    return static_cast<bool>(out);
-}
-
 std::string lines(const std::vector<std::string>& text) {
     std::string out;
     for (const std::string& line : text) out += line + "\n";
@@ -70,6 +60,9 @@ std::string paceCsv(const std::vector<PaceSample>& pace) {
 
 std::string chartTitle(const SimulateOptions& o, const std::string& seeds) {
     const SimulationSettings& s = o.settings;
+    if (s.newGame)
+        return fmt::format("New game, a keen player{}, {} min, {}",
+                           s.habits.boosts ? "" : " without boosts", decimal(s.minutes), seeds);
     return fmt::format(
         "Generation {} level {}{}, {} fish a level, {} min, {}", s.gen1Fixed ? 1 : s.generation,
         s.level, s.gen1Fixed ? " (generation 1 only)" : "", s.fishCount, decimal(s.minutes), seeds);
@@ -82,7 +75,13 @@ bool writeRun(const fs::path& out, const SimulateOptions& o, const SimulationRes
         fish += fmt::format("{},{},{},{},{},{},{}\n", f.key, v[0], decimal(v[1]), v[2], v[3], v[4],
                             v[5]);
     }
-    return writeFile(out / "report.txt", lines(r.report)) && writeFile(out / "fish.csv", fish) &&
+    std::vector<std::string> report = r.report;
+    if (o.settings.newGame) {
+        const auto table = writeNewGameFiles(out, r, o.settings.minutes);
+        if (!table) return false;
+        report = *table;
+    }
+    return writeFile(out / "report.txt", lines(report)) && writeFile(out / "fish.csv", fish) &&
            writeFile(out / "pace.csv", paceCsv(r.pace)) &&
            writeFile(
                out / "pace.svg",
@@ -134,37 +133,13 @@ int runOnce(const SimulateOptions& o) {
         return r.badSettings ? 2 : 1;
     }
     if (!writeRun(o.out, o, r)) return 1;
-    std::printf("wrote report.txt, fish.csv, pace.csv and pace.svg to %s\n",
-                o.out.string().c_str());
+    std::printf("wrote report.txt, fish.csv, pace.csv%s and pace.svg to %s\n",
+                o.settings.newGame ? ", events.csv, figures.csv" : "", o.out.string().c_str());
     printSpeed(r.gameSeconds, r.wallSeconds, 1);
     return 0;
 }
 
 // ---- Several seeds ----------------------------------------------------------------------
-
-std::vector<std::string> splitCsvLine(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    return cells;
-}
-
-// The rows of one of our own CSV files under its header, or nothing when it is not there.
-std::optional<std::vector<std::vector<std::string>>> readCsv(const fs::path& file,
-                                                             const char* header,
-                                                             std::size_t columns) {
-    std::ifstream in(file);
-    std::string line;
-    if (!std::getline(in, line) || line != header) return std::nullopt;
-    std::vector<std::vector<std::string>> rows;
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        auto cells = splitCsvLine(line);
-        if (cells.size() != columns) return std::nullopt;
-        rows.push_back(std::move(cells));
-    }
-    return rows;
-}
 
 // "lv<digits> : <digits>", a line of the count table.
 bool isCountLine(std::string_view line) {
@@ -186,18 +161,6 @@ std::vector<std::string> countTableOf(const fs::path& report) {
     return table;
 }
 
-struct Spread {
-    double median = 0.0, low = 0.0, high = 0.0;
-};
-
-Spread spreadOf(std::vector<double> values) {
-    if (values.empty()) return {};
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    return {median, values.front(), values.back()};
-}
-
 // Starts `argv` as a process of its own; its pid, or -1.
 pid_t spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -211,6 +174,24 @@ pid_t spawn(const std::vector<std::string>& args) {
 std::vector<std::string> childArgs(const SimulateOptions& o, const std::string& self,
                                    std::uint64_t seed, const fs::path& out) {
     const SimulationSettings& s = o.settings;
+    if (s.newGame) {
+        std::vector<std::string> args = {self,
+                                         "simulate",
+                                         "--new-game",
+                                         "--minutes",
+                                         decimal(s.minutes),
+                                         "--day-minutes",
+                                         decimal(s.dayMinutes),
+                                         "--seed",
+                                         std::to_string(seed),
+                                         "--data-dir",
+                                         s.dataDir.string(),
+                                         "--out",
+                                         out.string(),
+                                         "--no-progress"};
+        if (!s.habits.boosts) args.emplace_back("--no-boost");
+        return args;
+    }
     std::vector<std::string> args = {self,           "simulate",
                                      "--generation", std::to_string(s.generation),
                                      "--level",      std::to_string(s.level),
@@ -312,6 +293,17 @@ int runMany(const SimulateOptions& o, const std::string& self) {
     report.push_back(
         fmt::format("{} runs, seeds {} to {}: each figure is the median (lowest..highest)", o.runs,
                     seeds.front(), seeds.back()));
+    if (o.settings.newGame) {
+        std::vector<fs::path> dirs;
+        for (const std::uint64_t seed : seeds) dirs.push_back(runDir(seed));
+        const auto pace = combineNewGameRuns(o.out, dirs);
+        if (!pace) {
+            std::fprintf(stderr, "squid simulate: a run left no readable events or figures\n");
+            return 1;
+        }
+        report.insert(report.end(), pace->table.begin(), pace->table.end());
+        report.emplace_back();
+    }
     std::string fishCsv = std::string(kFishHeader) +
                           ",eaten_min,eaten_max,kg_min,kg_max,coin_items_min,coin_items_max,"
                           "coins_min,coins_max,dna_items_min,dna_items_max,dna_min,dna_max\n";
@@ -360,8 +352,8 @@ int runMany(const SimulateOptions& o, const std::string& self) {
         !writeFile(o.out / "fish.csv", fishCsv) || !writeFile(o.out / "pace.csv", paceCsv(pace)) ||
         !writeFile(o.out / "pace.svg", paceChartSvg(pace, chartTitle(o, seedsText))))
         return 1;
-    std::printf("wrote report.txt, fish.csv, pace.csv and pace.svg to %s (each run in seed-N)\n",
-                o.out.string().c_str());
+    std::printf("wrote report.txt, fish.csv, pace.csv%s and pace.svg to %s (each run in seed-N)\n",
+                o.settings.newGame ? ", events.csv, figures.csv" : "", o.out.string().c_str());
     printSpeed(o.settings.minutes * 60.0 * o.runs, wall, o.runs);
     return 0;
 }
@@ -375,16 +367,38 @@ CLI::App* addSimulateCommand(CLI::App& cli, SimulateOptions& o) {
         "level, as fast as the machine allows, on a save of its own, and writes a report, "
         "fish.csv, pace.csv and a chart pace.svg");
     SimulationSettings& s = o.settings;
-    sim->add_option("--generation", s.generation, "Generation the squid starts in (1 or more)")
-        ->required();
-    sim->add_option("--level", s.level, "Level the squid starts at (1 or more)")->required();
+    CLI::Option* newGame = sim->add_flag(
+        "--new-game", s.newGame,
+        "Play a new game from a fresh save instead, as a keen player (see the README), and "
+        "write every reward moment to events.csv and the pace figures to figures.csv");
+    CLI::Option* generation =
+        sim->add_option("--generation", s.generation, "Generation the squid starts in (1 or more)");
+    CLI::Option* level =
+        sim->add_option("--level", s.level, "Level the squid starts at (1 or more)");
     sim->add_option("--minutes", s.minutes, "Minutes of game time to play")->required();
-    sim->add_option("--fish-count", s.fishCount,
-                    "How many fish of each kind per fish level the lineage met the sea keeps "
-                    "(the multiplier of the count table)")
-        ->required();
-    sim->add_flag("--gen1-fixed", s.gen1Fixed,
-                  "Simulate a first generation only, which has met every level up to --level");
+    CLI::Option* fishCount =
+        sim->add_option("--fish-count", s.fishCount,
+                        "How many fish of each kind per fish level the lineage met the sea keeps "
+                        "(the multiplier of the count table)");
+    CLI::Option* gen1Fixed =
+        sim->add_flag("--gen1-fixed", s.gen1Fixed,
+                      "Simulate a first generation only, which has met every level up to --level");
+    for (CLI::Option* chosen : {generation, level, fishCount, gen1Fixed}) chosen->excludes(newGame);
+    sim->add_option("--day-minutes", s.dayMinutes,
+                    "New game: minutes of play a day; then the player quits and comes back the "
+                    "next day, when the calendar gives its gift")
+        ->capture_default_str()
+        ->needs(newGame);
+    sim->add_flag(
+           "--no-boost", [&s](std::int64_t) { s.habits.boosts = false; },
+           "New game: the player never starts a boost")
+        ->needs(newGame);
+    // Without --new-game the squid to start from must be named.
+    sim->parse_complete_callback([=] {
+        if (newGame->count() > 0) return;
+        for (CLI::Option* needed : {generation, level, fishCount})
+            if (needed->count() == 0) throw CLI::RequiredError(needed->get_name());
+    });
     sim->add_option("--seed", s.seed, "Seed of the sea (with --runs, of the first run)")
         ->capture_default_str();
     sim->add_option("--data-dir", s.dataDir,

@@ -9,6 +9,7 @@
 
 #include "adapters/preferences.hpp"
 #include "app/game_host.hpp"
+#include "app/new_game_run.hpp"
 #include "core/store_keys.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
@@ -17,10 +18,6 @@ namespace app {
 
 namespace {
 
-// The simulation's frames: game time needs no scale headless, only frames. A frame of a
-// fiftieth of a second is one physics step, so no frame runs the world's other work twice
-// for nothing, nor a step twice in a row without the squid and the fish looking again.
-constexpr float kSimFrameSeconds = 1.0f / 50.0f;
 // Start-up runs its cover and first-launch scenes on real time before the squid plays.
 constexpr float kSettleSeconds = 4.0f;
 // What waits for a player (the first launch's story and tutorial pages, the level-up panel,
@@ -28,16 +25,42 @@ constexpr float kSettleSeconds = 4.0f;
 // real time paused the runner closes it as a player keen to get back to the sea would;
 // scenes that end by themselves (the level-up) are over long before.
 constexpr double kPausedSeconds = 1.0;
-// Paused this long with nothing to close, the run gives up rather than wait for ever.
-constexpr double kStuckSeconds = 120.0;
+
+// Plays frames of the simulation's length for `seconds` of real time, or until `done`,
+// closing what pauses the game on the way. False when the game stayed stuck.
+bool play(GameHost& host, core::GameManager& gm, double seconds,
+          const std::function<bool()>& done) {
+    const double until = host.clock() + seconds;
+    double pausedSince = -1.0;
+    while (host.clock() < until && host.error().empty() && !host.quitRequested()) {
+        if (done && done()) return true;
+        host.framesOf(1, kSimFrameSeconds);
+        if (!gm.isPaused()) {
+            pausedSince = -1.0;
+            continue;
+        }
+        if (pausedSince < 0.0) pausedSince = host.clock();
+        const double paused = host.clock() - pausedSince;
+        if (paused > kPausedSeconds && closeTopmostPanel(host)) {
+            pausedSince = -1.0;
+        } else if (paused > kStuckSeconds) {
+            engine::log().error("simulation: the game stayed paused with nothing to close");
+            return false;
+        }
+    }
+    return host.error().empty() && !host.quitRequested();
+}
+
+}  // namespace
 
 // The interface's layers from the top down, and the controls that close what they show.
+namespace {
 constexpr const char* kLayers[] = {"layeredUI/confirm_layer", "layeredUI/tutorial",
                                    "layeredUI/cut_scene", "layeredUI/layer_panel"};
 constexpr const char* kClosers[] = {"cancel", "close", "btn"};
+}  // namespace
 
-// Presses the closing control of the topmost thing shown; false when there is none.
-bool closeTopmost(GameHost& host) {
+bool closeTopmostPanel(GameHost& host) {
     for (const char* layer : kLayers) {
         engine::GameObject* root = host.scene().find(layer);
         if (!root || !root->activeInHierarchy()) continue;
@@ -57,32 +80,7 @@ bool closeTopmost(GameHost& host) {
     return false;
 }
 
-// Plays frames of the simulation's length for `seconds` of real time, or until `done`,
-// closing what pauses the game on the way. False when the game stayed stuck.
-bool play(GameHost& host, core::GameManager& gm, double seconds,
-          const std::function<bool()>& done) {
-    const double until = host.clock() + seconds;
-    double pausedSince = -1.0;
-    while (host.clock() < until && host.error().empty() && !host.quitRequested()) {
-        if (done && done()) return true;
-        host.framesOf(1, kSimFrameSeconds);
-        if (!gm.isPaused()) {
-            pausedSince = -1.0;
-            continue;
-        }
-        if (pausedSince < 0.0) pausedSince = host.clock();
-        const double paused = host.clock() - pausedSince;
-        if (paused > kPausedSeconds && closeTopmost(host)) {
-            pausedSince = -1.0;
-        } else if (paused > kStuckSeconds) {
-            engine::log().error("simulation: the game stayed paused with nothing to close");
-            return false;
-        }
-    }
-    return host.error().empty() && !host.quitRequested();
-}
-
-PaceSample sample(const core::GameManager& gm, double minute) {
+PaceSample samplePace(const core::GameManager& gm, double minute) {
     PaceSample s;
     s.minute = minute;
     const core::SquidGeneration& squid = gm.squidGeneration;
@@ -95,14 +93,19 @@ PaceSample sample(const core::GameManager& gm, double minute) {
     return s;
 }
 
-std::string readText(const std::filesystem::path& file) {
+std::string readTextFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace
-
 std::string simulationSettingsProblem(const SimulationSettings& settings) {
+    if (settings.newGame) {
+        if (!(settings.minutes > 0.0) || settings.minutes > 100000.0)
+            return "the minutes must be above 0 and at most 100000";
+        if (!(settings.dayMinutes >= 1.0) || settings.dayMinutes > 100000.0)
+            return "the minutes a day must be 1 to 100000";
+        return {};
+    }
     if (std::string problem =
             core::simSettingsProblem(settings.gen1Fixed, settings.generation, settings.level);
         !problem.empty())
@@ -121,6 +124,7 @@ SimulationResult runSimulation(const SimulationSettings& settings,
         result.badSettings = true;
         return result;
     }
+    if (settings.newGame) return runNewGame(settings, progress);
     const auto wallStart = std::chrono::steady_clock::now();
     HostOptions options;
     options.headless = true;
@@ -171,13 +175,13 @@ SimulationResult runSimulation(const SimulationSettings& settings,
         return result;
     }
     const double totalSeconds = settings.minutes * 60.0;
-    result.pace.push_back(sample(*gm, 0.0));
+    result.pace.push_back(samplePace(*gm, 0.0));
     int nextMinute = 1;
     int lastPercent = -1;
     const bool played = play(host, *gm, std::numeric_limits<double>::infinity(), [&] {
         if (!gm->isSim) return true;
         const double done = gm->simTimeSecCounter;
-        if (done >= nextMinute * 60.0) result.pace.push_back(sample(*gm, nextMinute++));
+        if (done >= nextMinute * 60.0) result.pace.push_back(samplePace(*gm, nextMinute++));
         const int percent = static_cast<int>(done * 100.0 / totalSeconds);
         if (progress && percent != lastPercent) {
             progress(done / totalSeconds);
@@ -187,23 +191,23 @@ SimulationResult runSimulation(const SimulationSettings& settings,
     });
     if (!played && host.error().empty()) {
         result.error = "the game stayed paused with nothing to close";
-        result.log = readText(host.saveDir() / "squid.log");
+        result.log = readTextFile(host.saveDir() / "squid.log");
         return result;
     }
     if (!host.error().empty() || gm->isSim) {
         result.error =
             host.error().empty() ? "the game ended before the simulation did" : host.error();
-        result.log = readText(host.saveDir() / "squid.log");
+        result.log = readTextFile(host.saveDir() / "squid.log");
         return result;
     }
     if (result.pace.back().minute < settings.minutes)
-        result.pace.push_back(sample(*gm, settings.minutes));
+        result.pace.push_back(samplePace(*gm, settings.minutes));
     if (progress) progress(1.0);
     result.gameSeconds = totalSeconds;
     result.report = gm->simLogLines;
     for (const core::SimFish& fish : gm->simFishReport) result.fish.push_back(fish);
     engine::log().flush();
-    result.log = readText(host.saveDir() / "squid.log");
+    result.log = readTextFile(host.saveDir() / "squid.log");
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;

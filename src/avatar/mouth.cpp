@@ -113,11 +113,11 @@ void Mouth::eat(world::EatableInGame* eig) {
     if (!finished) return;
     const int tier = squidGeneration->current_tier;
     const std::string& tag = eig->gameObject().tag();
-    // The balance simulation tallies each meal under the fish it came from (taken before
+    // A designer's run tallies each meal under the fish it came from (taken before
     // the eatable goes back to its pool).
     const std::string fishKey = eig->getFishKey();
     const auto report = [this, &fishKey](const char* type, float value) {
-        if (gm->isSim) gm->writeSimReport(type, fishKey, value);
+        if (gm->isTallyingMeals()) gm->writeSimReport(type, fishKey, value);
     };
     if (tag == "coin") {
         const int coin = engine::roundToInt(eig->kill(tier));

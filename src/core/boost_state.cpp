@@ -35,7 +35,7 @@ bool GameManager::isPowerUp() const {
 }
 
 bool GameManager::isAutoMove() const {
-    return isSim || isPowerUp();
+    return isSim || isAutoPilot || isPowerUp();
 }
 
 // Both counts stop at 0: a length that is not a whole number of seconds would otherwise

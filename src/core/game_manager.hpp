@@ -309,6 +309,12 @@ class GameManager final : public engine::Component {
     // Boost state and the multipliers the squid swims with.
     // The balance simulation runs: the squid then steers itself too.
     bool isSim = false;
+    // A designer's run of a new game (`squid simulate --new-game`): the squid steers itself
+    // as on a boost but without the boost's multipliers, and every meal is tallied as in
+    // the balance simulation; everything else plays as for a player.
+    bool isAutoPilot = false;
+    // Meals are tallied per fish (writeSimReport): the simulation or the autopilot runs.
+    bool isTallyingMeals() const { return isSim || isAutoPilot; }
     // The composed multipliers (rebuilt by refreshBuff).
     Buff buff;
     const Buff& getBuff() const { return buff; }
@@ -324,7 +330,7 @@ class GameManager final : public engine::Component {
     void checkAdsBuffTime();
     // A boost runs.
     bool isPowerUp() const;
-    // The squid steers itself: a boost runs or the balance simulation does.
+    // The squid steers itself: a boost runs, the balance simulation or the autopilot does.
     bool isAutoMove() const;
 
     // Zones and fish spawning.

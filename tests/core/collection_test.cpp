@@ -371,7 +371,7 @@ TEST_F(Collection, TheWhaleEndsTheGameOncePerSquidAndAgainAfterBreeding) {
     EXPECT_EQ(gm->getFishCountInfo("whale")->count, 3) << "the book counts every whale";
 }
 
-// Dearest ordinary unlocks: level 1 sardine 40, level 2 mackerel 150 (the special goldfish's
+// Dearest ordinary unlocks: level 1 sardine 15, level 2 mackerel 150 (the special goldfish's
 // 300 does not count), level 3 jellyfish 360, level 4 lionfish 900, level 5 barracuda 2200,
 // level 10 whale 1000000.
 TEST_F(Collection, TheTurtlesCoinsAreHalfTheDearestUnlockWithinReach) {
@@ -380,8 +380,9 @@ TEST_F(Collection, TheTurtlesCoinsAreHalfTheDearestUnlockWithinReach) {
         int generation, level, divide, price;
     };
     for (const Case& c : {
-             Case{1, 1, 5, 4}, Case{1, 2, 5, 15}, Case{1, 2, 6, 12},  // 12.5: halves to even
-             Case{1, 2, 20, 4},                                       // 3.75
+             Case{1, 1, 5, 2},                      // 1.5: halves to even
+             Case{1, 2, 5, 15}, Case{1, 2, 6, 12},  // 12.5: halves to even
+             Case{1, 2, 20, 4},                     // 3.75
              Case{1, 3, 5, 36}, Case{4, 2, 5, 90},  // the generation counts when it is higher
              Case{1, 5, 5, 110},     // from level 5 on scaled to 50 %: 1100 x 0.5 / 5
              Case{1, 10, 5, 50000},  // 500000 x 0.5 / 5
@@ -404,27 +405,28 @@ TEST_F(Collection, ThePumpkinsLootIsTheBiggestCoinOfTheOrdinaryUnlockedFish) {
     gm->fishLevel.add({"s_sunfish", 0});  // 600, but of the special line
     EXPECT_EQ(gm->getMaxFishLootCoin(), 0);
     gm->fishLevel.add({"plankton", 3});
-    EXPECT_EQ(gm->getMaxFishLootCoin(), 1);
+    EXPECT_EQ(gm->getMaxFishLootCoin(), 2);
     progress().current_level = 2;
     progress().current_coin = 100;
     ASSERT_TRUE(gm->unlockFish("crab"));
-    EXPECT_EQ(gm->getMaxFishLootCoin(), 3);
+    EXPECT_EQ(gm->getMaxFishLootCoin(), 6);
 }
 
 // ---- Breeding ----
 
-// Generation 1 needs 90 DNA, 2 needs 220; 3 and 5 grow a mutant leg; 10 is the last.
+// Generation 1 needs 65 DNA; 3 and 5 grow a mutant leg; 10 is the last.
 TEST_F(Collection, BreedingNeedsAFullGeneBarUnlessForcedAndNeverLeavesTheLastGeneration) {
     struct Case {
         int generation, gene;
         bool forced, started;
     };
+    const int second = gm->getGenerationInfo(2)->next_gene;
     for (const Case& c : {
-             Case{1, 89, false, false},
-             Case{1, 90, false, true},
+             Case{1, 64, false, false},
+             Case{1, 65, false, true},
              Case{1, 500, false, true},
              Case{1, 0, true, true},
-             Case{2, 219, false, false},
+             Case{2, second - 1, false, false},
              Case{10, 0, false, false},
              Case{10, 100000, true, false},
          }) {

@@ -2,6 +2,7 @@
 
 #include "support/headless_options.hpp"
 
+#include "support/squid_start.hpp"
 #include "support/temp_dir.hpp"
 #include "support/welcome.hpp"
 
@@ -36,29 +37,17 @@ class BoostedSwim : public ::testing::Test {
     // A squid of `level` and `tier` at `at`, every fish in its book, every gate west of it
     // broken (as a squid that came this far has broken them).
     GameManager& startAt(int level, int tier, Vec2 at) {
-        fs::remove_all(saveDir);
-        for (int run = 0; run < 2; ++run) {
-            host = std::make_unique<app::GameHost>(test_support::headlessOptions(saveDir));
-            EXPECT_TRUE(host->start()) << host->error();
-            host->frames(1);
-            GameManager* gm = GameManager::getGm();
-            test_support::skipWelcome(*gm);
-            if (run == 1) return *gm;
-            gm->getSquidGen().current_level = level;
-            gm->getSquidGen().current_tier = tier;
+        return test_support::startSquid(host, saveDir, level, tier, [this, at](GameManager& gm) {
             // All but the whale, whose meal ends the game.
-            for (const core::Fish& fish : gm->data().fishInfoList())
-                if (fish.key != "whale" && !gm->fishLevel.find(fish.key))
-                    gm->fishLevel.add({fish.key, 0});
+            for (const core::Fish& fish : gm.data().fishInfoList())
+                if (fish.key != "whale" && !gm.fishLevel.find(fish.key))
+                    gm.fishLevel.add({fish.key, 0});
             for (const auto& child : host->scene().find("World/Gates")->children())
                 if (const auto* gate = child->get<world::GateInGame>();
                     gate && child->position().x < at.x)
-                    gm->prefs().setInt(core::prefIsGateBreakKey(gate->followLevel), 1);
-            gm->getSquidInGame()->gameObject().setPosition(at);
-            host->quit();
-            host->frames(1);
-        }
-        return *GameManager::getGm();
+                    gm.prefs().setInt(core::prefIsGateBreakKey(gate->followLevel), 1);
+            gm.getSquidInGame()->gameObject().setPosition(at);
+        });
     }
 
     // Plays `seconds` with the boost kept running; the longest stretch, in seconds, in

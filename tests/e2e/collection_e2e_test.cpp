@@ -73,7 +73,7 @@ TEST_F(CollectionGame, ABredSquidHasItsGenerationsLegsAndSurvivesARestart) {
         GameManager& gm = start();
         core::SquidGeneration& record = gm.getSquidGen();
         record.current_generation = 2;
-        record.current_gene = 220;
+        record.current_gene = gm.getGenerationInfo(2)->next_gene;
         record.current_level = 6;
         record.current_coin = 777;
         ASSERT_EQ(tentacleUnits(gm).size(), 2u);

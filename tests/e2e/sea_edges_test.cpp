@@ -2,6 +2,7 @@
 
 #include "support/headless_options.hpp"
 
+#include "support/squid_start.hpp"
 #include "support/temp_dir.hpp"
 #include "support/welcome.hpp"
 
@@ -39,21 +40,8 @@ class SeaEdges : public ::testing::Test {
 
     // A squid of `level` (and the tier that level has) at the start point of its level.
     GameManager& startAt(int level, int tier) {
-        fs::remove_all(saveDir);
-        for (int run = 0; run < 2; ++run) {
-            host = std::make_unique<app::GameHost>(test_support::headlessOptions(saveDir));
-            EXPECT_TRUE(host->start()) << host->error();
-            host->frames(1);
-            GameManager* gm = GameManager::getGm();
-            test_support::skipWelcome(*gm);
-            if (run == 1) return *gm;
-            gm->getSquidGen().current_level = level;
-            gm->getSquidGen().current_tier = tier;
-            gm->setSquidStartPoint();
-            host->quit();
-            host->frames(1);
-        }
-        return *GameManager::getGm();
+        return test_support::startSquid(host, saveDir, level, tier,
+                                        [](GameManager& gm) { gm.setSquidStartPoint(); });
     }
 
     // How far the body's circle reaches into the rock, sand or sky (0 when clear).

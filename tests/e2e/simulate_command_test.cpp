@@ -6,6 +6,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -168,6 +169,39 @@ TEST(SimulateCommand, SeveralRunsGiveEachFishsMedianAndRange) {
     EXPECT_TRUE(wellFormed(read(out / "pace.svg"), problem)) << problem;
 }
 
+// New games on several seeds: each run's moments in its own events.csv, and the combined
+// file gives the k-th moment of each kind at its median minute, with how many runs had it
+// and their earliest and latest minute; the report starts with the pace figures.
+TEST(SimulateCommand, SeveralNewGamesGiveEachMomentsMedianMinute) {
+    test_support::ScopedTempDir dir("squid-simulate-new-game");
+    const fs::path out = dir.path() / "out";
+    const ProgramRun run = simulate(
+        dir.path(), "--new-game --minutes 3 --runs 3 --seed 2 --out '" + out.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* seed : {"seed-2", "seed-3", "seed-4"}) {
+        const std::vector<std::string> events = linesOf(read(out / seed / "events.csv"));
+        ASSERT_GE(events.size(), 2u) << seed << ": a level-up comes in three minutes";
+        EXPECT_EQ(events[0], "minute,event,detail");
+        EXPECT_TRUE(std::any_of(events.begin() + 1, events.end(), [](const std::string& e) {
+            return std::regex_match(e, std::regex("[0-9.]+,level_up,generation 1 level 2"));
+        })) << seed;
+    }
+    const std::vector<std::string> events = linesOf(read(out / "events.csv"));
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "minute,event,detail,runs,minute_min,minute_max");
+    EXPECT_TRUE(std::any_of(events.begin() + 1, events.end(), [](const std::string& e) {
+        return std::regex_match(
+            e, std::regex("[0-9.]+,level_up,generation 1 level 2,3,[0-9.]+,[0-9.]+"));
+    })) << read(out / "events.csv");
+    const std::vector<std::string> report = linesOf(read(out / "report.txt"));
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_TRUE(report[1].starts_with("figure")) << report[1];
+    EXPECT_TRUE(std::regex_search(report[2], std::regex("^minute of level 2 +[0-9.]+ \\(")))
+        << report[2];
+    EXPECT_TRUE(fs::exists(out / "figures.csv"));
+    EXPECT_TRUE(fs::exists(out / "pace.svg"));
+}
+
 TEST(SimulateCommand, BadArgumentsGetAMessageAndExitCodeTwo) {
     test_support::ScopedTempDir dir("squid-simulate-bad");
     const std::string out = " --out '" + (dir.path() / "out").string() + "'";
@@ -186,6 +220,10 @@ TEST(SimulateCommand, BadArgumentsGetAMessageAndExitCodeTwo) {
         {"--generation 2 --level 3 --minutes 1 --fish-count three", "--fish-count"},
         {"--generation 2 --level 3 --minutes 1 --fish-count 3 --runs 0", "--runs"},
         {"--generation 2 --level 3 --minutes 1 --fish-count 3 --data-dir /nowhere", "/nowhere"},
+        {"--generation 2 --level 3 --minutes 1", "--fish-count"},
+        {"--new-game --generation 2 --minutes 1", "--generation"},
+        {"--generation 2 --level 3 --minutes 1 --fish-count 3 --day-minutes 5", "--day-minutes"},
+        {"--new-game --minutes 1 --day-minutes 0", "minutes a day"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -266,7 +266,7 @@ TEST_F(FishTest, TheDnaBarIsFullAtItsTargetAndOnTheLastGeneration) {
     };
     const int last = static_cast<int>(gm->data().generationList().size());
     for (const Case c :
-         {Case{1, 89, false}, Case{1, 90, true}, Case{1, 200, true}, Case{last, 0, true}}) {
+         {Case{1, 64, false}, Case{1, 65, true}, Case{1, 200, true}, Case{last, 0, true}}) {
         gm->getSquidGen().current_generation = c.generation;
         gm->getSquidGen().current_gene = c.gene;
         EXPECT_EQ(gm->isGeneFull(), c.full) << "generation " << c.generation << " dna " << c.gene;
@@ -275,10 +275,10 @@ TEST_F(FishTest, TheDnaBarIsFullAtItsTargetAndOnTheLastGeneration) {
 
 TEST_F(FishTest, APumpkinDropsFourShapedCoinsWorthTheBestUnlockedLoot) {
     gm->fishLevel.clear();
-    gm->fishLevel.add({"tuna", 0});       // 17 coins
-    gm->fishLevel.add({"sardine", 3});    // 2 coins
+    gm->fishLevel.add({"tuna", 0});       // 24 coins
+    gm->fishLevel.add({"sardine", 3});    // 4 coins
     gm->fishLevel.add({"s_sunfish", 0});  // the special line does not count
-    ASSERT_EQ(gm->getMaxFishLootCoin(), 17);
+    ASSERT_EQ(gm->getMaxFishLootCoin(), 24);
     const core::Fish* pumpkin = gm->data().getFishInfo("pumpkin");
     ASSERT_NE(pumpkin, nullptr);
     stat = *pumpkin;
@@ -288,7 +288,7 @@ TEST_F(FishTest, APumpkinDropsFourShapedCoinsWorthTheBestUnlockedLoot) {
     ASSERT_EQ(coins.size(), 4u);
     for (std::size_t i = 0; i < coins.size(); ++i) {
         EXPECT_EQ(coins[i]->getTypeKey(), FishInGame::kPumpkinCoinTypes[i]);
-        EXPECT_EQ(coins[i]->getCoin(), 17);
+        EXPECT_EQ(coins[i]->getCoin(), 24);
         EXPECT_EQ(coins[i]->getFishKey(), "pumpkin");
     }
     EXPECT_EQ(countActive<GeneInGame>(), 0u);

@@ -2,23 +2,29 @@
 """Prints the pacing of the balance tables in data/Json: a modelled player from the first
 launch to the ending and on to the last generation.
 
-    tools/balance/pacing.py            # the table, one line per level reached
-    tools/balance/pacing.py --runs 20  # also the spread of the ending over 20 seeds
+    tools/balance/pacing.py                  # the table, one line per level reached
+    tools/balance/pacing.py --runs 20        # also the spread of the figures over 20 seeds
+    tools/balance/pacing.py --compare DIR    # beside a `squid simulate --new-game --runs`
 
-The model is coarse on purpose; it is for comparing table changes, not for promises:
+The model plays the keen player of `squid simulate --new-game` (src/app/keen_player.hpp)
+in a fraction of a second for a whole lineage, so it is the quick way to see what a table
+change does to the late game. It is coarse on purpose and calibrated against the real game:
+`--compare` puts its figures beside those of a real run's figures.csv and says whether they
+agree within 20 %. Trust the real game for the first hour; the model for the shape of the
+hours after it, checked now and then against a long real run.
 
-- Eating: each tentacle grabs a fish every GRAB_BASE + GRAB_SEARCH / (fish alive) seconds
-  (2-4 s in a sea of 10-40 fish); the mouth takes one fish at a time and needs 0.2 s per
-  hit point plus MOUTH_OVERHEAD. Fish are grabbed in proportion to how many of each kind
-  the sea keeps alive (book level + 1, or count_coin[0] for the special line).
-- Drops: DNA first (gene_prop, until the bar is full), else a coin (coin_prop); pets and
+- Eating: each tentacle grabs a fish every GRAB_BASE + GRAB_SEARCH / (fish alive) seconds;
+  the mouth takes one fish at a time and needs 0.2 s per hit point plus MOUTH_OVERHEAD.
+  Fish are grabbed in proportion to how many of each kind the sea keeps alive (book level
+  + 1, or count_coin[0] for the special line). The constants are fitted to the real game.
+- Drops: DNA first (gene_prop, until the bar is full), else a coin (coin_prop); the
   tentacles pick up every drop.
 - Player: unlocks every fish it may as soon as it can pay, cheapest first; while nothing
   is left to unlock at its level it levels up the book, best weight per coin first; it
-  saves up for the whale once that is in reach; it breeds as soon as the DNA bar is full.
-  It equips the four store pets and the event pets of the calendar (one day per
-  DAY_MINUTES of play), starts the long boost whenever it may, taps most turtles and takes
-  the bigger reward.
+  breeds as soon as the DNA bar is full. It starts the long boost whenever the button is
+  ready (not with --no-boost), taps TURTLE_TAP of the turtles and takes the bigger reward,
+  equips no pets, and comes back each DAY_MINUTES of play for the calendar's next gift.
+  Time the game stands paused (cut scenes, panels) is not play, as in the real runs.
 - Scene settings are the values that data/Json/README.md recommends (SCENE below).
 """
 
@@ -31,14 +37,19 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 JSON_DIR = ROOT / "data" / "Json"
 
-GRAB_BASE = 2.0  # s per grab per tentacle in a full sea
-GRAB_SEARCH = 30.0  # extra s per grab, divided by the fish alive
+GRAB_BASE = 3.0  # s per grab per tentacle in a full sea
+GRAB_SEARCH = 6.0  # extra s per grab, divided by the fish alive
 MOUTH_OVERHEAD = 0.4  # s to carry and draw in one fish
-LEVEL_UP_PAUSE = 8.0  # s of cut scene and level-up panel per level
-BREED_PAUSE = 10.0  # s of egg cut scene
-DAY_MINUTES = 90  # minutes of play between two calendar days
-TURTLE_TAP = 0.7  # share of turtles tapped
-BOOST_DILIGENCE = 0.5  # how soon the player restarts a boost (1 = at once)
+DEEPER = 0.02  # how much less often it eats a fish more than a level above its own
+SHALLOWER = 0.2  # and one more than a level below it
+# From the second generation on the real squid gains about half as fast as the fish mix
+# above gives (it keeps to shallow water after each breeding, and the wider sea of a full
+# book takes longer swims): fitted to 20-hour runs of the real game.
+LATE_PACE = 2.2
+DAY_MINUTES = 60  # minutes of play between two calendar days (--day-minutes)
+TURTLE_TAP = 0.8  # share of turtles tapped
+TURTLE_PASS = 20.0  # s a turtle is out when it is not tapped
+REACT = 1.0  # s the player takes to see a ready boost or a turtle
 
 SCENE = {
     "startPlanktonLevel": 4,
@@ -55,7 +66,7 @@ SCENE = {
 
 
 def load(name, member):
-    with open(JSON_DIR / f"{name}.json") as f:
+    with open(Path(JSON_DIR) / f"{name}.json") as f:
         return json.load(f)[member]
 
 
@@ -84,12 +95,14 @@ class Player:
             free = f.get("level", 0) == 1 and f.get("unlock_coin", 0) <= 0
             if free and not f.get("is_charged_fish") and not f.get("is_event_fish"):
                 self.book[f["key"]] = SCENE["startPlanktonLevel"] if f["key"] == "plankton" else 0
-        self.event_pets = set()
         self.ending = None
+        self.events = []  # (minute, kind, detail): the reward moments, as events.csv has them
         self.rows = []  # (minutes, generation, level, coins, fish alive, kg per min)
         self.level_start = 0.0
-        self.next_turtle = SCENE["turtleTimeInterval"] + 20
-        self.boost_until, self.boost_ready = 0.0, 0.0
+        self.boosts = True
+        self.turtle_count = 0.0  # s counted towards the next turtle
+        self.turtle_out_until = 0.0
+        self.boost_until, self.boost_ready = 0.0, REACT
         self.day = 0
 
     # --- what the tables give -------------------------------------------------------
@@ -105,10 +118,8 @@ class Player:
 
     def bonus(self, name):
         g = self.t.gens[self.gen].get(name + "_multi_const", 0.0)
-        pets = sum(p.get(name + "_multi_const", 0.0) for p in self.t.pets
-                   if not p.get("is_event") or p["key"] in self.event_pets)
         boost = SCENE["adsBuffConst"][name] if self.time < self.boost_until else 0.0
-        return g + pets + boost
+        return g + boost
 
     def level_row(self):
         return self.t.levels[self.level]
@@ -127,7 +138,7 @@ class Player:
         if self.exp >= up:
             self.level += 1
             self.exp = 0.0
-            self.time += LEVEL_UP_PAUSE
+            self.note("level_up", f"generation {self.gen} level {self.level}")
             self.record()
 
     def gain_coin(self, c):
@@ -137,6 +148,9 @@ class Player:
     def gain_gene(self, g):
         if not self.gene_full():
             self.gene += half_even(g)
+
+    def note(self, kind, detail):
+        self.events.append((self.time / 60, kind, detail))
 
     def record(self):
         minutes = (self.time - self.level_start) / 60
@@ -155,6 +169,7 @@ class Player:
                     return  # saving up for the next fish
                 self.coin -= max(0, f.get("unlock_coin", 0))
                 self.book[f["key"]] = 0
+                self.note("unlock", f["key"])
                 continue
             options = []
             for f in self.t.fish:
@@ -168,6 +183,7 @@ class Player:
             _, price, k = max(affordable)
             self.coin -= price
             self.book[k] += 1
+            self.note("upgrade", f"{k} {self.book[k]}")
 
     def breed(self):
         if self.gene_full() and self.t.gens[self.gen]["next_gene"] >= 0:
@@ -175,15 +191,22 @@ class Player:
             self.level, self.exp, self.gene = 1, 0.0, 0
             if self.t.gens[self.gen].get("mutant_long_leg"):
                 self.legs += 1
-            self.time += BREED_PAUSE
+            self.note("breed", f"generation {self.gen}")
             self.record()
 
-    def turtle(self):
-        if self.time < self.next_turtle or self.time < self.boost_until:
+    def turtle(self, dt):
+        # The count stands still while a boost runs and while the turtle is out.
+        if self.time < self.boost_until or self.time < self.turtle_out_until:
             return
-        self.next_turtle = self.time + SCENE["turtleTimeInterval"] + 20
-        if self.rng.random() > TURTLE_TAP:
+        self.turtle_count += dt
+        if self.turtle_count <= SCENE["turtleTimeInterval"] + 1:
             return
+        self.turtle_count = 0.0
+        if self.rng.random() >= TURTLE_TAP:
+            self.turtle_out_until = self.time + TURTLE_PASS
+            return
+        self.turtle_out_until = self.time + REACT
+        self.note("turtle", "")
         p, m = SCENE["adsCcbGeneProbPerLevel"], SCENE["adsMulti"]
         T = m * p
         U = self.level_row()["level_up_exp"]
@@ -217,6 +240,7 @@ class Player:
             row = next((r for r in self.t.att if r["key"] == f"d{self.day}"), None)
             if not row:
                 continue
+            self.note("gift", f"d{self.day}")
             kind, n = row.get("reward_type"), row.get("count", 0)
             for _ in range(n):
                 if kind == "coin":
@@ -225,23 +249,32 @@ class Player:
                     self.gain_exp(row.get("value", 0))
                 elif kind == "gene":
                     self.gain_gene(row.get("value", 0))
-            if kind == "pet":
-                self.event_pets.add(row.get("reward"))
 
     # --- one fish ----------------------------------------------------------------------
     def step(self):
-        if self.time >= self.boost_ready:
+        if self.boosts and self.time >= self.boost_ready:
             self.boost_until = self.time + SCENE["adsBuffTime"]
             cool = SCENE["adsBuffTime"] + SCENE["adsBuffCoolTime"]
-            self.boost_ready = self.time + cool / BOOST_DILIGENCE
+            self.boost_ready = self.time + cool + REACT
         counts = self.alive()
         pop = sum(counts.values())
         keys = list(counts)
-        k = self.rng.choices(keys, weights=[counts[x] for x in keys])[0]
+        # The squid eats what swims near it: the smallest fish, which every zone keeps, and
+        # the fish of its own level's waters; deeper or shallower fish now and then.
+        level_of = {f["key"]: f.get("level", 1) for f in self.t.fish}
+        def nearness(level):
+            if level <= 1:
+                return 1.0  # every zone has its waters of the smallest fish
+            if level > self.level + 1:
+                return DEEPER
+            return SHALLOWER if level < self.level - 1 else 1.0
+        near = [counts[x] * nearness(level_of[x]) for x in keys]
+        k = self.rng.choices(keys, weights=near)[0]
         f = next(f for f in self.t.fish if f["key"] == k)
         grab = (GRAB_BASE + GRAB_SEARCH / max(pop, 1)) / (2 + self.legs)
         mouth = 0.2 * math.ceil(f.get("hp", 1)) + MOUTH_OVERHEAD
-        self.time += max(grab, mouth)
+        dt = max(grab, mouth) * (LATE_PACE if self.gen > 1 else 1.0)
+        self.time += dt
         self.gain_exp(f.get("exp", 0))
         if not self.gene_full() and f.get("gene_prop", 0) > self.rng.uniform(0, 100):
             self.gain_gene(f.get("loot_gene", 0))
@@ -249,14 +282,16 @@ class Player:
             self.gain_coin(f.get("loot_coin", 0))
         if k == "whale" and self.ending is None:
             self.ending = self.time
-        self.turtle()
+            self.note("ending", f"generation {self.gen}")
+        self.turtle(dt)
         self.calendar()
         self.spend()
         self.breed()
 
 
-def play(tables, seed, hours):
+def play(tables, seed, hours, boosts=True):
     p = Player(tables, random.Random(seed))
+    p.boosts = boosts
     while p.time < hours * 3600 and not (p.gen == tables.last_gen and p.level == tables.last_level
                                          and p.ending is not None):
         p.step()
@@ -300,17 +335,85 @@ def print_report(p, verbose):
           f"generation {p.gen} at level {p.level}")
 
 
+def figures(p):
+    """The pace figures of squid simulate --new-game's figures.csv, by the same names."""
+    def first(kind, detail=None):
+        return next((m for m, k, d in p.events if k == kind and (detail is None or d == detail)),
+                    math.inf)
+    out = {f"minute of level {lv}": first("level_up", f"generation 1 level {lv}")
+           for lv in (2, 3, 5)}
+    out["minute of the first fish unlock"] = first("unlock")
+    out["minute of the first breed"] = first("breed")
+    rewards = sum(1 for m, k, _ in p.events if m <= 30 and k != "ending")
+    out["minutes between rewards in the first 30"] = 30 / rewards if rewards else math.inf
+    out["hours to the ending"] = p.ending / 3600 if p.ending else math.inf
+    return out
+
+
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
+
+
+def model_figures(tables, runs, hours, boosts):
+    per_run = [figures(play(tables, s, hours, boosts)) for s in range(1, runs + 1)]
+    return {name: median([f[name] for f in per_run]) for name in per_run[0]}
+
+
+def compare(tables, folder, runs, hours, boosts):
+    """The model beside a real run's figures.csv (of squid simulate --new-game --runs)."""
+    game = {}
+    with open(Path(folder) / "figures.csv") as f:
+        header = f.readline().strip().split(",")
+        for line in f:
+            cells = dict(zip(header, line.strip().split(",")))
+            value = cells.get("median", cells.get("value"))
+            game[cells["figure"]] = math.inf if value == "never" else float(value)
+    model = model_figures(tables, runs, hours, boosts)
+    print(f"{'figure':<42} {'model':>8} {'game':>8} {'off':>6}")
+    worst = 0.0
+    for name, value in model.items():
+        if name not in game or "between rewards" in name:
+            continue
+        real = game[name]
+        off = abs(value - real) / real if real not in (0, math.inf) and value != math.inf else (
+            0.0 if value == real else math.inf)
+        worst = max(worst, off)
+        print(f"{name:<42} {value:8.3g} {real:8.3g} {off * 100:5.0f}%")
+    print(f"the model and the game agree within {worst * 100:.0f} %"
+          + ("" if worst <= 0.2 else ": RECALIBRATE (more than 20 %)"))
+    return worst <= 0.2
+
+
 def main():
+    global DAY_MINUTES, JSON_DIR
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--runs", type=int, default=0, help="also summarise this many seeds")
-    ap.add_argument("--hours", type=float, default=12.0, help="stop after this much play")
+    ap.add_argument("--hours", type=float, default=24.0, help="stop after this much play")
     ap.add_argument("--log", action="store_true", help="print every level-up and breeding")
+    ap.add_argument("--no-boost", action="store_true", help="the player never boosts")
+    ap.add_argument("--day-minutes", type=float, default=DAY_MINUTES,
+                    help="minutes of play a day, as squid simulate --new-game --day-minutes")
+    ap.add_argument("--data-dir", metavar="DIR", help="the game data (default: data/)")
+    ap.add_argument("--compare", metavar="DIR",
+                    help="compare with the figures.csv of squid simulate --new-game in DIR")
     args = ap.parse_args()
+    DAY_MINUTES = args.day_minutes
+    if args.data_dir:
+        JSON_DIR = Path(args.data_dir) / "Json"
     tables = Tables()
-    print_report(play(tables, args.seed, args.hours), args.log)
+    boosts = not args.no_boost
+    if args.compare:
+        raise SystemExit(0 if compare(tables, args.compare, args.runs or 8, args.hours, boosts)
+                         else 1)
+    print_report(play(tables, args.seed, args.hours, boosts), args.log)
     if args.runs:
-        runs = [play(tables, s, args.hours) for s in range(args.runs)]
+        print()
+        for name, value in model_figures(tables, args.runs, args.hours, boosts).items():
+            print(f"{name:<42} {value:8.3g} (median of {args.runs} seeds)")
+        runs = [play(tables, s, args.hours, boosts) for s in range(args.runs)]
         endings = sorted(r.ending or math.inf for r in runs)
         finals = sorted(r.time for r in runs)
         fmt = lambda s: f"{s / 3600:.2f} h" if s != math.inf else "never"
