@@ -3,8 +3,8 @@
 #   share/squid/data/...                       the content, found from bin/ by a relative path
 #   share/applications/squid.desktop           the menu entry
 #   share/icons/hicolor/scalable/apps/squid.svg the icon (the game's own art)
-if(NOT TARGET squid)
-  return()  # a phone build is a package, not an install
+if(NOT TARGET squid OR EMSCRIPTEN)
+  return()  # a phone's or a browser's build is a package, not an install
 endif()
 install(TARGETS squid RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET squid-save)

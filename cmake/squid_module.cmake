@@ -23,6 +23,15 @@ function(squid_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   # Program entry points (main.cpp, *_main.cpp) are not part of the library.
   list(FILTER sources EXCLUDE REGEX "(/main|_main)\\.cpp$")
+  # A file for the browser only ends in _web.cpp; one the browser cannot have is listed in
+  # SQUID_NOT_IN_BROWSER (relative to src/).
+  if(EMSCRIPTEN)
+    foreach(file ${SQUID_NOT_IN_BROWSER})
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
+  else()
+    list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+  endif()
   if(NOT sources)
     # A subsystem with no code yet still takes part in the dependency chain.
     add_library(squid_${name} INTERFACE)

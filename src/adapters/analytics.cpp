@@ -88,10 +88,10 @@ void Analytics::logEvent(std::string_view name, const EventParams& params) {
 
     if (settings_.url.empty()) return;
     HttpRequest request{settings_.url, std::move(line), "application/json", settings_.timeout};
-    const bool queued = worker_.post([request = std::move(request)](std::stop_token stop) {
-        const HttpResponse response = httpSend(request, stop);
-        if (!response.ok) engine::log().debug("analytics: post failed ({})", response.error);
-    });
+    const bool queued =
+        httpSendLater(worker_, std::move(request), [](const HttpResponse& response) {
+            if (!response.ok) engine::log().debug("analytics: post failed ({})", response.error);
+        });
     if (!queued) engine::log().debug("analytics: too many posts waiting, one dropped");
 }
 

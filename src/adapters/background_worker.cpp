@@ -3,23 +3,32 @@
 #include <exception>
 
 #include "engine/log.hpp"
+#include "engine/threads.hpp"
 
 namespace adapters {
 
 BackgroundWorker::~BackgroundWorker() {
-    if (!thread_.joinable()) return;
-    thread_.request_stop();
-    thread_.join();
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        stop_.request_stop();
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
 }
 
 bool BackgroundWorker::post(Job job) {
+    if (!engine::kThreadsAvailable) {
+        // A page without threads has no work that blocks (its HTTP is the browser's fetch):
+        // what comes is done at once.
+        job(stop_.get_token());
+        return true;
+    }
     {
         const std::lock_guard lock(mutex_);
         if (queue_.size() >= maxQueued_) return false;
         queue_.push_back(std::move(job));
-        if (!thread_.joinable()) {
-            thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
-        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
     return true;
@@ -30,12 +39,14 @@ std::size_t BackgroundWorker::pending() const {
     return queue_.size() + running_;
 }
 
-void BackgroundWorker::run(std::stop_token stop) {
+void BackgroundWorker::run() {
+    const StopToken stop = stop_.get_token();
     for (;;) {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [this] { return !queue_.empty(); })) return;
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
             ++running_;

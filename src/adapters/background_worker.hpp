@@ -5,8 +5,9 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <stop_token>
 #include <thread>
+
+#include "adapters/stop_token.hpp"
 
 namespace adapters {
 
@@ -15,7 +16,7 @@ namespace adapters {
 // job to stop (through its stop token), drops the queued ones and joins.
 class BackgroundWorker {
   public:
-    using Job = std::function<void(std::stop_token)>;
+    using Job = std::function<void(StopToken)>;
 
     explicit BackgroundWorker(std::size_t maxQueued = 64) : maxQueued_(maxQueued) {}
     ~BackgroundWorker();
@@ -26,16 +27,20 @@ class BackgroundWorker {
     bool post(Job job);
     // Jobs queued or running.
     std::size_t pending() const;
+    // Read by work that ends elsewhere (a browser's fetch): asked to stop with the worker.
+    StopToken stopToken() const { return stop_.get_token(); }
 
   private:
-    void run(std::stop_token stop);
+    void run();
 
     const std::size_t maxQueued_;
     mutable std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     std::deque<Job> queue_;
     std::size_t running_ = 0;
-    std::jthread thread_;
+    StopSource stop_;
+    bool stopping_ = false;  // under the mutex, so a sleeping thread cannot miss it
+    std::thread thread_;
 };
 
 }  // namespace adapters

@@ -12,7 +12,7 @@ namespace {
 struct Exchange {
     HttpResponse response;
     std::size_t maxBytes = 0;
-    std::stop_token stop;
+    StopToken stop;
     bool tooLarge = false;
 };
 
@@ -45,7 +45,7 @@ struct HeadersFree {
 
 }  // namespace
 
-HttpResponse httpSend(const HttpRequest& request, std::stop_token stop) {
+HttpResponse httpSend(const HttpRequest& request, StopToken stop) {
     initCurlOnce();
     Exchange exchange{{}, request.maxResponseBytes, std::move(stop)};
     const std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
@@ -82,6 +82,13 @@ HttpResponse httpSend(const HttpRequest& request, std::stop_token stop) {
         response.ok = true;
     }
     return std::move(response);
+}
+
+bool httpSendLater(BackgroundWorker& worker, HttpRequest request, HttpDone done) {
+    return worker.post([request = std::move(request), done = std::move(done)](StopToken stop) {
+        const HttpResponse response = httpSend(request, stop);
+        if (!stop.stop_requested()) done(response);
+    });
 }
 
 }  // namespace adapters

@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstddef>
-#include <stop_token>
+#include <functional>
 #include <string>
+
+#include "adapters/background_worker.hpp"
+#include "adapters/stop_token.hpp"
 
 namespace adapters {
 
@@ -22,7 +25,15 @@ struct HttpResponse {
     std::string error;  // for the log when not ok
 };
 
-// Blocking, for background threads only. A stop request aborts the exchange.
-HttpResponse httpSend(const HttpRequest& request, std::stop_token stop = {});
+// Blocking, for background threads only. A stop request aborts the exchange. (A browser
+// has no blocking exchange: there it answers at once that it cannot.)
+HttpResponse httpSend(const HttpRequest& request, StopToken stop = {});
+
+using HttpDone = std::function<void(const HttpResponse&)>;
+// Starts an exchange and returns at once; `done` gets its response, on the worker's thread
+// (the desktop's blocking exchange as the worker's job), or in a browser from the page's
+// own loop between frames (its fetch). Never once the worker is gone. False, and nothing
+// sent, when too many exchanges are waiting.
+bool httpSendLater(BackgroundWorker& worker, HttpRequest request, HttpDone done);
 
 }  // namespace adapters

@@ -74,12 +74,16 @@ void RemoteConfig::fetch(Listener listener) {
         return;
     }
     lock.unlock();
-    const bool queued = worker_.post([this, listener = std::move(listener)](std::stop_token stop) {
-        RemoteAnswer answer = ask(stop);
-        if (stop.stop_requested()) return;
-        const std::lock_guard arrivedLock(mutex_);
-        arrived_.emplace_back(listener, std::move(answer));
-    });
+    HttpRequest request;
+    request.url = settings_.url;
+    request.timeout = settings_.timeout;
+    const bool queued =
+        httpSendLater(worker_, std::move(request),
+                      [this, listener = std::move(listener)](const HttpResponse& response) {
+                          RemoteAnswer answer = answerFrom(response);
+                          const std::lock_guard arrivedLock(mutex_);
+                          arrived_.emplace_back(listener, std::move(answer));
+                      });
     if (!queued) {
         lock.lock();
         --asked_;
@@ -105,12 +109,9 @@ int RemoteConfig::pending() const {
     return asked_;
 }
 
-// Runs on the worker thread; it touches only the settings and the cache file.
-RemoteAnswer RemoteConfig::ask(std::stop_token stop) const {
-    HttpRequest request;
-    request.url = settings_.url;
-    request.timeout = settings_.timeout;
-    const HttpResponse response = httpSend(request, stop);
+// Runs where the response arrives (the worker's thread); it touches only the settings and
+// the cache file.
+RemoteAnswer RemoteConfig::answerFrom(const HttpResponse& response) const {
     if (response.ok) {
         if (auto values = parseValues(response.body)) {
             // The cache keeps what the service said, in the service's own words.

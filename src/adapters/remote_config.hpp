@@ -6,12 +6,12 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "adapters/background_worker.hpp"
+#include "adapters/http.hpp"
 
 namespace adapters {
 
@@ -64,7 +64,7 @@ class RemoteConfig {
     int pending() const;
 
   private:
-    RemoteAnswer ask(std::stop_token stop) const;
+    RemoteAnswer answerFrom(const HttpResponse& response) const;
 
     const RemoteConfigSettings settings_;
     mutable std::mutex mutex_;

@@ -10,6 +10,7 @@
 #include "adapters/paths.hpp"
 #include "adapters/save_envelope.hpp"
 #include "engine/log.hpp"
+#include "engine/threads.hpp"
 
 namespace adapters {
 
@@ -147,6 +148,9 @@ bool SaveStore::lastWriteFailed() const {
 
 bool SaveStore::saveInBackground() {
     if (!open_ || !writable_) return save();  // refused, and says why
+    // Without threads (a browser page) the write is done at once: the save is small, and
+    // the page's own storage takes it later, off the frame.
+    if (!engine::kThreadsAvailable) return save();
     writer().add({settings_.file, settings_.password, writeEntries(entries_, kSaveFormat)});
     return true;
 }

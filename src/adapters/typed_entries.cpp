@@ -1,6 +1,5 @@
 #include "adapters/typed_entries.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 #include "engine/json_depth.hpp"
 #include "engine/json_numbers.hpp"
 #include "engine/log.hpp"
+#include "engine/number_text.hpp"
 
 namespace adapters {
 
@@ -50,9 +50,10 @@ std::optional<std::int64_t> wholeNumberOf(const json& value, std::int64_t lowest
     if (value.is_number_float()) {
         number = value.get<double>();
     } else if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        const std::optional<double> parsed =
+            engine::parseNumber(value.get_ref<const std::string&>());
+        if (!parsed) return std::nullopt;
+        number = *parsed;
     } else {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_host.hpp"
+#include "app/sdl_input.hpp"
 #include "app/window_memory.hpp"
 #include "engine/log.hpp"
 #include "engine/render/sdl_backend.hpp"
@@ -131,7 +132,6 @@ void DesktopWindow::applyDisplaySettings() {
 }
 
 void DesktopWindow::pollEvents() {
-    engine::Input& in = host_.scene().input();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -147,79 +147,20 @@ void DesktopWindow::pollEvents() {
             case SDL_WINDOWEVENT:
                 onWindowEvent(e.window);
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    in.pointerDown = in.pointerHeld = true;
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    in.pointerHeld = false;
-                    in.pointerUp = true;
-                }
-                break;
-            case SDL_MOUSEWHEEL:
-                in.wheel += static_cast<float>(e.wheel.y);
-                break;
-            case SDL_TEXTINPUT:
-                in.text += e.text.text;
-                break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                // While a text field has the focus, keys type; they do not steer.
-                const bool down = e.type == SDL_KEYDOWN && !in.textInputWanted;
-                if (e.type == SDL_KEYDOWN && in.textInputWanted) {
-                    if (e.key.keysym.sym == SDLK_BACKSPACE) ++in.textBackspaces;
-                    if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                        in.textSubmitted = true;
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat &&
+                    !host_.scene().input().textInputWanted) {
+                    toggleFullscreen();
+                    break;
                 }
-                switch (e.key.keysym.sym) {
-                    case SDLK_LEFT:
-                    case SDLK_a:
-                        host_.holdKey("left", down);
-                        break;
-                    case SDLK_RIGHT:
-                    case SDLK_d:
-                        host_.holdKey("right", down);
-                        break;
-                    case SDLK_DOWN:
-                    case SDLK_s:
-                        host_.holdKey("down", down);
-                        break;
-                    case SDLK_UP:
-                    case SDLK_w:
-                        host_.holdKey("up", down);
-                        break;
-                    case SDLK_ESCAPE:
-                    case SDLK_AC_BACK:
-                        if (down && !e.key.repeat) in.backPressed = true;
-                        break;
-                    case SDLK_F11:
-                        if (down && !e.key.repeat) toggleFullscreen();
-                        break;
-                    default:
-                        break;
-                }
+                readSdlInput(host_, e);
                 break;
-            }
             default:
+                readSdlInput(host_, e);
                 break;
         }
     }
-    // The device's text input (a phone's keyboard) is open only while a field wants it.
-    if (in.textInputWanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
-        if (in.textInputWanted)
-            SDL_StartTextInput();
-        else
-            SDL_StopTextInput();
-    }
-    // Pointer position in output pixels (HiDPI windows have more pixels than points).
-    int mx = 0, my = 0, ww = 1, wh = 1;
-    SDL_GetMouseState(&mx, &my);
-    SDL_GetWindowSize(window_, &ww, &wh);
-    const Vec2 out = backend_->outputSize();
-    in.pointerPosition = {mx * out.x / static_cast<float>(std::max(ww, 1)),
-                          my * out.y / static_cast<float>(std::max(wh, 1))};
+    finishSdlInput(host_, window_);
 }
 
 void DesktopWindow::onWindowEvent(const SDL_WindowEvent& event) {

@@ -81,10 +81,8 @@ struct GameHost::SceneStart {
     std::shared_ptr<engine::Resources> resources;
 };
 
-GameHost::GameHost(HostOptions options, std::unique_ptr<HostPlatform> platform)
-    : options_(std::move(options)), platform_(std::move(platform)) {
-    if (!platform_) platform_ = makePlatform(*this);
-}
+GameHost::GameHost(HostOptions options)
+    : options_(std::move(options)), platform_(makePlatform(*this)) {}
 
 GameHost::~GameHost() {
     // The scene's objects go before the screen they were drawn on.

@@ -56,8 +56,8 @@ struct HostOptions {
 // source and runs frames as fast as asked. Tests drive the real game through it.
 class GameHost {
   public:
-    // The platform comes from the options (`makePlatform`) unless one is given.
-    explicit GameHost(HostOptions options, std::unique_ptr<HostPlatform> platform = nullptr);
+    // The platform comes from the options (`makePlatform`).
+    explicit GameHost(HostOptions options);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;

@@ -34,7 +34,8 @@ class HostPlatform {
     virtual int run() = 0;
 };
 
-// The platform for the host's options: headless, or the desktop window.
+// The platform for the host's options: headless, or the desktop window (in a browser, the
+// page).
 std::unique_ptr<HostPlatform> makePlatform(GameHost& host);
 
 }  // namespace app

@@ -1,12 +1,12 @@
 #include "app/input_script.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "app/debug_actions.hpp"
+#include "engine/number_text.hpp"
 #include "engine/scene.hpp"
 
 namespace app {
@@ -40,12 +40,10 @@ constexpr ActionForm kForms[] = {
 constexpr std::string_view kKeys[] = {"left", "right", "up", "down",   "w",
                                       "a",    "s",     "d",  "escape", "back"};
 
-// A finite number and nothing else; from_chars never reads locale-dependent forms.
+// A finite number and nothing else, never in a locale-dependent form.
 std::optional<double> number(std::string_view word) {
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-        return std::nullopt;
+    const std::optional<double> value = engine::parseNumber(word);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

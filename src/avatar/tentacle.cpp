@@ -24,8 +24,8 @@ namespace avatar {
 namespace {
 
 bool isTargetTag(const engine::GameObject& obj) {
-    return std::ranges::any_of(Tentacle::kTargetTags,
-                               [&obj](std::string_view tag) { return obj.compareTag(tag); });
+    return std::any_of(std::begin(Tentacle::kTargetTags), std::end(Tentacle::kTargetTags),
+                       [&obj](std::string_view tag) { return obj.compareTag(tag); });
 }
 
 std::vector<engine::Color> colorsField(const nlohmann::json& fields, const char* key) {

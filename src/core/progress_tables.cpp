@@ -1,6 +1,5 @@
 #include "core/progress_tables.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +9,7 @@
 #include "engine/json_depth.hpp"
 #include "engine/json_numbers.hpp"
 #include "engine/log.hpp"
+#include "engine/number_text.hpp"
 #include "engine/rounding.hpp"
 
 namespace core {
@@ -208,10 +208,8 @@ std::optional<double> numberIn(const nlohmann::json& value) {
     if (value.is_number()) return value.get<double>();
     if (!value.is_string()) return std::nullopt;
     const std::string& text = value.get_ref<const std::string&>();
-    double number = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
-        return std::nullopt;
+    const std::optional<double> number = engine::parseNumber(text);
+    if (!number || !std::isfinite(*number)) return std::nullopt;
     return number;
 }
 

@@ -143,7 +143,7 @@ void Component::resume(Entry& entry) {
     const RoutineId id = entry.id;
     const RoutineId outer = running_;
     running_ = id;
-    const Routine::Handle h = entry.routine.handle();
+    Routine::Handle h = entry.routine.handle();
     h.promise().wokeFrom = std::exchange(h.promise().wait, {});
     h.resume();
     running_ = outer;

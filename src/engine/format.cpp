@@ -11,6 +11,8 @@
 #include <optional>
 #include <unordered_set>
 
+#include <fmt/format.h>
+
 #include "engine/log.hpp"
 
 namespace engine {
@@ -81,10 +83,11 @@ Decimal fromFloating(double v, int precision) {
     Decimal d;
     if (v == 0.0) return d;  // -0 too
     d.negative = v < 0;
+    // fmt rounds exactly, as to_chars does, and needs no floating-point to_chars (which the
+    // browser build's standard library lacks); it never uses the locale's decimal point.
     std::array<char, 64> buffer{};
-    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(v),
-                                    std::chars_format::scientific, precision - 1)
-                          .ptr;
+    const char* end =
+        fmt::format_to_n(buffer.data(), buffer.size(), "{:.{}e}", std::fabs(v), precision - 1).out;
     const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     const std::size_t e = text.find('e');  // d.ddde+XX
     for (const char ch : text.substr(0, e)) {

@@ -1,11 +1,9 @@
 #include "engine/json_numbers.hpp"
 
-#include <charconv>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/json_scan.hpp"
+#include "engine/number_text.hpp"
 
 namespace engine {
 
@@ -22,9 +20,7 @@ bool inNumber(char c) {
 // Beyond a double in magnitude, by the parser's own reading: from_chars only says "out of
 // range", which a number too close to zero is too, and the parser takes that one as 0.
 bool overflows(std::string_view token) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (error != std::errc::result_out_of_range) return false;
+    if (!numberOutOfRange(token)) return false;
     return nlohmann::json::parse(token, nullptr, false).is_discarded();
 }
 

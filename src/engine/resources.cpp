@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "engine/content_json.hpp"
 #include "engine/log.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/threads.hpp"
 
 namespace engine {
 
@@ -32,6 +34,7 @@ std::optional<std::string> readTextFile(const fs::path& file) {
 struct Resources::Preloader {
     // One core stays with the main thread, which reads what it needs before its turn itself.
     static int threadCount() {
+        if (!kThreadsAvailable) return 0;  // slices of the frame do it instead
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         return std::clamp(cores - 1, 2, 7);
     }
@@ -89,7 +92,7 @@ void Resources::setPreloadThreads(int count) {
     if (!preloader_) preloader_ = std::make_unique<Preloader>();
     // Threads only join; one at work is never stopped.
     const std::lock_guard lock(preloader_->mutex);
-    while (static_cast<int>(preloader_->threads.size()) < count)
+    while (kThreadsAvailable && static_cast<int>(preloader_->threads.size()) < count)
         preloader_->threads.emplace_back([this] { preloader_->run(*this); });
 }
 
@@ -116,6 +119,25 @@ void Resources::preload(const std::vector<std::string>& spritePaths, PreloadOrde
         p.queue.insert(p.queue.begin(), next.begin(), next.end());
     }
     p.changed.notify_all();
+}
+
+std::size_t Resources::preloadSlice(double seconds) {
+    if (!preloader_) return 0;
+    Preloader& p = *preloader_;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::unique_lock lock(p.mutex);
+    // At least one sprite a slice, so that slices always make headway.
+    do {
+        if (p.queue.empty()) break;
+        std::string path = std::move(p.queue.front());
+        p.queue.pop_front();
+        lock.unlock();
+        std::shared_ptr<const Sprite> sprite = readSprite(path);
+        lock.lock();
+        p.ready.emplace(std::move(path), std::move(sprite));
+        p.loads.fetch_add(1, std::memory_order_relaxed);
+    } while (std::chrono::steady_clock::now() < until);
+    return p.queue.size();
 }
 
 std::vector<std::string> Resources::spritePathsUnder(std::string_view folder) const {

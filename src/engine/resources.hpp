@@ -58,8 +58,13 @@ class Resources {
     // The background threads start with the first preload, as many as spareThreads(),
     // unless set before; a later, larger count adds threads, a smaller one stops none.
     void setPreloadThreads(int count);
-    // The cores the machine has besides the main thread's (at least 2, at most 7).
+    // The cores the machine has besides the main thread's (at least 2, at most 7; none
+    // where no thread can start).
     static int spareThreads();
+    // Rasterises queued sprites on the calling thread for about `seconds` (at least one),
+    // where no thread does it: a browser page's frames while its loading screen shows.
+    // Returns how many are still queued.
+    std::size_t preloadSlice(double seconds);
     // Every sprite image below a folder of the data folder, e.g. "Img".
     std::vector<std::string> spritePathsUnder(std::string_view folder) const;
 
