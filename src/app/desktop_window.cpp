@@ -184,19 +184,32 @@ void DesktopWindow::onWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+// Fullscreen is a borderless window over the whole display, set by hand rather than
+// asked of the window manager: a desktop without one (a kiosk, a bare X server) ignores
+// that request while SDL takes the screen's size as granted, so the game drew a
+// screen-sized frame into the old window and showed only its corner.
 void DesktopWindow::toggleFullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (!fullscreen) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        windowedSize_ = Vec2{static_cast<float>(w), static_cast<float>(h)};
-    }
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        engine::log().warn("cannot switch fullscreen {}: {}", fullscreen ? "off" : "on",
-                           SDL_GetError());
+    if (windowed_) {
+        const SDL_Rect r = *windowed_;
+        windowed_.reset();
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, r.w, r.h);
+        SDL_SetWindowPosition(window_, r.x, r.y);
         return;
     }
-    if (fullscreen) windowedSize_.reset();
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) {
+        engine::log().warn("cannot switch fullscreen on: {}", SDL_GetError());
+        return;
+    }
+    SDL_Rect r{};
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.w, &r.h);
+    windowed_ = r;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
 }
 
 void DesktopWindow::setWindowIcon() {
@@ -219,8 +232,8 @@ void DesktopWindow::keepForNextRun() {
     SDL_GetWindowSize(window_, &w, &h);
     WindowSize size{w, h};
     // Fullscreen is the screen's size; the next run opens at the window's own.
-    if (windowedSize_)
-        size = {static_cast<int>(windowedSize_->x), static_cast<int>(windowedSize_->y)};
+    if (windowed_)
+        size = {windowed_->w, windowed_->h};
     else if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED))
         return;
     writeWindowSize(host_.saveDir() / kWindowFileName, size);

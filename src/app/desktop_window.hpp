@@ -5,7 +5,8 @@
 #include <optional>
 
 #include "app/host_platform.hpp"
-#include "engine/math.hpp"
+
+#include <SDL_rect.h>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -41,6 +42,7 @@ class DesktopWindow final : public HostPlatform {
     // background). False once the run is over.
     bool frame();
     SDL_Window* window() const { return window_; }
+    bool fullscreen() const { return windowed_.has_value(); }
 
   private:
     void pollEvents();
@@ -55,8 +57,9 @@ class DesktopWindow final : public HostPlatform {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::RenderBackend> backend_;
     bool vsyncApplied_ = true;
-    // The window's size before it went fullscreen, which is what the next run opens at.
-    std::optional<engine::Vec2> windowedSize_;
+    // Where the window was before it went fullscreen (and so whether it is): the next run
+    // opens at that size.
+    std::optional<SDL_Rect> windowed_;
     std::uint64_t lastFrameCounter_ = 0;
     bool exposed_ = false;  // the window must be drawn again (while no frame runs)
 };

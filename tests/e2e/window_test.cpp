@@ -64,7 +64,7 @@ app::WindowSize sizeOf(app::GameHost& host) {
 }
 
 bool fullscreen(app::GameHost& host) {
-    return (SDL_GetWindowFlags(window(host).window()) & SDL_WINDOW_FULLSCREEN) != 0;
+    return window(host).fullscreen();
 }
 
 }  // namespace
@@ -107,14 +107,25 @@ TEST(Window, GoingToTheBackgroundSavesAndStopsTheGameUntilItComesBack) {
     }
 }
 
+// Fullscreen covers the display with the window itself, so it holds without a window
+// manager to grant it, and F11 again gives back the window as it was.
 TEST(Window, F11TogglesFullscreen) {
     test_support::ScopedTempDir saves("squid-e2e-window");
     auto host = openWindow(saves.path());
+    SDL_SetWindowSize(window(*host).window(), 500, 700);
+    ASSERT_TRUE(window(*host).frame());
     ASSERT_FALSE(fullscreen(*host));
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
     for (const bool expected : {true, false, true}) {
         pressKey(SDLK_F11);
         ASSERT_TRUE(window(*host).frame());
         EXPECT_EQ(fullscreen(*host), expected);
+        const app::WindowSize size = sizeOf(*host);
+        const app::WindowSize wanted =
+            expected ? app::WindowSize{display.w, display.h} : app::WindowSize{500, 700};
+        EXPECT_EQ(size.width, wanted.width);
+        EXPECT_EQ(size.height, wanted.height);
     }
 }
 
