@@ -9,7 +9,7 @@ namespace bench {
 namespace {
 
 struct Row {
-    std::string figure, goal;
+    std::string figure, goal, before;
     bool met = false;
 };
 
@@ -19,11 +19,11 @@ struct GoalTable {
     std::map<std::string, Row> rows;
     ~GoalTable() {
         if (rows.empty()) return;
-        std::printf("\n%-62s %-24s %-22s %s\n", "measure", "figure", "goal", "");
+        std::printf("\n%-56s %-28s %-12s %-7s %s\n", "measure", "figure", "goal", "", "before");
         for (const auto& [index, measure] : order) {
             const Row& r = rows.at(measure);
-            std::printf("%-62s %-24s %-22s %s\n", measure.c_str(), r.figure.c_str(), r.goal.c_str(),
-                        r.met ? "met" : "MISSED");
+            std::printf("%-56s %-28s %-12s %-7s %s\n", measure.c_str(), r.figure.c_str(),
+                        r.goal.c_str(), r.met ? "met" : "MISSED", r.before.c_str());
         }
         std::fflush(stdout);
     }
@@ -37,10 +37,10 @@ GoalTable& table() {
 }  // namespace
 
 void recordGoal(const std::string& measure, const std::string& figure, const std::string& goal,
-                bool met) {
+                bool met, const std::string& before) {
     GoalTable& t = table();
     if (!t.rows.count(measure)) t.order.emplace(static_cast<int>(t.order.size()), measure);
-    t.rows[measure] = {figure, goal, met};
+    t.rows[measure] = {figure, goal, before, met};
 }
 
 }  // namespace bench

@@ -8,8 +8,9 @@
 
 namespace bench {
 
-// `figure` and `goal` are as shown; `met` decides the verdict.
+// `figure` and `goal` are as shown; `met` decides the verdict. `before` is the figure this
+// measure had before the last round of work on it, shown beside today's.
 void recordGoal(const std::string& measure, const std::string& figure, const std::string& goal,
-                bool met);
+                bool met, const std::string& before = "");
 
 }  // namespace bench

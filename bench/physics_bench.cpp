@@ -362,7 +362,8 @@ void BM_PhysicsStep_Ratio(benchmark::State& state) {
     char figure[64];
     std::snprintf(figure, sizeof figure, "%.2f (%.0f / %.0f us)", ratio, stepTimes.engine,
                   stepTimes.box2d);
-    bench::recordGoal("engine / raw Box2D step, fish as triggers", figure, "<= 1.1", ratio <= 1.1);
+    bench::recordGoal("engine / raw Box2D step, fish as triggers", figure, "<= 1.1", ratio <= 1.1,
+                      "1.16");
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 // own step (PhysicsWorld's timer), where the rest went (by the scene's frame phases), and
 // the heap allocations made through operator new (counted only while measuring).
 //
-// Goals: the 99th percentile of a frame under 2 ms; the game's own work (everything but
-// the Box2D step) no more than the Box2D step; no heap allocation in a warm frame.
+// Goals: the whole physics step within a tenth over Box2D's own step, in every sea; no heap
+// allocation in a warm frame; the busiest frame at most three times the median; in the sea
+// of a thousand fish, a frame's 99th percentile within half a millisecond.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <execinfo.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -198,7 +198,6 @@ float measuredSeconds() {
     const float seconds = text ? std::strtof(text, nullptr) : 0.0f;
     return seconds > 0.0f ? seconds : 120.0f;
 }
-constexpr double kFrameGoalSeconds = 0.002;
 
 // ---- Where a frame's time goes -------------------------------------------------------------
 
@@ -260,6 +259,7 @@ using bench::fishEaten;
 using bench::liveFishCount;
 using bench::SquidSetup;
 using bench::startSea;
+using bench::threadSeconds;
 using bench::uniqueTempDir;
 
 constexpr SquidSetup kFirstSquid{"first squid", 1, 1, 1, 0};
@@ -271,21 +271,15 @@ constexpr SquidSetup kTopSquid{"top squid", 10, 10, 5, 4};
     host.frames(1);
 }
 
-// This thread's processor time: a frame far longer in wall time than in it was preempted.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 double microseconds(double seconds) {
     return seconds * 1e6;
 }
 
 struct FrameRecord {
-    double wall = 0;   // GameHost::frames(1)
-    double cpu = 0;    // this thread's processor time in it
-    double box2d = 0;  // inside b2World::Step
+    double wall = 0;     // GameHost::frames(1)
+    double cpu = 0;      // this thread's processor time in it
+    double box2d = 0;    // inside b2World::Step
+    double physics = 0;  // the whole PhysicsWorld::step, Box2D in it
     std::uint64_t allocations = 0;
     int fileLoads = 0;  // sprites, templates and texts read for the first time
 };
@@ -336,7 +330,32 @@ struct Run {
     double fishSum = 0;
     long long eaten = 0;
     std::uint64_t bytes = 0;
+    engine::PhysicsWorld::StepTimes physics;  // summed over the measured frames
 };
+
+engine::PhysicsWorld::StepTimes difference(const engine::PhysicsWorld::StepTimes& a,
+                                           const engine::PhysicsWorld::StepTimes& b) {
+    return {a.whole - b.whole, a.prepare - b.prepare, a.box2d - b.box2d, a.writeBack - b.writeBack,
+            a.triggers - b.triggers};
+}
+
+// The whole physics step against Box2D's own step in it, printed with the layer's parts a
+// frame, and kept as a goal: the layer costs at most a tenth of Box2D.
+void reportPhysicsLayer(const Run& run, const std::string& name, const std::string& before) {
+    const engine::PhysicsWorld::StepTimes& t = run.physics;
+    const double n = static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
+    const double ratio = t.box2d > 0 ? t.whole / t.box2d : 0.0;
+    std::printf(
+        "  physics step       %.1f us a frame, %.3f x Box2D's %.1f us: joints and poses in "
+        "%.1f, write-back %.1f, triggers %.1f\n",
+        microseconds(t.whole / n), ratio, microseconds(t.box2d / n), microseconds(t.prepare / n),
+        microseconds(t.writeBack / n), microseconds(t.triggers / n));
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%.3f (%.1f / %.1f us)", ratio, microseconds(t.whole / n),
+                  microseconds(t.box2d / n));
+    bench::recordGoal("whole physics step / Box2D step, " + name, figure, "<= 1.10", ratio <= 1.10,
+                      before);
+}
 
 void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
             const core::GameManager& gm, engine::PhysicsWorld& physics, float measured) {
@@ -427,8 +446,8 @@ void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
     std::printf("  pools at the end  ");
     for (world::Pool* pool :
          const_cast<core::GameManager&>(gm).scene().activeComponents<world::Pool>())
-        std::printf(" %s %d (%zu out);", pool->gameObject().name().c_str(), pool->totalCount(),
-                    pool->active.size());
+        std::printf(" %s %d (%d out);", pool->gameObject().name().c_str(), pool->totalCount(),
+                    pool->handedOutCount());
     std::printf("\n");
     std::printf("  Box2D step         %6.1f us a frame, %4.1f %% of the frame\n",
                 microseconds(box2d / n), 100.0 * box2d / total);
@@ -463,19 +482,16 @@ void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
         std::snprintf(figure, sizeof figure, "%.3f (%llu in %.0f)",
                       static_cast<double>(lateAllocations) / lateFrames,
                       static_cast<unsigned long long>(lateAllocations), lateFrames);
+        const bool top = setup.level == kTopSquid.level;
         bench::recordGoal(std::string("heap allocations a warm frame, ") + setup.name, figure, "0",
-                          lateAllocations == 0);
+                          lateAllocations == 0, top ? "0.007-0.019" : "0.015");
         // On the processor: a frame that waited for the machine is not slow itself.
         std::snprintf(figure, sizeof figure, "%.1f x (%.0f / %.0f us)", cpu.max / cpu.p50,
                       microseconds(cpu.max), microseconds(cpu.p50));
         bench::recordGoal(std::string("slowest frame after warm-up / p50, ") + setup.name, figure,
-                          "<= 3", cpu.max <= 3.0 * cpu.p50);
+                          "<= 3", cpu.max <= 3.0 * cpu.p50, top ? "3.0-3.3 x" : "4.1-5.3 x");
     }
-    std::printf(
-        "  goals              p99 < 2 ms: %s; own work <= Box2D: %s; no allocation when "
-        "warm: %s\n",
-        frame.p99 < kFrameGoalSeconds ? "met" : "MISSED", own <= box2d ? "met" : "MISSED",
-        lateAllocations == 0 ? "met" : "MISSED");
+    reportPhysicsLayer(run, setup.name, setup.level == kTopSquid.level ? "1.14" : "1.20");
     std::fflush(stdout);
 }
 
@@ -542,8 +558,9 @@ double fishMean(const Run& run) {
     return run.fishSamples > 0 ? run.fishSum / run.fishSamples : 0.0;
 }
 
-// One line a fish count; after the largest, the cost of a fish against that at 100, each
-// as the slope of frame cost over live fish from the smallest sea.
+// One line a fish count: the frame's processor time (mean, p50, p99), Box2D's part, the
+// physics layer against Box2D, and the cost a fish from the next smaller sea. Goals: p99 at
+// the largest sea, and the layer within a tenth of Box2D at every size.
 void reportScaling(benchmark::State& state, const Run& run) {
     const auto cpu = [](const FrameRecord& r) { return r.cpu; };
     const Distribution d = distribution(column(run.frames, 0, cpu));
@@ -551,36 +568,30 @@ void reportScaling(benchmark::State& state, const Run& run) {
     state.counters["fish"] = fish;
     state.counters["cpu_mean_us"] = microseconds(d.mean);
     state.counters["cpu_p50_us"] = microseconds(d.p50);
+    state.counters["cpu_p99_us"] = microseconds(d.p99);
     auto& points = fishScaling();
+    const double perFish = points.empty() ? 0.0
+                                          : (d.mean - points.back().second) /
+                                                std::max(1.0, fish - points.back().first);
     points.emplace_back(fish, d.mean);
-    const double perFishAll = points.size() > 1 ? (d.mean - points.front().second) /
-                                                      std::max(1.0, fish - points.front().first)
-                                                : 0.0;
     double box2d = 0;
     for (const FrameRecord& r : run.frames) box2d += r.box2d;
     box2d /= static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
     std::printf(
-        "  %6.0f live fish: frame %6.1f us mean, %6.1f us p50 (processor), %6.1f us in Box2D; "
-        "%.3f us a fish\n",
-        fish, microseconds(d.mean), microseconds(d.p50), microseconds(box2d),
-        microseconds(perFishAll));
-    if (static_cast<int>(state.range(0)) < kMostFish || points.size() < 3) return;
-    const auto slopeTo = [&points](double wanted) {
-        // The run nearest the wanted count.
-        std::size_t best = 1;
-        for (std::size_t i = 1; i < points.size(); ++i)
-            if (std::fabs(points[i].first - wanted) < std::fabs(points[best].first - wanted))
-                best = i;
-        return (points[best].second - points.front().second) /
-               std::max(1.0, points[best].first - points.front().first);
-    };
-    const double at100 = slopeTo(100), at1000 = slopeTo(kMostFish);
-    const double ratio = at100 > 0 ? at1000 / at100 : 0.0;
+        "  %6.0f live fish: frame %6.1f us mean, %6.1f us p50, %6.1f us p99 (processor), "
+        "%6.1f us in Box2D; %.3f us a fish from the sea before\n",
+        fish, microseconds(d.mean), microseconds(d.p50), microseconds(d.p99), microseconds(box2d),
+        microseconds(perFish));
+    char name[32];
+    std::snprintf(name, sizeof name, "%.0f fish", fish);
+    // Before: a thousand fish as first measured by wall time, 500 by instruction counts.
+    const int count = static_cast<int>(state.range(0));
+    reportPhysicsLayer(run, name, count == kMostFish ? "1.28" : (count == 500 ? "1.26" : ""));
+    if (count < kMostFish) return;
     char figure[64];
-    std::snprintf(figure, sizeof figure, "%.2f (%.2f / %.2f us)", ratio, microseconds(at1000),
-                  microseconds(at100));
-    bench::recordGoal("busy sea cost a fish at 1000 / at 100 live fish", figure, "<= 1.3",
-                      ratio <= 1.3);
+    std::snprintf(figure, sizeof figure, "%.0f us", microseconds(d.p99));
+    bench::recordGoal("frame p99 (processor) at 1000 fish", figure, "<= 500 us", d.p99 <= 0.0005,
+                      "860-990 us");
 }
 
 // What saveData costs the main thread in the busy sea: the snapshot of the records, with
@@ -663,6 +674,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     run.ui = {};
     const long long eatenBefore = fishEaten(*gm);
     allocatedBytes.store(0);
+    const engine::PhysicsWorld::StepTimes physicsBefore = physics.stepTimes();
     for (auto _ : state) {
         countingAllocations.store(true);
         for (std::size_t i = 0; i < frameCount; ++i) {
@@ -672,6 +684,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
             FrameRecord record;
             const std::uint64_t allocationsBefore = allocationCount.load(std::memory_order_relaxed);
             const double box2dBefore = physics.totalStepSeconds();
+            const double wholeBefore = physics.stepTimes().whole;
             const int loadsBefore = scene.resources().foregroundLoads();
             spans.start();
             const double cpuBegin = threadSeconds();
@@ -684,6 +697,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
             spans.mark(kEndOfFrame);
             record.wall = std::chrono::duration<double>(end - begin).count();
             record.box2d = physics.totalStepSeconds() - box2dBefore;
+            record.physics = physics.stepTimes().whole - wholeBefore;
             record.allocations =
                 allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
             record.fileLoads = scene.resources().foregroundLoads() - loadsBefore;
@@ -700,6 +714,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
         countingAllocations.store(false);
     }
     if (traceWanted()) printTraces();
+    run.physics = difference(physics.stepTimes(), physicsBefore);
     run.eaten = fishEaten(*gm) - eatenBefore;
     if (gm->isPaused()) {
         // A paused sea costs nothing: its figures would say nothing about play.

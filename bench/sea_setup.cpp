@@ -1,6 +1,7 @@
 #include "sea_setup.hpp"
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <fstream>
@@ -133,6 +134,12 @@ std::unique_ptr<app::GameHost> startSea(const SquidSetup& setup, const fs::path&
     host->setWallClock(now);
     host->frames(1);
     return host;
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 }  // namespace bench

@@ -41,6 +41,9 @@ std::unique_ptr<app::GameHost> startSea(const SquidSetup& setup,
                                         engine::WallClock::TimePoint now, std::string& error);
 
 int liveFishCount(engine::Scene& scene);
+// This thread's processor time in seconds: a frame far longer in wall time than in it was
+// preempted.
+double threadSeconds();
 long long fishEaten(const core::GameManager& gm);
 
 }  // namespace bench

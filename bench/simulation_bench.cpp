@@ -4,8 +4,8 @@
 // at once, each in a process of its own, the way `squid simulate --runs` spreads its seeds
 // over the cores.
 //
-// Goal: at least 1000 game seconds per wall second in one process, and close to linear in
-// the cores with several runs.
+// Goals: at least 1000 game seconds per wall second in one process, and several runs at
+// once at least 85 % as fast each as one alone.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -17,8 +17,15 @@
 #include <vector>
 
 #include "app/simulation_run.hpp"
+#include "goals.hpp"
 
 namespace {
+
+// Game seconds a wall second of one run alone, for the runs together to be held against.
+double& oneRunSpeed() {
+    static double speed = 0.0;
+    return speed;
+}
 
 constexpr double kMinutes = 3.0;
 
@@ -47,6 +54,7 @@ void BM_SimulationOneProcess(benchmark::State& state) {
     }
     state.counters["game_s_per_wall_s"] = wall > 0.0 ? game / wall : 0.0;
     state.counters["goal"] = 1000.0;
+    oneRunSpeed() = wall > 0.0 ? game / wall : 0.0;
 }
 BENCHMARK(BM_SimulationOneProcess)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -80,8 +88,17 @@ void BM_SimulationParallelRuns(benchmark::State& state) {
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         game += kMinutes * 60.0 * runs;
     }
-    state.counters["game_s_per_wall_s"] = wall > 0.0 ? game / wall : 0.0;
+    const double speed = wall > 0.0 ? game / wall : 0.0;
+    state.counters["game_s_per_wall_s"] = speed;
     state.counters["runs"] = runs;
+    if (oneRunSpeed() <= 0.0) return;
+    const double share = speed / (runs * oneRunSpeed());
+    char measure[64], figure[64];
+    std::snprintf(measure, sizeof measure, "%d simulation runs at once / %d x one alone", runs,
+                  runs);
+    std::snprintf(figure, sizeof figure, "%.0f %% (%.0f / %d x %.0f game s a s)", 100.0 * share,
+                  speed, runs, oneRunSpeed());
+    bench::recordGoal(measure, figure, ">= 85 %", share >= 0.85, "66-79 % (15 runs)");
 }
 BENCHMARK(BM_SimulationParallelRuns)
     ->Arg(2)

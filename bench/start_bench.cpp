@@ -74,7 +74,7 @@ void BM_Start(benchmark::State& state, bool headless) {
     std::snprintf(figure, sizeof figure, "%.1f ms median", median);
     std::snprintf(target, sizeof target, "<= %.0f ms", goal);
     bench::recordGoal(headless ? "headless start to first frame" : "window start to first present",
-                      figure, target, median <= goal);
+                      figure, target, median <= goal, headless ? "" : "133 ms");
 }
 
 }  // namespace

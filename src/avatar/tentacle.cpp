@@ -62,6 +62,7 @@ void Tentacle::onEnable() {
 void Tentacle::init(int injectedIndex, bool injectedIsDefault) {
     gm = core::GameManager::getGm();
     if (!gm) return;
+    searchHits_.reserve(kSearchCapacity);  // searched every half second: never grown in play
     squidGeneration = &gm->getSquidGen();
     clr = gameObject().get<CurvedLineRenderer>();
     squidInGame = gameObject().getInParent<SquidInGame>();

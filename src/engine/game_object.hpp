@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +53,12 @@ class GameObject : public Tracked {
     void setParent(GameObject* parent, bool worldPositionStays = true);
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
+    // Room for `count` children (with those that come and go, as a pool's instances do),
+    // kept in doublings so that a growing holder does not grow it one by one.
+    void reserveChildren(std::size_t count) {
+        if (children_.capacity() < count)
+            children_.reserve(std::max(count, 2 * children_.capacity()));
+    }
     GameObject* child(std::size_t index) const;
     int siblingIndex() const;
     void setSiblingIndex(int index);
@@ -143,6 +151,7 @@ class GameObject : public Tracked {
 
   private:
     friend class Scene;
+    friend class TweenManager;
     void markPoseChanged();
     void refreshHierarchyActive();
     void propagateActive(bool wasActive);
@@ -169,6 +178,10 @@ class GameObject : public Tracked {
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The first and last of the tweens bound to this object, linked by its scene's tween
+    // manager so that killing them never walks the others.
+    std::uint32_t firstTween_ = UINT32_MAX;
+    std::uint32_t lastTween_ = UINT32_MAX;
 };
 
 }  // namespace engine

@@ -22,12 +22,6 @@ bool goingAway(const engine::GameObject& obj) {
     return false;
 }
 
-void eraseInstance(Pool::Instances& list, const engine::GameObject& obj) {
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [&obj](const auto& ref) { return ref.get() == &obj; });
-    if (it != list.end()) list.erase(it);
-}
-
 }  // namespace
 
 Pool::~Pool() {
@@ -56,32 +50,47 @@ void Pool::makeAhead(int count) {
 
 void Pool::update() {
     if (madeAhead_ <= 0 || !templ) return;
-    dropDestroyed();
-    if (totalCount() >= madeAhead_) {
+    if (instances_ >= madeAhead_) {
         madeAhead_ = 0;
         return;
     }
-    engine::GameObject* obj = scene().instantiate(*templ, {0.0f, 0.0f}, 0.0f, &gameObject());
+    engine::GameObject* obj = makeInstance({0.0f, 0.0f}, 0.0f, &gameObject());
     if (!obj) {
         madeAhead_ = 0;  // a malformed template is reported by the scene, once
         return;
     }
-    Rename(*obj);
     obj->setActive(false);
     keepWaiting(*obj);
 }
 
-void Pool::keepWaiting(engine::GameObject& obj) {
-    inactive.emplace_back(&obj);
-    leases_[&obj].instance = &obj;  // an ended lease, taken up at the first spawn
+engine::GameObject* Pool::makeInstance(engine::Vec2 pos, float rot, engine::GameObject* parent) {
+    // Instances destroyed elsewhere are looked for once the pool has made as many again as
+    // it held at the last look: seldom enough to cost a constant a spawn.
+    if (instances_ >= 2 * sweptAt_ + 16) sweep();
+    engine::GameObject* obj = scene().instantiate(*templ, pos, rot, parent);
+    if (!obj) return nullptr;
+    Rename(*obj);
+    ++made_;
+    ++instances_;
+    Lease& lease = leases_[obj];  // also takes over the entry of one destroyed at this address
+    lease = Lease{obj, 0, 0};
     keepRoom();
+    return obj;
+}
+
+void Pool::keepWaiting(engine::GameObject& obj) {
+    if (inactive_.size() == inactive_.capacity()) closeWaitingGaps();
+    inactive_.emplace_back(&obj);
 }
 
 void Pool::keepRoom() {
-    const auto made = static_cast<std::size_t>(totalCount());
+    const auto room = static_cast<std::size_t>(2 * instances_);
     // Doubling, so a pool preloaded with many instances does not grow them one by one.
-    for (Instances* list : {&active, &inactive})
-        if (list->capacity() < made) list->reserve(std::max(made, 2 * list->capacity()));
+    for (Instances* list : {&active_, &inactive_})
+        if (list->capacity() < room) list->reserve(std::max(room, 2 * list->capacity()));
+    // Instances come back under the pool's object: its list of children has room for all.
+    gameObject().reserveChildren(static_cast<std::size_t>(instances_));
+    const auto made = static_cast<std::size_t>(instances_);
     if (leases_.bucket_count() * leases_.max_load_factor() < static_cast<float>(made))
         leases_.reserve(std::max(made, 2 * leases_.size()));
 }
@@ -90,9 +99,11 @@ void Pool::onDestroy() {
     PoolManager::remove(*this);
     // Waiting instances are our children and die with us; handed-out ones elsewhere
     // simply stop being pooled.
-    active.clear();
-    inactive.clear();
+    active_.clear();
+    inactive_.clear();
+    waitingHead_ = 0;
     leases_.clear();
+    instances_ = handedOut_ = sweptAt_ = 0;
 }
 
 void Pool::startUp() {
@@ -107,49 +118,55 @@ void Pool::PreLoad() {
                            gameObject().name());
         return;
     }
-    dropDestroyed();
-    while (totalCount() < preLoad) {
-        engine::GameObject* obj = scene().instantiate(*templ, {0.0f, 0.0f}, 0.0f, &gameObject());
+    sweep();
+    while (instances_ < preLoad) {
+        engine::GameObject* obj = makeInstance({0.0f, 0.0f}, 0.0f, &gameObject());
         if (!obj) return;  // a malformed template is reported by the scene, once per try
-        Rename(*obj);
         obj->setActive(false);
         keepWaiting(*obj);
     }
 }
 
 void Pool::Rename(engine::GameObject& instance) const {
-    instance.setName(instance.name() + engine::format("{0:D3}", totalCount() + 1));
+    instance.setName(instance.name() + engine::format("{0:D3}", made_ + 1));
 }
 
 engine::GameObject* Pool::takeWaiting() {
-    while (!inactive.empty()) {
-        const engine::Ref<engine::GameObject> first = inactive.front();
-        inactive.erase(inactive.begin());
+    while (waitingHead_ < inactive_.size()) {
+        ++work_;
+        const engine::Ref<engine::GameObject> first = std::move(inactive_[waitingHead_++]);
         if (first && !goingAway(*first)) return first.get();
     }
     return nullptr;
 }
 
+void Pool::handOut(engine::GameObject& obj) {
+    if (active_.size() == active_.capacity()) closeActiveGaps();
+    Lease& lease = leases_[&obj];
+    if (lease.instance.get() != &obj) lease.instance = &obj;
+    lease.life = ++lives_;
+    lease.slot = active_.size();
+    active_.emplace_back(&obj);
+    ++handedOut_;
+}
+
 engine::GameObject* Pool::Spawn(engine::Vec2 pos, float rot, engine::GameObject* parent) {
-    dropDestroyed();
     engine::GameObject* obj = takeWaiting();
-    const bool made = !obj;
-    if (made) {
-        if (limit && static_cast<int>(active.size()) >= maxCount) return nullptr;
+    if (!obj) {
+        if (limit && handedOut_ >= maxCount) {
+            // Some of those counted may have been destroyed elsewhere since.
+            sweep();
+            if (handedOut_ >= maxCount) return nullptr;
+        }
         if (!templ) return nullptr;
-        obj = scene().instantiate(*templ, pos, rot, parent);
+        obj = makeInstance(pos, rot, parent);
         if (!obj) return nullptr;
-        Rename(*obj);
     }
     obj->setPosition(pos);
     obj->setRotation(rot);
     // Every instance lives under its pool, whatever parent it was made under.
     if (obj->parent() != &gameObject()) obj->setParent(&gameObject(), true);
-    active.emplace_back(obj);
-    if (made) keepRoom();
-    Lease& lease = leases_[obj];
-    if (lease.instance.get() != obj) lease.instance = obj;
-    lease.life = ++lives_;
+    handOut(*obj);
     obj->setActive(true);
     obj->broadcast("OnSpawn");
     return obj;
@@ -162,10 +179,12 @@ void Pool::Despawn(engine::GameObject& obj) {
         return;
     }
     if (obj.parent() != &gameObject()) obj.setParent(&gameObject(), true);
-    eraseInstance(active, obj);
     // The entry stays, ended, for the next lease of this instance: no allocation then.
-    leases_[&obj].life = 0;
-    inactive.emplace_back(&obj);
+    Lease& lease = leases_.find(&obj)->second;
+    active_[lease.slot].reset();
+    lease.life = 0;
+    --handedOut_;
+    keepWaiting(obj);
     obj.broadcast("OnDespawn");
     obj.setActive(false);
 }
@@ -193,7 +212,7 @@ bool Pool::handsOut(const engine::GameObject& obj) {
     if (it == leases_.end()) return false;
     if (it->second.instance.get() == &obj) return it->second.life != 0;
     // The instance we leased at this address was destroyed; `obj` is a newcomer there.
-    dropDestroyed();
+    leases_.erase(it);
     return false;
 }
 
@@ -204,18 +223,50 @@ std::optional<std::uint64_t> Pool::lifeOf(const engine::GameObject& obj) const {
     return it->second.life;
 }
 
-int Pool::totalCount() const {
-    const auto live = [](const Instances& list) {
-        return std::count_if(list.begin(), list.end(), [](const auto& ref) { return bool(ref); });
-    };
-    return static_cast<int>(live(active) + live(inactive));
+int Pool::handedOutCount() const {
+    return static_cast<int>(
+        std::count_if(active_.begin(), active_.end(), [](const auto& ref) { return bool(ref); }));
 }
 
-void Pool::dropDestroyed() {
-    const auto gone = [](const engine::Ref<engine::GameObject>& ref) { return !ref; };
-    std::erase_if(active, gone);
-    std::erase_if(inactive, gone);
+std::vector<engine::GameObject*> Pool::waiting() const {
+    std::vector<engine::GameObject*> out;
+    for (std::size_t i = waitingHead_; i < inactive_.size(); ++i)
+        if (engine::GameObject* obj = inactive_[i].get()) out.push_back(obj);
+    return out;
+}
+
+int Pool::totalCount() const {
+    return handedOutCount() + static_cast<int>(waiting().size());
+}
+
+void Pool::closeActiveGaps() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        ++work_;
+        engine::GameObject* obj = active_[i].get();
+        if (!obj) continue;
+        leases_.find(obj)->second.slot = kept;
+        if (kept != i) active_[kept] = std::move(active_[i]);
+        ++kept;
+    }
+    active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(kept), active_.end());
+    handedOut_ = static_cast<int>(kept);
+}
+
+void Pool::closeWaitingGaps() {
+    work_ += inactive_.size();
+    inactive_.erase(inactive_.begin(),
+                    inactive_.begin() + static_cast<std::ptrdiff_t>(waitingHead_));
+    waitingHead_ = 0;
+    std::erase_if(inactive_, [](const engine::Ref<engine::GameObject>& ref) { return !ref; });
+}
+
+void Pool::sweep() {
+    closeActiveGaps();
+    closeWaitingGaps();
+    work_ += leases_.size();
     std::erase_if(leases_, [](const auto& entry) { return !entry.second.instance; });
+    instances_ = sweptAt_ = static_cast<int>(leases_.size());
 }
 
 }  // namespace world

@@ -27,18 +27,16 @@ struct PoolTimeObject {
 // handed-out ones live wherever their users put them. Placed in a scene with its fields
 // set there ("template" is a resource path), or made at run time by PoolManager::CreatePool.
 //
-// `active` and `inactive` are read-only outside the pool. An instance that someone else
-// destroys is dropped from them at the next pool operation.
+// Handing out and giving back take constant time however many instances are out: the
+// lists keep gaps that are closed in bulk once they would fill the room kept, and an
+// instance that someone else destroys is dropped at the next such clean-up (it is never
+// handed out again).
 class Pool : public engine::Component {
   public:
-    using Instances = std::vector<engine::Ref<engine::GameObject>>;
-
     const engine::Template* templ = nullptr;
     int preLoad = 0;
     bool limit = false;
     int maxCount = 0;
-    Instances active;    // handed out, in the order they were handed out
-    Instances inactive;  // waiting, oldest given back (or preloaded) first
 
     ~Pool() override;
 
@@ -57,6 +55,8 @@ class Pool : public engine::Component {
     void startUp();
     void PreLoad();
     // Appends the serial the instance will have in this pool: "001", "002", ..., "1000".
+    // Serials count every instance the pool made, so one made after another was destroyed
+    // elsewhere never repeats a name still in use.
     void Rename(engine::GameObject& instance) const;
 
     // Empty when the pool is capped and exhausted, or the template cannot be built.
@@ -66,31 +66,59 @@ class Pool : public engine::Component {
 
     // Whether `obj` is one of the instances handed out now.
     bool handsOut(const engine::GameObject& obj);
+    // Live instances: handed out and waiting. These walk the lists; play never calls them.
     int totalCount() const;
+    int handedOutCount() const;
+    // The waiting instances, the next one to be handed out first.
+    std::vector<engine::GameObject*> waiting() const;
+
+    // List entries the pool has stepped over or moved since it was made: the measure of
+    // its bookkeeping, which stays in proportion to the spawns and give-backs.
+    std::uint64_t work() const { return work_; }
 
   private:
+    using Instances = std::vector<engine::Ref<engine::GameObject>>;
     // One handing-out of an instance. The life number tells a later use of the same
-    // instance from the one a timed give-back was asked for; 0 once given back.
+    // instance from the one a timed give-back was asked for; 0 once given back. `slot` is
+    // its place in `active_` while handed out.
     struct Lease {
         engine::Ref<engine::GameObject> instance;
         std::uint64_t life = 0;
+        std::size_t slot = 0;
     };
 
     engine::Routine timedDespawn(PoolTimeObject request);
     std::optional<std::uint64_t> lifeOf(const engine::GameObject& obj) const;
-    void dropDestroyed();
     engine::GameObject* takeWaiting();
-    // Files a new instance as waiting, with room kept in the lists and the lease table for
-    // every instance made, so handing out and giving back never grow them in play.
+    engine::GameObject* makeInstance(engine::Vec2 pos, float rot, engine::GameObject* parent);
+    // Files a new instance as waiting.
     void keepWaiting(engine::GameObject& obj);
+    void handOut(engine::GameObject& obj);
+    // Closes the gaps of the lists, drops destroyed instances and their leases.
+    void sweep();
+    void closeActiveGaps();
+    void closeWaitingGaps();
+    // Room in the lists and the lease table for twice the instances made, so handing out
+    // and giving back never grow them in play and gaps are closed seldom.
     void keepRoom();
 
+    // Handed out, in the order they were handed out; empty entries are instances given
+    // back since (or destroyed).
+    Instances active_;
+    // Waiting from `waitingHead_` on, oldest given back (or preloaded) first.
+    Instances inactive_;
+    std::size_t waitingHead_ = 0;
     // Keeps a template loaded from a scene field alive for as long as the pool uses it.
     std::shared_ptr<const engine::Template> loadedTempl_;
-    // Handed-out instances by address, so a lookup need not walk `active`.
+    // Every instance by address, so a lookup need not walk the lists.
     std::unordered_map<const engine::GameObject*, Lease> leases_;
     std::uint64_t lives_ = 0;
+    int made_ = 0;       // instances made, the serial of the last one
+    int instances_ = 0;  // live instances, as of the last sweep plus those made since
+    int handedOut_ = 0;  // handed out, as of the last sweep plus the changes since
+    int sweptAt_ = 0;    // instances_ after the last sweep
     int madeAhead_ = 0;  // the count makeAhead builds up to; 0 once reached
+    std::uint64_t work_ = 0;
 };
 
 }  // namespace world

@@ -38,8 +38,9 @@ engine::Vec2 exitOf(const RockBox& box, engine::Vec2 p, float margin) {
 void rockNear(const engine::PhysicsWorld& physics, engine::Vec2 center, float radius,
               std::vector<RockBox>& out) {
     out.clear();
-    const auto hits =
-        physics.overlapCircle(center, radius, engine::Layers::mask({"wall"}), kMaxRockBoxes);
+    // Kept from call to call: rock is looked for every frame.
+    thread_local std::vector<engine::PhysicsHit> hits;
+    physics.overlapCircle(center, radius, engine::Layers::mask({"wall"}), kMaxRockBoxes, hits);
     for (const auto& hit : hits) {
         const auto* box = dynamic_cast<const engine::BoxCollider2D*>(hit.collider);
         if (!box || box->isTrigger()) continue;
@@ -79,7 +80,10 @@ bool openWater(const engine::PhysicsWorld& physics, engine::Vec2 a, engine::Vec2
     const engine::Vec2 d = b - a;
     const float length = d.length();
     if (length < 1e-5f) return true;
-    for (const auto& hit : physics.raycast(a, d * (1.0f / length), length, blockingLayers()))
+    // Kept from call to call: swims are checked every frame.
+    thread_local std::vector<engine::PhysicsHit> hits;
+    physics.raycast(a, d * (1.0f / length), length, blockingLayers(), 16, hits);
+    for (const auto& hit : hits)
         if (hit.collider && !hit.collider->isTrigger()) return false;
     return true;
 }

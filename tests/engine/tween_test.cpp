@@ -324,6 +324,46 @@ TEST(Tween, KillAllOfATargetLeavesOtherTargetsRunning) {
     EXPECT_EQ(b.localScale(), Vec2(2, 2));
 }
 
+// Killing one object's tweens looks at its own tweens only, however many other objects
+// have tweens running (thousands of floating numbers and coins): and the lists stay right
+// through kills mid-list, destroyed targets, a callback that starts a tween on its target,
+// and a shake replacing a shake.
+TEST(Tween, KillAllOfATargetVisitsOnlyItsOwnTweens) {
+    constexpr int kObjects = 3000;
+    Scene scene;
+    TweenManager& tweens = scene.tweens();
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kObjects; ++i) {
+        GameObject& obj = scene.createObject("number");
+        tweens.scale(obj, 2.0f, 1.0f);
+        tweens.localMove(obj, {0, 1}, 1.0f);
+        objects.push_back(&obj);
+    }
+    // Every third shakes as well; every seventh is destroyed.
+    for (int i = 0; i < kObjects; i += 3)
+        tweens.shakeRotation(*objects[static_cast<std::size_t>(i)], 1.0f);
+    for (int i = 0; i < kObjects; i += 7) objects[static_cast<std::size_t>(i)]->destroy();
+    scene.frame(kFrame);
+    int restarted = 0;
+    GameObject& last = *objects.back();
+    tweens.scale(last, 3.0f, 1.0f).onComplete([&] {
+        ++restarted;
+        tweens.scale(last, 1.0f, 1.0f);  // made while its target's tweens are killed: survives
+    });
+    const std::uint64_t before = tweens.work();
+    int killed = 0;
+    for (int i = 0; i < kObjects; ++i)
+        if (i % 7 != 0) killed += tweens.killAll(*objects[static_cast<std::size_t>(i)], true);
+    const int survivors = kObjects - (kObjects + 6) / 7;
+    const int shaken = (kObjects + 2) / 3 - (kObjects + 20) / 21;
+    EXPECT_EQ(killed, 2 * survivors + shaken + 1);
+    EXPECT_EQ(restarted, 1);
+    EXPECT_EQ(tweens.activeCount(), 1u) << "the tween the callback made";
+    EXPECT_LE(tweens.work() - before, static_cast<std::uint64_t>(killed))
+        << "records visited to find them";
+    EXPECT_EQ(tweens.killAll(last), 1);
+}
+
 TEST(Tween, ADestroyedTargetKillsItsTweensWithoutTouchingItOrCallingBack) {
     Scene scene;
     GameObject& coin = scene.createObject("coin");

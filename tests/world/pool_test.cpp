@@ -129,14 +129,15 @@ TEST_F(PoolTest, SpawningAnUnpooledTemplateMakesAnUncappedPoolWithoutPreload) {
 TEST_F(PoolTest, SerialsHaveAtLeastThreeDigits) {
     PoolManager::CreatePool(templ(), 1000, false, 0);
     const Pool& pool = orbPool();
-    ASSERT_EQ(pool.inactive.size(), 1000u);
+    const std::vector<engine::GameObject*> waiting = pool.waiting();
+    ASSERT_EQ(waiting.size(), 1000u);
     struct Case {
         int serial;
         const char* name;
     };
     for (const Case& c : {Case{1, "orb001"}, Case{2, "orb002"}, Case{10, "orb010"},
                           Case{999, "orb999"}, Case{1000, "orb1000"}}) {
-        const engine::GameObject& obj = *pool.inactive[c.serial - 1];
+        const engine::GameObject& obj = *waiting[static_cast<std::size_t>(c.serial - 1)];
         EXPECT_EQ(obj.name(), c.name);
         EXPECT_FALSE(obj.activeSelf()) << c.name;
         EXPECT_EQ(obj.parent(), &pool.gameObject()) << c.name;
@@ -149,7 +150,7 @@ TEST_F(PoolTest, PreloadedInstancesAreHandedOutBeforeNewOnesAreMade) {
     for (const char* name : {"orb001", "orb002", "orb003", "orb004"})
         EXPECT_EQ(spawn()->name(), name);
     EXPECT_EQ(orbPool().totalCount(), 4);
-    EXPECT_TRUE(orbPool().inactive.empty());
+    EXPECT_TRUE(orbPool().waiting().empty());
 }
 
 // A template that names its pool's size has that many built ahead, one a frame after the
@@ -214,6 +215,72 @@ TEST_F(PoolTest, HandingOutAndGivingBackMadeInstancesAllocatesNothing) {
     }
 }
 
+// A spawn or a give-back costs the pool a constant amount of bookkeeping however many
+// instances are out: with three thousand out, a spawn and a give-back still visit a few
+// list entries each (counted over the pool's life, so its rare clean-ups are shared out),
+// also when some are destroyed elsewhere meanwhile.
+TEST_F(PoolTest, BookkeepingAStepStaysTheSameHoweverManyAreOut) {
+    constexpr int kFew = 300;
+    constexpr int kMany = 3000;
+    // A plain orb: what its listeners do is not the pool's work.
+    resources->putTemplate("Test/orb", {{"name", "orb"}});
+    for (const bool someDestroyed : {false, true}) {
+        SCOPED_TRACE(someDestroyed ? "some destroyed elsewhere" : "all kept");
+        scene = makeScene(true);
+        std::vector<engine::GameObject*> out;
+        for (int i = 0; i < kMany; ++i) out.push_back(spawn());
+        scene->frame(kFrame);
+        // Counted from the pool's start: clean-ups are rare and big, a spawn's share small.
+        int steps = kMany;
+        // Given back from the middle out, then taken again: every list is walked if any is.
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < kFew; ++i) {
+                engine::GameObject*& obj =
+                    out[static_cast<std::size_t>((kMany / 2 + 37 * i) % kMany)];
+                if (someDestroyed && i % 10 == 0) {
+                    obj->destroy();
+                    scene->frame(kFrame);
+                    obj = spawn();
+                    ++steps;
+                    continue;
+                }
+                PoolManager::Despawn(*obj);
+                obj = spawn();
+                steps += 2;
+            }
+        }
+        const double perStep = static_cast<double>(orbPool().work()) / steps;
+        EXPECT_LE(perStep, 10.0) << "list entries visited a spawn or give-back, " << kMany
+                                 << " out";
+        EXPECT_EQ(orbPool().handedOutCount(), kMany);
+    }
+}
+
+// The same when instances live elsewhere while out, as floating numbers live under the
+// interface: the pool's object takes all of them back at once, more than it ever held,
+// without growing its list of children.
+TEST_F(PoolTest, InstancesKeptElsewhereComeBackWithoutAllocating) {
+    constexpr int kCount = 8;
+    resources->putTemplate("Test/orb", {{"name", "orb"}});
+    engine::GameObject& canvas = scene->createObject("canvas");
+    canvas.reserveChildren(kCount);
+    std::vector<engine::GameObject*> out;
+    for (int i = 0; i < kCount; ++i) {
+        out.push_back(spawn());
+        out.back()->setParent(&canvas, false);
+    }
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    for (int round = 0; round < 3; ++round) {
+        for (engine::GameObject* obj : out) PoolManager::Despawn(*obj);
+        for (engine::GameObject*& obj : out) {
+            obj = spawn();
+            obj->setParent(&canvas, false);
+        }
+    }
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(canvas.childCount(), static_cast<std::size_t>(kCount));
+}
+
 TEST_F(PoolTest, TheOldestGivenBackInstanceIsReusedFirst) {
     engine::GameObject* a = spawn();
     engine::GameObject* b = spawn();
@@ -244,7 +311,7 @@ TEST_F(PoolTest, ACapRefusesOnlyNewInstances) {
         int got = 0;
         for (int i = 0; i < c.spawns; ++i) got += spawn() ? 1 : 0;
         EXPECT_EQ(got, c.handedOut) << c.what;
-        EXPECT_EQ(static_cast<int>(orbPool().active.size()), c.handedOut) << c.what;
+        EXPECT_EQ(orbPool().handedOutCount(), c.handedOut) << c.what;
         EXPECT_EQ(orbPool().totalCount(), std::max(c.preLoad, c.handedOut)) << c.what;
     }
 }
@@ -258,7 +325,7 @@ TEST_F(PoolTest, GivingBackWhatNoPoolHandedOutDoesNothingAndSaysNothing) {
     PoolManager::Despawn(stray);
     EXPECT_TRUE(stray.activeSelf());
     EXPECT_EQ(stray.parent(), nullptr);
-    EXPECT_EQ(orbPool().inactive.size(), 1u);
+    EXPECT_EQ(orbPool().waiting().size(), 1u);
     EXPECT_EQ(log.count("warning") + log.count("error"), 0);
 
     // Asked directly, the pool itself reports the stranger.
@@ -309,7 +376,7 @@ TEST_F(PoolTest, ATimedGiveBackCountsGameTime) {
     advance(0.2f);
     EXPECT_FALSE(handedOut(*orb));
     EXPECT_FALSE(orb->activeSelf());
-    EXPECT_EQ(orbPool().inactive.size(), 1u);
+    EXPECT_EQ(orbPool().waiting().size(), 1u);
 }
 
 TEST_F(PoolTest, ATimedGiveBackNeverEndsALaterUse) {
@@ -383,8 +450,8 @@ TEST_F(PoolTest, RegistrationConflictsAreLoggedAndTheFirstPoolStays) {
 
 TEST_F(PoolTest, InstancesDestroyedBySomeoneElseAreDropped) {
     PoolManager::CreatePool(templ(), 2, false, 0);
-    engine::GameObject* waitingVictim = orbPool().inactive.front().get();
-    engine::GameObject* survivor = orbPool().inactive.back().get();
+    engine::GameObject* waitingVictim = orbPool().waiting().front();
+    engine::GameObject* survivor = orbPool().waiting().back();
     waitingVictim->destroy();
     engine::GameObject* out = spawn();
     EXPECT_EQ(out, survivor) << "one queued for destruction is never handed out";
@@ -396,7 +463,7 @@ TEST_F(PoolTest, InstancesDestroyedBySomeoneElseAreDropped) {
     engine::GameObject* fresh = spawn();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(PoolManager::GetPool(*fresh), &orbPool());
-    EXPECT_EQ(orbPool().active.size(), 1u);
+    EXPECT_EQ(orbPool().handedOutCount(), 1);
 }
 
 TEST_F(PoolTest, ATornDownSceneLeavesNoPoolBehind) {
@@ -446,8 +513,8 @@ TEST_F(PoolTest, APoolPlacedInASceneServesItsTemplateWithoutAManager) {
     ASSERT_NE(poolObj, nullptr);
     Pool* pool = poolObj->get<Pool>();
     ASSERT_EQ(PoolManager::PoolFor(templ()), pool);
-    EXPECT_EQ(pool->inactive.size(), 2u);
-    EXPECT_EQ(pool->inactive.back()->name(), "orb002");
+    EXPECT_EQ(pool->waiting().size(), 2u);
+    EXPECT_EQ(pool->waiting().back()->name(), "orb002");
     EXPECT_TRUE(pool->limit);
     EXPECT_EQ(pool->maxCount, 3);
 

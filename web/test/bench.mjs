@@ -17,7 +17,9 @@ const kMeasured = 10;   // seconds timed
 
 const native = execFileSync(join(repo, "build/release/bench/squid_bench"),
   ["--benchmark_filter=BM_ScriptedSea", "--benchmark_format=json"], { encoding: "utf8" });
-const run = JSON.parse(native.slice(native.indexOf("{"))).benchmarks[0];
+// The benchmark's own line of figures goes to the same output as the JSON.
+const json = native.split("\n").filter((line) => !line.startsWith("native scripted sea")).join("\n");
+const run = JSON.parse(json.slice(json.indexOf("{"))).benchmarks[0];
 
 const server = await serve(web, { "/bench.script": join(repo, "web/test/bench.script") });
 const browser = await launch();

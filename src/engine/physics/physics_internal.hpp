@@ -28,7 +28,10 @@ inline Vec2 fromB2(const b2Vec2& v) {
 
 // The smallest difference between two angles in radians, in [-pi, pi].
 inline float angleDifference(float a, float b) {
-    return std::remainder(a - b, 2.0f * kPi);
+    const float d = a - b;
+    // Most differences are small: only those past a half turn are wrapped (by whole turns).
+    if (std::fabs(d) <= kPi) return d;
+    return d - 2.0f * kPi * std::nearbyint(d / (2.0f * kPi));
 }
 
 inline Collider2D* colliderOf(const b2Fixture* fixture) {
@@ -46,17 +49,25 @@ inline void teleport(b2Body& body, const GameObject& obj) {
     if (body.GetType() == b2_dynamicBody) body.SetAwake(true);
 }
 
-// Puts a body that does not move by itself where its object is, if it is elsewhere.
-inline void followObject(b2Body& body, const GameObject& obj) {
-    if (!obj.poseChangedByCode() && isTopLevel(obj)) return;
-    const b2Vec2 p = toB2(obj.position());
-    const float a = obj.rotation() * kDegToRad;
+// How an object's world pose differs from its body's: the object's pose is put in `p`
+// and `a` (radians) unless it cannot differ (a top-level object not moved by code).
+enum class PoseChange { None, Turned, Moved };
+inline PoseChange poseChange(const b2Body& body, const GameObject& obj, b2Vec2& p, float& a) {
+    if (!obj.poseChangedByCode() && isTopLevel(obj)) return PoseChange::None;
+    p = toB2(obj.position());
+    a = obj.rotation() * kDegToRad;
     constexpr float kSamePosition = 1e-8f;  // squared metres
     constexpr float kSameAngle = 1e-5f;     // radians
-    if ((p - body.GetPosition()).LengthSquared() <= kSamePosition &&
-        std::fabs(angleDifference(a, body.GetAngle())) <= kSameAngle)
-        return;
-    body.SetTransform(p, a);
+    if ((p - body.GetPosition()).LengthSquared() > kSamePosition) return PoseChange::Moved;
+    return std::fabs(angleDifference(a, body.GetAngle())) > kSameAngle ? PoseChange::Turned
+                                                                       : PoseChange::None;
+}
+
+// Puts a body that does not move by itself where its object is, if it is elsewhere.
+inline void followObject(b2Body& body, const GameObject& obj) {
+    b2Vec2 p;
+    float a = 0;
+    if (poseChange(body, obj, p, a) != PoseChange::None) body.SetTransform(p, a);
 }
 
 }  // namespace engine

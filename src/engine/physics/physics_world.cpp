@@ -58,6 +58,14 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
         world.SetAutoClearForces(false);
         b2BodyDef def;
         ground = world.CreateBody(&def);
+        // Room for a busy sea's queries and contacts from the start, so play seldom grows
+        // them (each keeps what it grew to).
+        constexpr std::size_t kRoom = 256;
+        candidates.reserve(kRoom);
+        overlapFound.reserve(kRoom);
+        ray.hits.reserve(kRoom);
+        for (auto* pairs : {&contacts, &found, &exits, &reporting, &reportingExits})
+            pairs->reserve(kRoom);
     }
 
     void SayGoodbye(b2Joint* joint) override {
@@ -94,12 +102,16 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     std::uint64_t nextColliderId = 1;
     double lastStepSeconds = 0.0;
     double totalStepSeconds = 0.0;
+    StepTimes times;
 
     std::vector<Rigidbody2D*> bodies;  // kept in tree-depth order for the write-back
     std::vector<Collider2D*> colliders;
     std::vector<Joint2D*> joints;
     std::vector<Joint2D*> dirtyJoints;
+    std::vector<Joint2D*> rebuilding;
     std::vector<Rigidbody2D*> aimed;  // dynamic bodies moving to a target in this step
+    std::uint64_t depthsVersion = 0;  // the scene's structure the bodies' depths are of
+    bool bodiesAdded = false;
 
     std::vector<ContactPair> contacts;  // trigger contacts of the last step
     std::vector<ContactPair> found;
@@ -108,6 +120,7 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     std::vector<ContactPair> reportingExits;
     mutable std::vector<b2Fixture*> candidates;
     mutable std::vector<std::pair<std::uint64_t, PhysicsHit>> overlapFound;
+    mutable RayCollector ray;
     TriggerSearch search;
     std::uint64_t searchStep = 0;
 };
@@ -161,6 +174,7 @@ double PhysicsWorld::totalStepSeconds() const {
 
 void PhysicsWorld::addBody(Rigidbody2D& body) {
     impl_->bodies.push_back(&body);
+    impl_->bodiesAdded = true;
 }
 void PhysicsWorld::removeBody(Rigidbody2D& body) {
     std::erase(impl_->bodies, &body);
@@ -195,16 +209,26 @@ void PhysicsWorld::jointChanged(Joint2D& joint) {
 void PhysicsWorld::step(float seconds) {
     if (!(seconds > 0)) return;
     Impl& m = *impl_;
-    // Joints changed since the last step are rebuilt once, whatever changed how often.
-    std::vector<Joint2D*> dirty;
-    dirty.swap(m.dirtyJoints);
-    for (Joint2D* j : dirty) j->rebuild();
+    using StepClock = std::chrono::steady_clock;
+    const auto since = [](StepClock::time_point& mark) {
+        const StepClock::time_point now = StepClock::now();
+        const double s = std::chrono::duration<double>(now - mark).count();
+        mark = now;
+        return s;
+    };
+    const StepClock::time_point start = StepClock::now();
+    StepClock::time_point mark = start;
+    // Joints changed since the last step are rebuilt once, whatever changed how often. The
+    // two lists trade places, so both keep their room.
+    m.rebuilding.swap(m.dirtyJoints);
+    for (Joint2D* j : m.rebuilding) j->rebuild();
+    m.rebuilding.clear();
 
     const float substep = seconds / static_cast<float>(m.substeps);
     prepareBodies(seconds, substep);
     // Ropes see the velocities set for this step, code's moves and pushes included.
     for (Joint2D* j : m.joints) j->beforeStep(seconds);
-    using StepClock = std::chrono::steady_clock;
+    m.times.prepare += since(mark);
     StepClock::duration inBox2d{};
     for (int i = 0; i < m.substeps; ++i) {
         if (i > 0)
@@ -217,9 +241,18 @@ void PhysicsWorld::step(float seconds) {
     m.world.ClearForces();
     m.lastStepSeconds = std::chrono::duration<double>(inBox2d).count();
     m.totalStepSeconds += m.lastStepSeconds;
+    m.times.box2d += m.lastStepSeconds;
+    m.times.prepare += since(mark) - m.lastStepSeconds;  // the aims between substeps
     writeBackBodies();
+    m.times.writeBack += since(mark);
     findTriggerContacts();
     reportTriggerContacts();
+    m.times.triggers += since(mark);
+    m.times.whole += std::chrono::duration<double>(mark - start).count();
+}
+
+const PhysicsWorld::StepTimes& PhysicsWorld::stepTimes() const {
+    return impl_->times;
 }
 
 void PhysicsWorld::prepareBodies(float seconds, float substep) {
@@ -238,19 +271,24 @@ void PhysicsWorld::prepareBodies(float seconds, float substep) {
 void PhysicsWorld::writeBackBodies() {
     Impl& m = *impl_;
     // Parents before children, so a child's world pose is set under its parent's new pose.
-    for (Rigidbody2D* b : m.bodies) {
-        int depth = 0;
-        for (const GameObject* o = b->gameObject().parent(); o; o = o->parent()) ++depth;
-        b->depth_ = depth;
-    }
-    const auto byDepth = [](const Rigidbody2D* a, const Rigidbody2D* b) {
-        return a->depth_ < b->depth_;
-    };
-    // Nearly sorted already (only new bodies are out of place): an insertion sort keeps the
-    // order of equals and needs no buffer.
-    if (!std::is_sorted(m.bodies.begin(), m.bodies.end(), byDepth))
+    // Depths change only with the tree, so they are looked at again only then.
+    if (m.depthsVersion != scene_.structureVersion() || m.bodiesAdded) {
+        m.depthsVersion = scene_.structureVersion();
+        m.bodiesAdded = false;
+        for (Rigidbody2D* b : m.bodies) {
+            int depth = 0;
+            for (const GameObject* o = b->gameObject().parent(); o; o = o->parent()) ++depth;
+            b->depth_ = depth;
+        }
+        const auto byDepth = [](const Rigidbody2D* a, const Rigidbody2D* b) {
+            return a->depth_ < b->depth_;
+        };
+        // Nearly sorted already (only new bodies are out of place): an insertion sort keeps
+        // the order of equals, needs no buffer and looks only at those out of place.
         for (auto it = m.bodies.begin() + 1; it < m.bodies.end(); ++it)
-            std::rotate(std::upper_bound(m.bodies.begin(), it, *it, byDepth), it, it + 1);
+            if (byDepth(*it, *(it - 1)))
+                std::rotate(std::upper_bound(m.bodies.begin(), it, *it, byDepth), it, it + 1);
+    }
     for (Rigidbody2D* b : m.bodies) b->afterStep();
     for (Collider2D* c : m.colliders)
         if (!isTopLevel(c->gameObject())) c->followOwnBody();
@@ -417,14 +455,23 @@ void PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerM
 std::vector<PhysicsHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
                                               std::uint32_t layerMask, int maxHits) const {
     std::vector<PhysicsHit> hits;
-    if (maxHits <= 0) return hits;
+    raycast(origin, direction, maxDistance, layerMask, maxHits, hits);
+    return hits;
+}
+
+void PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint32_t layerMask,
+                           int maxHits, std::vector<PhysicsHit>& hits) const {
+    hits.clear();
+    if (maxHits <= 0) return;
     const Impl& m = *impl_;
     const Vec2 dir = direction.normalized();
     const auto wanted = [layerMask](const Collider2D* c) {
         return c && c->isActiveAndEnabled() &&
                (Layers::bit(c->gameObject().layer()) & layerMask) != 0;
     };
-    std::vector<std::pair<std::uint64_t, PhysicsHit>> found;
+    // Kept buffers: rays are cast every frame.
+    auto& found = m.overlapFound;
+    found.clear();
     if (dir.sqrLength() == 0 || !(maxDistance > 0)) {
         // No length: the colliders at the point.
         const b2Vec2 p = toB2(origin);
@@ -435,7 +482,8 @@ std::vector<PhysicsHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float
             if (wanted(col) && f->TestPoint(p)) found.push_back({col->id_, {col, origin, {}, 0}});
         }
     } else {
-        RayCollector ray;
+        RayCollector& ray = m.ray;
+        ray.hits.clear();
         m.world.RayCast(&ray, toB2(origin), toB2(origin + dir * maxDistance));
         for (const auto& h : ray.hits) {
             Collider2D* col = colliderOf(h.fixture);
@@ -448,9 +496,7 @@ std::vector<PhysicsHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float
         return std::tie(a.second.distance, a.first) < std::tie(b.second.distance, b.first);
     });
     const std::size_t n = std::min(found.size(), static_cast<std::size_t>(maxHits));
-    hits.reserve(n);
     for (std::size_t i = 0; i < n; ++i) hits.push_back(found[i].second);
-    return hits;
 }
 
 }  // namespace engine

@@ -81,6 +81,16 @@ class PhysicsWorld {
     // Always on; it is two clock reads per substep, and benchmarks read it.
     double lastStepSeconds() const;
     double totalStepSeconds() const;
+    // Wall time of whole steps by their parts, summed since the world was made: what the
+    // layer costs around Box2D.
+    struct StepTimes {
+        double whole = 0;      // step() from its start to its end
+        double prepare = 0;    // joints rebuilt, bodies and colliders take their objects' poses
+        double box2d = 0;      // b2World::Step, every substep
+        double writeBack = 0;  // objects take their bodies' poses
+        double triggers = 0;   // the trigger search and its calls
+    };
+    const StepTimes& stepTimes() const;
 
     // Colliders overlapping a circle on the layers of `layerMask`, nearest first (by the
     // distance from the centre to the collider; 0 inside it), at most `maxHits`.
@@ -94,6 +104,9 @@ class PhysicsWorld {
     // length gives the colliders containing the origin. Triggers are included.
     std::vector<PhysicsHit> raycast(Vec2 origin, Vec2 direction, float maxDistance,
                                     std::uint32_t layerMask, int maxHits = 16) const;
+    // The same into `hits` (cleared first), which keeps its capacity from call to call.
+    void raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint32_t layerMask,
+                 int maxHits, std::vector<PhysicsHit>& hits) const;
 
     // What the last step's trigger search did: its own broadphase queries, the colliders
     // they met, the pairs it tested for overlap, and the contacts it found.

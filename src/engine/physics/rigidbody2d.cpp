@@ -268,7 +268,16 @@ void Rigidbody2D::beforeStep(float seconds, float substep) {
     if (bodyType_ == BodyType::Dynamic) {
         if (obj.poseChangedByCode()) teleport(*body_, obj);
     } else {
-        followObject(*body_, obj);
+        b2Vec2 p;
+        float a = 0;
+        const PoseChange change = poseChange(*body_, obj, p, a);
+        if (change == PoseChange::Turned && bodyType_ == BodyType::Kinematic && !moveAngle_) {
+            // Turned by code (a fish facing where it swims): turning it by velocity in the
+            // step ends at the same pose, and spares Box2D a teleport's new broadphase pass.
+            moveAngle_ = (body_->GetAngle() + angleDifference(a, body_->GetAngle())) * kRadToDeg;
+        } else if (change != PoseChange::None) {
+            body_->SetTransform(p, a);
+        }
     }
     if (!moveTarget_ && !moveAngle_) return;
 

@@ -43,6 +43,8 @@ const char* typeName(Color) {
     return "Color";
 }
 
+constexpr std::uint32_t kNoRecord = UINT32_MAX;
+
 bool alive(const Ref<GameObject>& target) {
     const GameObject* obj = target.get();
     return obj && !obj->isDestroying();
@@ -69,6 +71,9 @@ struct TweenManager::Record {
     std::variant<Channel<float>, Channel<Vec2>, Channel<Color>> channel;
     std::vector<float> kicks;  // a shake's offsets from its start, the last one 0
     std::function<void()> onComplete;
+    // Neighbours among the tweens of the same target, in the order they were made.
+    std::uint32_t previousOfTarget = kNoRecord;
+    std::uint32_t nextOfTarget = kNoRecord;
 
     Slot slot(std::uint32_t index) const { return {index, generation}; }
 };
@@ -107,6 +112,7 @@ std::uint32_t TweenManager::acquire() {
             // Released indices never need more room than there are records.
             free_.reserve(chunks_.size() * kChunkSize);
             released_.reserve(chunks_.size() * kChunkSize);
+            killing_.reserve(chunks_.size() * kChunkSize);
         }
         free_.push_back(recordCount_++);
     }
@@ -115,8 +121,34 @@ std::uint32_t TweenManager::acquire() {
     return index;
 }
 
+void TweenManager::link(std::uint32_t index, GameObject& target) {
+    Record& r = record(index);
+    r.previousOfTarget = target.lastTween_;
+    r.nextOfTarget = kNoRecord;
+    if (target.lastTween_ == kNoRecord)
+        target.firstTween_ = index;
+    else
+        record(target.lastTween_).nextOfTarget = index;
+    target.lastTween_ = index;
+}
+
+void TweenManager::unlink(Record& r) {
+    // A destroyed target's own ends are gone with it; its records still link each other.
+    GameObject* target = r.target.get();
+    if (r.previousOfTarget != kNoRecord)
+        record(r.previousOfTarget).nextOfTarget = r.nextOfTarget;
+    else if (target)
+        target->firstTween_ = r.nextOfTarget;
+    if (r.nextOfTarget != kNoRecord)
+        record(r.nextOfTarget).previousOfTarget = r.previousOfTarget;
+    else if (target)
+        target->lastTween_ = r.previousOfTarget;
+    r.previousOfTarget = r.nextOfTarget = kNoRecord;
+}
+
 void TweenManager::release(std::uint32_t index) {
     Record& r = record(index);
+    unlink(r);
     r.live = false;
     ++r.generation;  // handles read inactive from here on
     --liveCount_;
@@ -145,6 +177,10 @@ template <class T>
 Tween TweenManager::make(GameObject& target, std::function<T()> getter,
                          std::function<void(T)> setter, T to, float duration) {
     if (target.isDestroying()) return {};
+    if (&target.scene() != &scene_) {
+        log().error("tween on '{}' asked of another scene's tween manager", target.name());
+        return {};
+    }
     if (!getter || !setter) {
         log().error("tween on '{}' needs both a getter and a setter", target.name());
         return {};
@@ -171,6 +207,7 @@ Tween TweenManager::make(GameObject& target, std::function<T()> getter,
         Channel<T>{std::move(getter), std::move(setter), {}, {}, to});
     ++liveCount_;
     order_.push_back(r.slot(index));
+    link(index, target);
     return Tween(*this, index, r.generation);
 }
 
@@ -205,14 +242,18 @@ Tween TweenManager::shakeRotation(GameObject& target, float duration, float stre
     // started; take over the first one's original rotation instead.
     bool takenOver = false;
     float original = 0.0f;
-    for (const Slot s : order_) {
-        Record* other = find(s);
-        if (!other || !other->shake || other->target.get() != &target) continue;
-        if (other->started && !takenOver) {
-            takenOver = true;
-            original = std::get<Channel<float>>(other->channel).start;
+    for (std::uint32_t i = target.firstTween_; i != kNoRecord;) {
+        ++work_;
+        Record& other = record(i);
+        const std::uint32_t next = other.nextOfTarget;
+        if (other.shake) {
+            if (other.started && !takenOver) {
+                takenOver = true;
+                original = std::get<Channel<float>>(other.channel).start;
+            }
+            release(i);
         }
-        release(s.index);
+        i = next;
     }
 
     GameObject* obj = &target;
@@ -393,15 +434,21 @@ void TweenManager::kill(Slot slot, bool complete) {
 int TweenManager::killAll(GameObject& target, bool complete) {
     int killed = 0;
     OutCall guard(*this);
-    // Tweens that completion callbacks make for the same target are appended and survive.
-    const std::size_t count = order_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Slot s = order_[i];
-        const Record* r = find(s);
-        if (!r || r->target.get() != &target) continue;
+    // The target's tweens as they are now: those that completion callbacks make for it
+    // survive. Calls from those callbacks work on past the end and take their part back.
+    const std::size_t from = killing_.size();
+    for (std::uint32_t i = target.firstTween_; i != kNoRecord; i = record(i).nextOfTarget) {
+        ++work_;
+        killing_.push_back(record(i).slot(i));
+    }
+    const std::size_t to = killing_.size();
+    for (std::size_t k = from; k < to; ++k) {
+        const Slot s = killing_[k];
+        if (!find(s)) continue;
         kill(s, complete);
         ++killed;
     }
+    killing_.resize(from);
     return killed;
 }
 

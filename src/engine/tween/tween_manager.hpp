@@ -63,9 +63,14 @@ class TweenManager : public Tracked {
     Tween tweenColor(GameObject& target, std::function<Color()> getter,
                      std::function<void(Color)> setter, Color to, float duration);
 
-    // Kills every tween bound to `target` (not to its children) and returns how many.
+    // Kills every tween bound to `target` (not to its children) and returns how many. It
+    // visits only the target's own tweens, however many others run.
     int killAll(GameObject& target, bool complete = false);
     void killAll();
+
+    // Records visited to find a target's tweens since the manager was made: the measure of
+    // that bookkeeping, in proportion to the tweens found.
+    std::uint64_t work() const { return work_; }
 
     // Tweens not yet completed or killed (those of a destroyed target count until the next
     // update reaps them).
@@ -87,6 +92,8 @@ class TweenManager : public Tracked {
                float duration);
     std::uint32_t acquire();
     void release(std::uint32_t index);
+    void link(std::uint32_t index, GameObject& target);
+    void unlink(Record& r);
     void flushReleased();
     void compactOrder();
 
@@ -110,6 +117,8 @@ class TweenManager : public Tracked {
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> released_;  // waiting for the calls out to end
     std::vector<Slot> order_;              // live tweens in the order they were made
+    std::vector<Slot> killing_;            // what killAll calls are working through
+    std::uint64_t work_ = 0;
     std::size_t liveCount_ = 0;
     int callDepth_ = 0;
 };

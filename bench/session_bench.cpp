@@ -1,0 +1,189 @@
+// A player's session, headless on a new save: the first launch's welcome (intro, tutorial
+// pages, calendar), the fish book, a level-up and its panel, an unlock, a breed, the
+// settings, and the quit; then the same moments again in the same process, warm. Each
+// tap is timed with the frame it runs in (GameHost::clickUi presses and steps a frame),
+// each developer action with the next frame; after each moment the sea plays on for a
+// second and a half unless a panel pauses it, so the median is a frame of play. Every
+// frame's processor time is kept.
+//
+// It prints the first-time cost of each moment (its busiest frame) and, for each pass, the
+// busiest frame against the median frame of play (frames no panel paused). Goal: at most
+// three times that median, also in the first pass once the game has started.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/debug_actions.hpp"
+#include "app/game_host.hpp"
+#include "core/game_manager.hpp"
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "goals.hpp"
+#include "sea_setup.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench::threadSeconds;
+
+struct Moment {
+    std::string name;
+    double busiest = 0;  // seconds of processor time
+};
+
+class Session {
+  public:
+    explicit Session(app::GameHost& host) : host_(host) {}
+
+    // Runs `what` (a tap with its frame, or an action the next frame follows) and `frames`
+    // frames after it, all counted to the moment.
+    void moment(const std::string& name, const std::function<void()>& what, int frames = 30) {
+        Moment m{name, 0};
+        const double begin = threadSeconds();
+        what();
+        double last = threadSeconds() - begin;
+        for (int i = 0; i < frames; ++i) {
+            const double start = threadSeconds();
+            host_.frames(1);
+            const double t = threadSeconds() - start + (i == 0 ? last : 0.0);
+            last = 0;
+            m.busiest = std::max(m.busiest, t);
+            frames_.push_back(t);
+        }
+        moments_.push_back(m);
+        // Then play on while the game is not paused, so the median is a frame of play.
+        if (!paused_ || !paused_()) play(90);
+    }
+    void whilePaused(std::function<bool()> paused) { paused_ = std::move(paused); }
+    // Plain frames, counted to the pass but to no moment.
+    void play(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            const bool playing = !paused_ || !paused_();
+            const double start = threadSeconds();
+            host_.frames(1);
+            const double t = threadSeconds() - start;
+            frames_.push_back(t);
+            if (playing) playFrames_.push_back(t);
+        }
+    }
+    bool shown(const std::string& path) const {
+        const engine::GameObject* obj = host_.scene().find("layeredUI/" + path);
+        return obj && obj->activeInHierarchy();
+    }
+    void tap(const std::string& path) { host_.clickUi("layeredUI/" + path); }
+
+    // The pass's figures, printed under `title`; the moments and frames start afresh.
+    void report(const std::string& title, const std::string& before) {
+        std::vector<double> sorted = playFrames_;
+        std::sort(sorted.begin(), sorted.end());
+        const double p50 = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+        const double busiest =
+            frames_.empty() ? 0.0 : *std::max_element(frames_.begin(), frames_.end());
+        std::printf(
+            "\n== Session, %s: %zu frames (%zu of play), p50 of play %.1f us, busiest %.1f us "
+            "(%.1f x) ==\n",
+            title.c_str(), frames_.size(), playFrames_.size(), p50 * 1e6, busiest * 1e6,
+            p50 > 0 ? busiest / p50 : 0.0);
+        for (const Moment& m : moments_)
+            std::printf("  %-34s busiest frame %8.1f us  (%5.1f x p50)\n", m.name.c_str(),
+                        m.busiest * 1e6, p50 > 0 ? m.busiest / p50 : 0.0);
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "%.1f x (%.0f / %.0f us)",
+                      p50 > 0 ? busiest / p50 : 0.0, busiest * 1e6, p50 * 1e6);
+        bench::recordGoal("busiest frame / p50, session " + title, figure, "<= 3",
+                          busiest <= 3.0 * p50, before);
+        frames_.clear();
+        playFrames_.clear();
+        moments_.clear();
+    }
+
+  private:
+    app::GameHost& host_;
+    std::vector<double> frames_;
+    std::vector<double> playFrames_;  // those the game was not paused in
+    std::vector<Moment> moments_;
+    std::function<bool()> paused_;
+};
+
+// The first fish of the table the book does not have yet.
+std::string lockedFish(core::GameManager& gm) {
+    for (const core::Fish& fish : gm.data().fishInfoList())
+        if (!fish.is_charged_fish && !fish.is_event_fish && !gm.fishLevel.contains(fish.key))
+            return fish.key;
+    return {};
+}
+
+// The moments every pass plays: the book, a level-up with its panel, an unlock, a breed,
+// the settings.
+void playMoments(Session& s, app::GameHost& host, core::GameManager& gm) {
+    s.moment("fish book opens", [&] { s.tap("floating_panel/top_right/fish_book"); });
+    s.moment("fish book closes", [&] { s.tap("layer_panel/fish_book/close"); });
+    s.moment(
+        "level-up (cut scene)", [&] { app::runDebugAction(gm, "level", ""); }, 30);
+    // The cut scene plays out on real time; its panel follows.
+    for (int i = 0; i < 600 && !s.shown("layer_panel/level_up"); ++i) s.play(1);
+    s.moment("level-up panel closes", [&] { s.tap("layer_panel/level_up/close"); });
+    app::runDebugAction(gm, "coin", "");
+    const std::string fish = lockedFish(gm);
+    if (!fish.empty()) s.moment("unlock " + fish, [&] { app::runDebugAction(gm, "unlock", fish); });
+    s.moment(
+        "breed", [&] { app::runDebugAction(gm, "breed", ""); }, 120);
+    for (int i = 0; i < 600 && gm.isPaused(); ++i) s.play(1);
+    s.moment("settings open", [&] { s.tap("floating_panel/top_right/config"); });
+    s.moment("settings close", [&] { s.tap("layer_panel/config/close"); });
+    (void)host;
+}
+
+void BM_Session(benchmark::State& state) {
+    for (auto _ : state) {
+        const fs::path saves = bench::uniqueTempDir();
+        app::HostOptions options;
+        options.headless = true;
+        options.dataDir = bench::dataDir();
+        options.saveDir = saves;
+        auto host = std::make_unique<app::GameHost>(options);
+        if (!host->start()) {
+            state.SkipWithError(("the game did not start: " + host->error()).c_str());
+            return;
+        }
+        engine::setLogLevel(spdlog::level::warn);
+        core::GameManager& gm = *host->gameManager();
+        Session s(*host);
+        s.whilePaused([&gm] { return gm.isPaused(); });
+        // The first launch: its cover, then the welcome.
+        s.play(1);
+        for (int i = 0; i < 400 && !s.shown("cut_scene/intro"); ++i) s.play(1);
+        s.play(220);  // the intro's button pops in after three seconds
+        s.moment("intro closes", [&] { s.tap("cut_scene/intro/btn"); });
+        for (int page = 1; page <= 10 && s.shown("tutorial/start"); ++page)
+            s.moment("tutorial page " + std::to_string(page), [&] { s.tap("tutorial/start/btn"); });
+        for (int i = 0; i < 120 && !s.shown("layer_panel/att"); ++i) s.play(1);
+        s.moment("calendar closes", [&] { s.tap("layer_panel/att/close"); });
+        playMoments(s, *host, gm);
+        s.report("first pass", "358-638 x");
+
+        playMoments(s, *host, gm);
+        s.report("again, warm", "40-49 x");
+
+        const double begin = threadSeconds();
+        host->quit();
+        host->frames(1);
+        std::printf("  quit                               %8.1f us\n",
+                    (threadSeconds() - begin) * 1e6);
+        host.reset();
+        std::error_code ec;
+        fs::remove_all(saves, ec);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Session)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
