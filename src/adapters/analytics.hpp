@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,9 +24,16 @@ struct AnalyticsSettings {
 // Progress events, fire and forget. Each event is appended to the log file as one JSON
 // line, {"event": name, "params": {...}, "time": "2024-05-01T09:30:00Z"}, and, with an
 // address, posted as that same JSON in the background. No failure reaches the caller.
+// Past kMaxLogBytes the file moves to "<file>.1" (replacing the one before) and a new one
+// starts, so a device never holds more than about twice that.
 class Analytics {
   public:
+    static constexpr std::size_t kMaxLogBytes = 1024 * 1024;
+
     explicit Analytics(AnalyticsSettings settings = {});
+    ~Analytics();
+    Analytics(const Analytics&) = delete;
+    Analytics& operator=(const Analytics&) = delete;
 
     void logEvent(std::string_view name, const EventParams& params = {});
 
@@ -36,8 +42,12 @@ class Analytics {
     const std::filesystem::path& file() const { return settings_.file; }
 
   private:
+    void openLog();
+    void append(const std::string& line);
+
     AnalyticsSettings settings_;
-    std::ofstream log_;
+    int log_ = -1;              // the open log file, or -1
+    std::size_t logBytes_ = 0;  // its size
     BackgroundWorker worker_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -49,10 +50,14 @@ std::string timestampNow() {
 
 }  // namespace
 
-FileRead readWholeFile(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+FileRead readWholeFile(const fs::path& file, Links links) {
+    // Non-blocking, so a FIFO opens at once and is then refused as not a regular file.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(file.c_str(), flags);
     if (fd < 0) {
         if (errno == ENOENT) return {FileRead::Status::missing, {}, {}};
+        if (errno == ELOOP && links == Links::refuse)
+            return {FileRead::Status::failed, {}, "a symbolic link, not a regular file"};
         return {FileRead::Status::failed, {}, std::strerror(errno)};
     }
     FileRead read{FileRead::Status::ok, {}, {}};
@@ -85,9 +90,49 @@ fs::path temporaryFileFor(const fs::path& file) {
     return temp;
 }
 
-bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
+namespace {
+
+// Removes whatever holds `name` (a file, a link itself, a FIFO, a socket), never a folder.
+// True when the name is free afterwards.
+bool clearName(const fs::path& name) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0) return errno == ENOENT;
+    if (S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+}
+
+// A new file at `name`, for the owner only, made here and now: O_EXCL refuses anything that
+// appeared at the name since it was cleared, and O_NOFOLLOW a link.
+int createPrivate(const fs::path& name, int flags) {
+    if (!clearName(name)) return -1;
+    const int fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::fchmod(fd, 0600);  // whatever the umask took away or left
+    return fd;
+}
+
+bool isRegularFile(const fs::path& file) {
+    struct stat info {};
+    return ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Keeps the regular file at `file` as `previous`: a hard link made beside it and renamed
+// over `previous`, so `file` itself stays. Without hard links, `file` is renamed.
+bool keepPrevious(const fs::path& file, const fs::path& previous) {
+    if (!isRegularFile(file)) return true;  // nothing (good) to keep
+    const fs::path link = temporaryFileFor(previous);
+    if (clearName(link) && ::link(file.c_str(), link.c_str()) == 0) {
+        if (::rename(link.c_str(), previous.c_str()) == 0) return true;
+        ::unlink(link.c_str());
+    }
+    return ::rename(file.c_str(), previous.c_str()) == 0;
+}
+
+bool replaceWith(const fs::path& file, std::string_view bytes, const fs::path* previous) {
     const fs::path temp = temporaryFileFor(file);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = createPrivate(temp, O_WRONLY);
     // errno is read first: the log call may itself change it.
     if (fd < 0) {
         const int openErrno = errno;
@@ -102,6 +147,11 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
         engine::log().error("cannot write {}: {}", temp.string(), std::strerror(writeErrno));
         return false;
     }
+    if (previous != nullptr && !keepPrevious(file, *previous)) {
+        const int keepErrno = errno;
+        engine::log().warn("cannot keep {} as {}: {}", file.string(), previous->string(),
+                           std::strerror(keepErrno));
+    }
     if (::rename(temp.c_str(), file.c_str()) != 0) {
         const int renameErrno = errno;
         ::unlink(temp.c_str());
@@ -112,11 +162,53 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
     return true;
 }
 
+}  // namespace
+
+bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
+    return replaceWith(file, bytes, nullptr);
+}
+
+bool writeFileAtomicKeepingPrevious(const fs::path& file, std::string_view bytes,
+                                    const fs::path& previous) {
+    return replaceWith(file, bytes, &previous);
+}
+
+int openForAppend(const fs::path& file) {
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(file.c_str(), flags);
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            ::fchmod(fd, 0600);  // a file left by an earlier build with wider permissions
+            return fd;
+        }
+        ::close(fd);
+    } else if (errno == EISDIR) {
+        return -1;
+    }
+    // Absent, or not a regular file (a link, a FIFO, a socket): a new file in its place.
+    return createPrivate(file, O_WRONLY | O_APPEND);
+}
+
+bool makePrivateFolder(const fs::path& folder, std::string* problem) {
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error)) return true;
+    const fs::path parent = folder.parent_path();
+    if (parent != folder && !makePrivateFolder(parent, problem)) return false;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (problem != nullptr) *problem = folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    ::chmod(folder.c_str(), 0700);  // the umask may have taken the owner's own bits
+    return true;
+}
+
 std::optional<fs::path> keepAside(const fs::path& file) {
+    // Never onto an earlier copy, however many there are (one a start, all in one second).
     const std::string stem = file.string() + ".damaged-" + timestampNow();
     fs::path aside = stem;
     std::error_code error;
-    for (int n = 1; fs::exists(aside, error) && n < 1000; ++n)
+    for (std::uint64_t n = 1; fs::exists(fs::symlink_status(aside, error)); ++n)
         aside = stem + "-" + std::to_string(n);
     fs::rename(file, aside, error);
     if (error) {

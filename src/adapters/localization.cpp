@@ -23,7 +23,8 @@ bool fail(std::string* problem, const fs::path& file, const std::string& what) {
 }
 
 std::optional<json> readJson(const fs::path& file, std::string* problem) {
-    const FileRead read = readWholeFile(file);
+    // Shipped content, which an install may link into place.
+    const FileRead read = readWholeFile(file, Links::follow);
     if (read.status != FileRead::Status::ok) {
         fail(problem, file, read.status == FileRead::Status::missing ? "missing" : "cannot read");
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "adapters/file_io.hpp"
 #include "engine/log.hpp"
 
 namespace adapters {
@@ -48,10 +49,9 @@ void resetDataFolder() {
 
 std::filesystem::path dataFile(std::string_view name) {
     const std::filesystem::path folder = dataFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        engine::log().warn("cannot create data folder {}: {}", folder.string(), error.message());
+    std::string problem;
+    if (!makePrivateFolder(folder, &problem))
+        engine::log().warn("cannot create data folder {}", problem);
     return folder / name;
 }
 

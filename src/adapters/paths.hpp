@@ -13,7 +13,7 @@ void setDataFolder(std::filesystem::path folder);
 // Back to the platform's folder.
 void resetDataFolder();
 
-// A file of the data folder. The folder is created when missing.
+// A file of the data folder. The folder is created when missing, for the owner only.
 std::filesystem::path dataFile(std::string_view name);
 
 // File names inside the data folder, in one place so tests and tools agree.

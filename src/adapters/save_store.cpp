@@ -1,5 +1,6 @@
 #include "adapters/save_store.hpp"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -30,6 +31,25 @@ SaveFileText readSaveFile(const fs::path& file, std::string_view password) {
     return {Status::ok, std::move(*text), {}};
 }
 
+fs::path previousSaveFor(const fs::path& file) {
+    fs::path previous = file;
+    previous += ".previous";
+    return previous;
+}
+
+namespace {
+
+// Writes a sealed save over `file`. The file it replaces becomes the previous save when it
+// still reads as a save: a file damaged since it was written is no fallback, and the
+// previous save it would replace may be the last good one.
+bool writeSealed(const fs::path& file, std::string_view sealed, std::string_view password) {
+    if (readSaveFile(file, password).status != SaveFileText::Status::ok)
+        return writeFileAtomic(file, sealed);
+    return writeFileAtomicKeepingPrevious(file, sealed, previousSaveFor(file));
+}
+
+}  // namespace
+
 bool writeSaveFile(const fs::path& file, std::string_view text, std::string_view password,
                    std::string* problem) {
     std::string why;
@@ -38,7 +58,7 @@ bool writeSaveFile(const fs::path& file, std::string_view text, std::string_view
         return false;
     }
     const std::optional<std::string> sealed = envelope::seal(text, password);
-    if (!sealed || !writeFileAtomic(file, *sealed)) {
+    if (!sealed || !writeSealed(file, *sealed, password)) {
         if (problem != nullptr) *problem = "cannot write " + file.string();
         return false;
     }
@@ -60,6 +80,7 @@ struct SaveStore::Writer {
     std::deque<Write> queue;
     bool running = false;
     std::thread thread;
+    std::atomic<bool> lastFailed{false};
 
     ~Writer() { wait(); }
 
@@ -96,7 +117,9 @@ struct SaveStore::Writer {
                 queue.pop_front();
             }
             const std::optional<std::string> sealed = envelope::seal(write.text, write.password);
-            if (!sealed || !writeFileAtomic(write.file, *sealed))
+            const bool saved = sealed && writeSealed(write.file, *sealed, write.password);
+            lastFailed = !saved;
+            if (!saved)
                 engine::log().error("the game could not be saved to {}", write.file.string());
         }
     }
@@ -119,6 +142,10 @@ void SaveStore::waitForWrites() const {
     writer().wait();
 }
 
+bool SaveStore::lastWriteFailed() const {
+    return writer().lastFailed;
+}
+
 bool SaveStore::saveInBackground() {
     if (!open_ || !writable_) return save();  // refused, and says why
     // Without threads (a browser page) the write is done at once: the save is small, and
@@ -129,11 +156,13 @@ bool SaveStore::saveInBackground() {
 }
 
 // A temporary file left by a write that never reached its rename (a kill, a full disk)
-// holds nothing the save file lacks, and with a large save it is megabytes.
+// holds nothing the save file lacks, and with a large save it is megabytes. Whatever else
+// holds the name (a link, a FIFO) is no more ours to keep; a folder is not ours to remove.
 void SaveStore::removeStaleTemporary() const {
     const fs::path temp = temporaryFileFor(settings_.file);
     std::error_code error;
-    if (!fs::is_regular_file(fs::symlink_status(temp, error))) return;
+    const fs::file_status status = fs::symlink_status(temp, error);
+    if (!fs::exists(status) || fs::is_directory(status)) return;
     if (fs::remove(temp, error)) {
         engine::log().info("save store: removed the unfinished write {}", temp.string());
     } else if (error) {
@@ -145,6 +174,8 @@ SaveStore::OpenResult SaveStore::open() {
     using Status = SaveFileText::Status;
     waitForWrites();
     entries_.clear();
+    damagedCopy_.reset();
+    restoredFrom_.reset();
     open_ = true;
     writable_ = true;
     removeStaleTemporary();
@@ -159,15 +190,15 @@ SaveStore::OpenResult SaveStore::open() {
             writable_ = false;
             engine::log().error("save file {}: {}; it will not be written this run",
                                 settings_.file.string(), read.problem);
-            return OpenResult::damaged;
+            return openPrevious();
         case Status::undecryptable:
         case Status::notSaveDocument:
             break;
     }
     damagedCopy_ = keepAside(settings_.file);
     if (damagedCopy_) {
-        engine::log().error("save file {}: {}; kept aside as {}, starting empty",
-                            settings_.file.string(), read.problem, damagedCopy_->string());
+        engine::log().error("save file {}: {}; kept aside as {}", settings_.file.string(),
+                            read.problem, damagedCopy_->string());
     } else {
         writable_ = false;
         engine::log().error(
@@ -175,7 +206,27 @@ SaveStore::OpenResult SaveStore::open() {
             "written this run",
             settings_.file.string(), read.problem);
     }
-    return OpenResult::damaged;
+    return openPrevious();
+}
+
+// The save file could not be read: the one it replaced, if that still reads, costs only the
+// progress since.
+SaveStore::OpenResult SaveStore::openPrevious() {
+    const fs::path previous = previousSaveFor(settings_.file);
+    const SaveFileText read = readSaveFile(previous, settings_.password);
+    if (read.status != SaveFileText::Status::ok) {
+        if (read.status != SaveFileText::Status::missing)
+            engine::log().error("previous save file {}: {}", previous.string(), read.problem);
+        engine::log().error("save file {}: starting empty", settings_.file.string());
+        return OpenResult::damaged;
+    }
+    entries_ = *readEntries(read.text, kSaveFormat);
+    restoredFrom_ = previous;
+    engine::log().error(
+        "save file {}: starting from the previous save {}; the progress since it was written "
+        "is lost",
+        settings_.file.string(), previous.string());
+    return OpenResult::restored;
 }
 
 bool SaveStore::putString(std::string_view key, std::string value) {
@@ -251,13 +302,17 @@ bool SaveStore::deleteFile() {
     // game reloads) must not write the deleted progress back.
     open_ = false;
     writable_ = false;
-    std::error_code error;
-    fs::remove(settings_.file, error);
-    if (error) {
-        engine::log().error("cannot delete {}: {}", settings_.file.string(), error.message());
-        return false;
+    // The previous save goes too: a reset must not come back through the fallback.
+    bool deleted = true;
+    for (const fs::path& file : {settings_.file, previousSaveFor(settings_.file)}) {
+        std::error_code error;
+        fs::remove(file, error);
+        if (error) {
+            engine::log().error("cannot delete {}: {}", file.string(), error.message());
+            deleted = false;
+        }
     }
-    return true;
+    return deleted;
 }
 
 bool SaveStore::save() {
@@ -269,7 +324,9 @@ bool SaveStore::save() {
     }
     const std::optional<std::string> sealed =
         envelope::seal(writeEntries(entries_, kSaveFormat), settings_.password);
-    return sealed && writeFileAtomic(settings_.file, *sealed);
+    const bool saved = sealed && writeSealed(settings_.file, *sealed, settings_.password);
+    writer().lastFailed = !saved;
+    return saved;
 }
 
 std::optional<std::string> SaveStore::getSaveFileJsonString() const {

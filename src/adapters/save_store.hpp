@@ -27,7 +27,11 @@ struct SaveFileText {
     std::string problem;  // for people: what is wrong with the file
 };
 SaveFileText readSaveFile(const std::filesystem::path& file, std::string_view password);
-// Refuses (false, `problem` set, file untouched) text that is not a save document.
+// Where the save that `file` replaced is kept: "<file>.previous". Each write over a save
+// that still reads keeps it there, so a file damaged later costs only the progress since.
+std::filesystem::path previousSaveFor(const std::filesystem::path& file);
+// Refuses (false, `problem` set, file untouched) text that is not a save document. The file
+// replaced is kept as the previous save.
 bool writeSaveFile(const std::filesystem::path& file, std::string_view text,
                    std::string_view password, std::string* problem = nullptr);
 
@@ -35,7 +39,8 @@ bool writeSaveFile(const std::filesystem::path& file, std::string_view text,
 // the memory copy; only save() writes it back, atomically.
 class SaveStore {
   public:
-    enum class OpenResult { fresh, loaded, damaged };
+    // restored: the file could not be read, and the previous save was (restoredFrom()).
+    enum class OpenResult { fresh, loaded, restored, damaged };
 
     explicit SaveStore(SaveSettings settings = {});
     ~SaveStore();
@@ -43,9 +48,10 @@ class SaveStore {
     SaveStore& operator=(const SaveStore&) = delete;
 
     // Reads the file into memory, and removes a temporary file left by a write that never
-    // finished. No file gives an empty store. A file that cannot be
-    // decrypted or parsed is moved aside (damagedCopy()), logged, and the store opens
-    // empty. Opening again rereads the file.
+    // finished. No file gives an empty store. A file that cannot be decrypted or parsed is
+    // moved aside (damagedCopy()) and logged, and the store opens with the previous save
+    // (previousSaveFor), or empty when that does not read either. Opening again rereads
+    // the file.
     OpenResult open();
     bool isOpen() const { return open_; }
 
@@ -65,8 +71,8 @@ class SaveStore {
     // that holds it, or nothing when there is no such key.
     std::optional<std::string> keepEntryAside(std::string_view key);
 
-    // Deletes the file and empties the memory copy. The store is closed afterwards, so
-    // save() refuses until open() is called again.
+    // Deletes the file and the previous save, and empties the memory copy. The store is closed
+    // afterwards, so save() refuses until open() is called again.
     bool deleteFile();
 
     // Writes the memory copy to the file. Refused before open(), and after an open
@@ -81,6 +87,9 @@ class SaveStore {
     // Blocks until every background write of the program has finished (another store, of
     // a scene that was reloaded, may still be writing the same file).
     void waitForWrites() const;
+    // The latest write, in the background or not, failed (a full disk): the next save
+    // tries again.
+    bool lastWriteFailed() const;
 
     // Whole-file access, bypassing the memory copy: the next save() writes the memory
     // copy over an imported file.
@@ -89,17 +98,20 @@ class SaveStore {
 
     const std::filesystem::path& file() const { return settings_.file; }
     const std::optional<std::filesystem::path>& damagedCopy() const { return damagedCopy_; }
+    const std::optional<std::filesystem::path>& restoredFrom() const { return restoredFrom_; }
     const Entries& entries() const { return entries_; }
 
   private:
     struct Writer;
     void removeStaleTemporary() const;
+    OpenResult openPrevious();
 
     SaveSettings settings_;
     Entries entries_;
     bool open_ = false;
     bool writable_ = false;
     std::optional<std::filesystem::path> damagedCopy_;
+    std::optional<std::filesystem::path> restoredFrom_;
     static Writer& writer();
 };
 

@@ -9,8 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "adapters/audio.hpp"
+#include "adapters/file_io.hpp"
 #include "adapters/paths.hpp"
 #include "app/game_setup.hpp"
+#include "app/stop_signals.hpp"
 #include "core/game_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/render/render_backend.hpp"
@@ -105,10 +107,11 @@ bool GameHost::start() {
     } else {
         saveDir_ = "squid-save";  // in the working folder, and kept
     }
-    std::error_code ec;
-    fs::create_directories(saveDir_, ec);
+    std::string problem;
+    const bool folderMade = adapters::makePrivateFolder(saveDir_, &problem);
     adapters::setDataFolder(saveDir_);
     engine::initLog(saveDir_, options_.logToConsole);
+    if (!folderMade) engine::log().warn("cannot create the save folder {}", problem);
     sceneStart_ = prepareScene(platform_->preloadThreadsWhileOpening());
     if (!platform_->open(error_)) return false;
     sceneStart_->resources->setPreloadThreads(engine::Resources::spareThreads());
@@ -174,6 +177,7 @@ void GameHost::stepFrame(float realSeconds) {
         // Nothing of the game runs, but the script's clock goes on to its foreground.
         clock_ += realSeconds;
         in.beginFrame();
+        quitOnStopSignal();
         return;
     }
     const engine::Vec2 screen = platform_->backend().outputSize();
@@ -186,6 +190,8 @@ void GameHost::stepFrame(float realSeconds) {
     clock_ += realSeconds;
     in.beginFrame();
     serveApplication();
+    // After the frame: a signal during the start still lets the first frame open the save.
+    quitOnStopSignal();
 }
 
 void GameHost::holdKey(std::string_view name, bool down) {
@@ -372,6 +378,13 @@ void GameHost::background() {
 
 void GameHost::foreground() {
     scene_->sceneRoot().broadcast("OnApplicationResume");
+}
+
+void GameHost::quitOnStopSignal() {
+    if (stopSignalled() && !quitRequested_) {
+        engine::log().info("stop signal: the game saves and quits");
+        quit();
+    }
 }
 
 void GameHost::quit() {

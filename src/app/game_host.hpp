@@ -120,6 +120,8 @@ class GameHost {
     // Asks the game to quit (it saves); the host stops after this frame.
     void quit();
     bool quitRequested() const { return quitRequested_; }
+    // Quits (and so saves) once a stop signal came (stop_signals.hpp); every frame looks.
+    void quitOnStopSignal();
 
     // Renders the current frame through the software renderer into a PNG file.
     bool saveScreenshot(const std::filesystem::path& file);

@@ -15,6 +15,7 @@
 #include "app/game_host.hpp"
 #include "app/input_script.hpp"
 #include "app/simulate_command.hpp"
+#include "app/stop_signals.hpp"
 #include "core/time_text.hpp"
 
 namespace {
@@ -215,6 +216,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Before the window's start, so SDL keeps these handlers instead of its own.
+    app::catchStopSignals();
     app::GameHost host(options);
     if (!host.start()) {
         std::fprintf(stderr, "squid: %s\n", host.error().c_str());

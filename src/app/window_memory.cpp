@@ -1,10 +1,8 @@
 #include "app/window_memory.hpp"
 
-#include <fstream>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
 
+#include "adapters/file_io.hpp"
 #include "engine/log.hpp"
 
 namespace app {
@@ -20,9 +18,10 @@ bool inRange(long long side) {
 }  // namespace
 
 std::optional<WindowSize> readWindowSize(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    // Read like the save folder's other files: never through a link, never waiting on a FIFO.
+    const adapters::FileRead read = adapters::readWholeFile(file);
+    if (read.status != adapters::FileRead::Status::ok) return std::nullopt;
+    const nlohmann::json doc = nlohmann::json::parse(read.bytes, nullptr, false);
     if (!doc.is_object() || !doc.contains("width") || !doc.contains("height") ||
         !doc["width"].is_number_integer() || !doc["height"].is_number_integer()) {
         engine::log().warn("{}: not a window size; the window opens at its first size",
@@ -42,22 +41,8 @@ std::optional<WindowSize> readWindowSize(const fs::path& file) {
 bool writeWindowSize(const fs::path& file, WindowSize size) {
     if (!inRange(size.width) || !inRange(size.height)) return false;
     // Written aside and moved over, so a crash mid-write leaves the old size.
-    const fs::path temp = fs::path(file).concat(".tmp");
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << nlohmann::json{{"width", size.width}, {"height", size.height}}.dump() << '\n';
-        if (!out) {
-            engine::log().warn("cannot write {}", temp.string());
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        engine::log().warn("cannot replace {}: {}", file.string(), ec.message());
-        return false;
-    }
-    return true;
+    return adapters::writeFileAtomic(
+        file, nlohmann::json{{"width", size.width}, {"height", size.height}}.dump() + '\n');
 }
 
 }  // namespace app

@@ -221,6 +221,8 @@ void GameManager::squidLoop() {
     randomBubble();
     checkSimTime();
     um->refreshBuff();
+    // The background write of the last save has long finished by the next tick.
+    tellIfTheSaveFailed();
 }
 
 void GameManager::randomBubble() {

@@ -165,6 +165,9 @@ class GameManager final : public engine::Component {
     void saveData();
     // Blocks until the background write of the last saveData has reached the file.
     void waitForSave();
+    // A save that could not be written (a full disk) is told to the player once; the next
+    // saves try again, and one that succeeds makes the next failure worth telling.
+    void tellIfTheSaveFailed();
     void saveQuitTime();
     void resetGame();
     void saveAndRestart();
@@ -448,6 +451,7 @@ class GameManager final : public engine::Component {
     bool isInit_ = false;
     bool started_ = false;
     bool saving_ = false;
+    bool toldSaveFailure_ = false;
     bool isBreeding_ = false;
     engine::Ref<SquidAvatar> squidInGame_;
     UiController* um = nullptr;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/localization.hpp"
 #include "adapters/paths.hpp"
 #include "adapters/preferences.hpp"
 #include "adapters/save_store.hpp"
@@ -61,7 +62,12 @@ bool GameManager::saveJsonToFile(const std::string& text) {
 
 void GameManager::loadSavedData() {
     saveStore_ = std::make_unique<adapters::SaveStore>();
-    if (saveStore_->open() == adapters::SaveStore::OpenResult::damaged) {
+    const adapters::SaveStore::OpenResult opened = saveStore_->open();
+    if (opened == adapters::SaveStore::OpenResult::restored) {
+        engine::log().error(
+            "the save file could not be read; the game goes on from the previous save {}",
+            saveStore_->restoredFrom()->string());
+    } else if (opened == adapters::SaveStore::OpenResult::damaged) {
         if (saveStore_->damagedCopy())
             engine::log().error(
                 "the save file was damaged; it is kept aside as {} and a new game starts",
@@ -220,6 +226,13 @@ void GameManager::saveData() {
     if (!saveStore_->saveInBackground())
         engine::log().error("the game could not be saved to {}", saveStore_->file().string());
     saving_ = false;
+}
+
+void GameManager::tellIfTheSaveFailed() {
+    if (!saveStore_) return;
+    const bool failed = saveStore_->lastWriteFailed();
+    if (failed && !toldSaveFailure_ && um) um->setMsg(localization().translate("save_failed_msg"));
+    toldSaveFailure_ = failed;
 }
 
 void GameManager::waitForSave() {

@@ -1,25 +1,15 @@
 #include "engine/json_depth.hpp"
 
+#include "engine/json_scan.hpp"
+
 namespace engine {
 
 bool jsonDepthWithin(std::string_view text, std::size_t limit) {
     std::size_t depth = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringSkipper strings;
     for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
+        if (strings.skips(c)) continue;
         switch (c) {
-            case '"':
-                inString = true;
-                break;
             case '[':
             case '{':
                 if (++depth > limit) return false;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_scan.hpp"
 #include "engine/number_text.hpp"
 
 namespace engine {
@@ -28,24 +29,10 @@ bool overflows(std::string_view token) {
 std::optional<std::string> quoteOverflowingNumbers(std::string_view text) {
     std::optional<std::string> out;
     std::size_t copied = 0;  // text before this is in `out` already
-    bool inString = false;
-    bool escaped = false;
+    JsonStringSkipper strings;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            continue;
-        }
-        if (!startsNumber(c)) continue;
+        if (strings.skips(c) || !startsNumber(c)) continue;
         std::size_t end = i;
         while (end < text.size() && inNumber(text[end])) ++end;
         const std::string_view token = text.substr(i, end - i);

@@ -123,12 +123,27 @@ void initLog(const std::filesystem::path& dataFolder, bool toConsole) {
         // The log names save folders and players' progress: only the owner reads it, like
         // the save and the preferences. Created 0600 before spdlog opens it, and tightened
         // after, for a file left by an earlier build.
+        // A link, FIFO or socket at the name is removed rather than followed (it would append
+        // the log to a file outside the folder, or block), and the file opened must be the
+        // regular file at the name.
         spdlog::file_event_handlers owner;
         owner.before_open = [](const spdlog::filename_t& name) {
-            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+            struct stat info {};
+            if (::lstat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+                !S_ISDIR(info.st_mode))
+                ::unlink(name.c_str());
+            const int fd =
+                ::open(name.c_str(),
+                       O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
             if (fd >= 0) ::close(fd);
         };
-        owner.after_open = [](const spdlog::filename_t&, std::FILE* opened) {
+        owner.after_open = [](const spdlog::filename_t& name, std::FILE* opened) {
+            struct stat atName {};
+            struct stat inHand {};
+            if (::lstat(name.c_str(), &atName) != 0 || ::fstat(::fileno(opened), &inHand) != 0 ||
+                !S_ISREG(atName.st_mode) || atName.st_ino != inHand.st_ino ||
+                atName.st_dev != inHand.st_dev)
+                throw spdlog::spdlog_ex("not a regular file of the save folder: " + name);
             ::fchmod(::fileno(opened), 0600);
         };
         file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(

@@ -1,6 +1,7 @@
 #include "adapters/analytics.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -63,6 +64,51 @@ TEST(AnalyticsTest, AnEventThatCouldNotBeWrittenDoesNotStopTheNext) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["event"], "level1_3");
     EXPECT_EQ(lines[1]["event"], "level1_4");
+}
+
+// A link at the log's name is replaced, not appended through, and a FIFO does not block
+// the event; the log is the owner's alone whatever the umask.
+TEST(AnalyticsTest, TheLogIsNeverWrittenThroughALinkOrAFifo) {
+    const TempFolder folder;
+    testing::writeBytes(folder / "outside", "not ours");
+    const auto file = folder / "analytics.jsonl";
+    const mode_t oldMask = ::umask(0);
+    for (const char* kind : {"symlink", "fifo"}) {
+        std::filesystem::remove(file);
+        if (std::string(kind) == "symlink")
+            std::filesystem::create_symlink(folder / "outside", file);
+        else
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        Analytics analytics({file});
+        analytics.logEvent("level1_2");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)))
+            << kind;
+        EXPECT_EQ(readLines(file).size(), 1u) << kind;
+        EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600));
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(testing::readBytes(folder / "outside"), "not ours");
+}
+
+// Past its size the log moves to ".1", replacing the one before, and starts anew.
+TEST(AnalyticsTest, TheLogIsRotatedPastItsSize) {
+    const TempFolder folder;
+    const auto file = folder / "analytics.jsonl";
+    Analytics analytics({file});
+    const std::string padding(1000, 'x');
+    const std::size_t events = 3 * Analytics::kMaxLogBytes / padding.size();
+    for (std::size_t i = 0; i < events; ++i)
+        analytics.logEvent("level1_2", {{"note", padding}, {"n", std::int64_t(i)}});
+    const auto newest = readLines(file);
+    const auto older = readLines(folder / "analytics.jsonl.1");
+    EXPECT_LE(std::filesystem::file_size(file), Analytics::kMaxLogBytes);
+    EXPECT_LE(std::filesystem::file_size(folder / "analytics.jsonl.1"), Analytics::kMaxLogBytes);
+    ASSERT_FALSE(newest.empty());
+    ASSERT_FALSE(older.empty());
+    // Nothing between the two files is lost, and the last event is the newest line.
+    EXPECT_EQ(older.back()["params"]["n"].get<std::int64_t>() + 1,
+              newest.front()["params"]["n"].get<std::int64_t>());
+    EXPECT_EQ(newest.back()["params"]["n"].get<std::size_t>(), events - 1);
 }
 
 TEST(AnalyticsTest, EventsArePostedWhenAnAddressIsSet) {

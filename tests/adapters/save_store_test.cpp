@@ -218,6 +218,46 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Each save keeps the one it replaces; a file damaged after it was written costs only the
+// progress since the save before it, and never becomes the fallback itself.
+TEST_F(SaveStoreTest, ADamagedFileStartsFromThePreviousSave) {
+    const std::filesystem::path previous = previousSaveFor(settings().file);
+    {
+        SaveStore store(settings());
+        store.open();
+        for (int day = 1; day <= 3; ++day) {
+            store.putInt("attendance_day", day);
+            ASSERT_TRUE(day % 2 ? store.save() : store.saveInBackground());
+        }
+    }
+    const std::string good = readBytes(previous);
+    writeBytes(settings().file, flipByteAt(readBytes(settings().file), 40));
+
+    const testing::LogCapture log;
+    SaveStore store(settings());
+    EXPECT_EQ(store.open(), SaveStore::OpenResult::restored);
+    EXPECT_EQ(store.loadInt("attendance_day"), 2);
+    EXPECT_EQ(store.restoredFrom(), previous);
+    ASSERT_TRUE(store.damagedCopy());
+    EXPECT_NE(log.text().find("starting from the previous save"), std::string::npos) << log.text();
+
+    // The next saves write on; the fallback stays the good file until a good one replaces it.
+    store.putInt("attendance_day", 4);
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(readBytes(previous), good);
+    store.putInt("attendance_day", 5);
+    ASSERT_TRUE(store.save());
+    SaveStore older({previous});
+    ASSERT_EQ(older.open(), SaveStore::OpenResult::loaded);
+    EXPECT_EQ(older.loadInt("attendance_day"), 4);
+
+    // A reset takes the fallback with it.
+    EXPECT_TRUE(store.deleteFile());
+    EXPECT_FALSE(std::filesystem::exists(previous));
+    SaveStore reset(settings());
+    EXPECT_EQ(reset.open(), SaveStore::OpenResult::fresh);
+}
+
 // Something that is not a regular file where the save should be is a refusal like an
 // unreadable file: the store opens empty, logs it, and never saves over it.
 TEST_F(SaveStoreTest, AFolderInPlaceOfTheFileOpensEmptyAndIsNeverWritten) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/window_memory.hpp"
 
@@ -41,4 +44,22 @@ TEST(WindowMemory, AWrittenSizeReadsBackAndAnAbsurdOneIsNotWritten) {
     EXPECT_EQ(app::readWindowSize(file), (app::WindowSize{800, 600}));
     EXPECT_FALSE(app::writeWindowSize(file, {0, 600}));
     EXPECT_EQ(app::readWindowSize(file), (app::WindowSize{800, 600}));
+}
+
+// Like the save folder's other files: a FIFO is not waited on, a link not written through.
+TEST(WindowMemory, NeitherAFifoNorALinkIsFollowed) {
+    test_support::ScopedTempDir dir("squid-window-memory");
+    const fs::path file = dir.path() / app::kWindowFileName;
+    const fs::path outside = dir.path() / "outside";
+    { std::ofstream(outside) << R"({"width":640,"height":720})"; }
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(app::readWindowSize(file), std::nullopt);
+    fs::remove(file);
+    fs::create_symlink(outside, file);
+    EXPECT_EQ(app::readWindowSize(file), std::nullopt);
+    fs::create_symlink(outside, fs::path(file).concat(".tmp"));
+    ASSERT_TRUE(app::writeWindowSize(file, {800, 600}));
+    EXPECT_EQ(app::readWindowSize(file), (app::WindowSize{800, 600}));
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"width":640,"height":720})");
 }

@@ -346,6 +346,16 @@ TEST_F(RenderedFrame, SpriteAndLineLandOnTheirPixelsAndTheScreenshotKeepsThem) {
     EXPECT_TRUE(colourNear(imagePixel(*saved->image, 5, 5), kBackground));
 }
 
+// A screenshot is written whole or reported as not written: a device that takes no bytes
+// (as a full disk) leaves nothing that looks like a picture.
+TEST_F(RenderedFrame, AScreenshotThatCannotBeWrittenIsReported) {
+    render();
+    EXPECT_FALSE(canvas.savePng("/dev/full"));
+    EXPECT_FALSE(canvas.savePng(dir));  // a folder
+    EXPECT_FALSE(canvas.savePng(dir / "missing" / "shot.png"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
 struct OrderCase {
     int redOrder;
     int blueOrder;

@@ -529,49 +529,59 @@ TEST_F(ShippedInterface, EveryFixedLabelFitsItsRectangleInEachLanguage) {
 // bonuses, prices) show whole inside their boxes in every language: a long name shrinks
 // or takes a second line instead of being cut.
 TEST_F(ShippedInterface, EveryTextOfTheListRowsFitsItsBoxInEachLanguage) {
-    for (const char* language : {"en", "es"}) {
-        host.reset();
-        {
-            adapters::Preferences prefs(saves.path() / "preferences.json");
-            ASSERT_TRUE(prefs.setString("language", language));
+    // The reference screen, and a tablet's, whose scale rounds the text sizes otherwise.
+    for (const engine::Vec2 screen : {engine::Vec2{540, 960}, engine::Vec2{1536, 2048}})
+        for (const char* language : {"en", "es"}) {
+            const std::string where = std::string(language) + " " + std::to_string(int(screen.x)) +
+                                      "x" + std::to_string(int(screen.y));
+            host.reset();
+            {
+                adapters::Preferences prefs(saves.path() / "preferences.json");
+                ASSERT_TRUE(prefs.setString("language", language));
+            }
+            ASSERT_TRUE(start(screen));
+            host->frames(1);
+            // A level-up row for every fish, beside the rows the book and pet list made.
+            engine::GameObject* levelUp = ui->find("layer_panel/level_up/scroll/Viewport/Content");
+            ASSERT_NE(levelUp, nullptr);
+            const auto templ = host->scene().resources().templ("UI/level_up_item");
+            ASSERT_NE(templ, nullptr);
+            for (const auto& row :
+                 ui->find("layer_panel/fish_book/scroll/Viewport/Content")->children()) {
+                engine::GameObject* made = host->scene().instantiate(*templ, levelUp);
+                ASSERT_NE(made, nullptr);
+                made->add<ui::LevelUpItem>().init(row->name());
+            }
+            const char* const lists[] = {"layer_panel/fish_book", "layer_panel/level_up",
+                                         "layer_panel/pet"};
+            for (const char* panel : lists) ui->find(panel)->setActive(true);
+            host->frames(1);  // lays the rows out
+            int measured = 0;
+            for (const char* list : lists) {
+                engine::GameObject* content =
+                    ui->find(std::string(list) + "/scroll/Viewport/Content");
+                ASSERT_NE(content, nullptr);
+                forEachObject(*content, [&](engine::GameObject& o) {
+                    const auto* text = o.get<engine::Text>();
+                    const auto* rect = o.get<engine::RectTransform>();
+                    if (!text || !rect || !o.activeInHierarchy() || text->text().empty()) return;
+                    const engine::Vec2 need = text->preferredSize();
+                    const engine::Vec2 room = rect->rect().size();
+                    ++measured;
+                    EXPECT_LE(need.x, room.x + 1.0f)
+                        << where << " " << pathOf(o) << ": \"" << text->text() << "\" is too wide";
+                    EXPECT_LE(need.y, room.y + 1.0f)
+                        << where << " " << pathOf(o) << ": \"" << text->text() << "\" is too tall";
+                    // A single word is never broken over two lines.
+                    if (text->text().find_first_of(" \n") == std::string::npos) {
+                        EXPECT_LT(need.y, 1.6f * text->shownFontSize())
+                            << where << " " << pathOf(o) << ": \"" << text->text()
+                            << "\" is broken";
+                    }
+                });
+            }
+            EXPECT_GT(measured, 0) << where;
         }
-        ASSERT_TRUE(start());
-        host->frames(1);
-        // A level-up row for every fish, beside the rows the book and pet list made.
-        engine::GameObject* levelUp = ui->find("layer_panel/level_up/scroll/Viewport/Content");
-        ASSERT_NE(levelUp, nullptr);
-        const auto templ = host->scene().resources().templ("UI/level_up_item");
-        ASSERT_NE(templ, nullptr);
-        for (const auto& row :
-             ui->find("layer_panel/fish_book/scroll/Viewport/Content")->children()) {
-            engine::GameObject* made = host->scene().instantiate(*templ, levelUp);
-            ASSERT_NE(made, nullptr);
-            made->add<ui::LevelUpItem>().init(row->name());
-        }
-        for (const char* panel :
-             {"layer_panel/fish_book", "layer_panel/level_up", "layer_panel/pet"})
-            ui->find(panel)->setActive(true);
-        host->frames(1);  // lays the rows out
-        int measured = 0;
-        for (const char* list :
-             {"layer_panel/fish_book", "layer_panel/level_up", "layer_panel/pet"}) {
-            engine::GameObject* content = ui->find(std::string(list) + "/scroll/Viewport/Content");
-            ASSERT_NE(content, nullptr);
-            forEachObject(*content, [&](engine::GameObject& o) {
-                const auto* text = o.get<engine::Text>();
-                const auto* rect = o.get<engine::RectTransform>();
-                if (!text || !rect || !o.activeInHierarchy() || text->text().empty()) return;
-                const engine::Vec2 need = text->preferredSize();
-                const engine::Vec2 room = rect->rect().size();
-                ++measured;
-                EXPECT_LE(need.x, room.x + 1.0f)
-                    << language << " " << pathOf(o) << ": \"" << text->text() << "\" is too wide";
-                EXPECT_LE(need.y, room.y + 1.0f)
-                    << language << " " << pathOf(o) << ": \"" << text->text() << "\" is too tall";
-            });
-        }
-        EXPECT_GT(measured, 0) << language;
-    }
 }
 
 namespace {

@@ -115,7 +115,10 @@ for o in scene["objects"]:
         if c.get("type") == "GameManager":
             c["loadingObj"] = ""
 # The texts the interface writes, filled as a player would see them.
-en = json.loads((data / "Localization" / "en.json").read_text(encoding="utf-8"))
+# (in the language of the run: UI_SHOTS_LANG, English by default)
+import os
+lang = os.environ.get("UI_SHOTS_LANG") or "en"
+en = json.loads((data / "Localization" / f"{lang}.json").read_text(encoding="utf-8"))
 samples = {
     "confirm_layer/confirm/panel/title": en["btn_breed"],
     "confirm_layer/confirm/panel/desc/text": en["breeding_msg"],
@@ -135,10 +138,10 @@ samples = {
     "layer_panel/boost_info/wrapper/panel/exp/desc/Text": en["gen"] + " +20%, " + en["tab_pet"] + " +10%",
     "layer_panel/boost_info/wrapper/panel/coin/desc/Text": en["banner_powerup"] + " +50%",
     "layer_panel/boost_info/wrapper/panel/speed/desc/Text": en["gen"] + " +10%",
-    "layer_panel/box/panel/banner/Text": "DNA",
+    "layer_panel/box/panel/banner/Text": en["box_dna"],
     "layer_panel/box/panel/current/desc": en["dna_msg"].replace("{0}", "20"),
-    "layer_panel/box/panel/btn/no_ads/Text": en["count_ea"].replace("{0}", "5"),
-    "layer_panel/box/panel/btn/ads/Text": en["ads_count"].replace("{0}", "10"),
+    "layer_panel/box/panel/btn/no_ads/Text": en["box_get_dna"].replace("{0}", "100"),
+    "layer_panel/box/panel/btn/ads/Text": en["box_get_dna"].replace("{0}", "200"),
     "layer_panel/gene_info/panel/current/desc": "\n".join(
         [en["kg_per"].replace("{0}", "20"), en["coin_per"].replace("{0}", "20"),
          en["speed_per"].replace("{0}", "10"), en["leg_mutant"]]),

@@ -109,19 +109,44 @@ void Text::refresh(float scale) const {
     const int smallest =
         std::min(pixelSize, std::max(1, static_cast<int>(std::lround(minFontSize * scale))));
     int size = pixelSize;
-    while ((cache_.sprite->w > fitWidth || cache_.sprite->h > fitHeight) && size > smallest) {
+    while ((cache_.sprite->w > fitWidth || cache_.sprite->h > fitHeight ||
+            (wrapPixels > 0 && !wordsFit(size, wrapPixels))) &&
+           size > smallest) {
         size = std::max(smallest, std::min(size - 1, static_cast<int>(size * 0.9f)));
         if (!render(size, wrapPixels)) return;
         cache_.shownPixelSize = size;
     }
 }
 
-bool Text::render(int pixelSize, int wrapPixels) const {
-    cache_.sprite.reset();
+// Wrapping breaks a word that is wider than the line on its own ("Unequi" / "p"): a fitting
+// text shrinks until its longest word fits a line.
+bool Text::wordsFit(int pixelSize, int wrapPixels) const {
+    TTF_Font* font = openFont(pixelSize);
+    if (!font) return true;
+    std::size_t start = 0;
+    while (start < text_.size()) {
+        std::size_t end = text_.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text_.size();
+        if (end > start) {
+            int w = 0, h = 0;
+            const std::string word = text_.substr(start, end - start);
+            if (TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0 && w > wrapPixels) return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+TTF_Font* Text::openFont(int pixelSize) const {
     std::string file = font_;
     if (std::filesystem::path(file).extension().empty()) file += ".ttf";
     const auto path = scene().resources().resolve(file);
-    TTF_Font* font = path ? FontLibrary::font(*path, pixelSize) : nullptr;
+    return path ? FontLibrary::font(*path, pixelSize) : nullptr;
+}
+
+bool Text::render(int pixelSize, int wrapPixels) const {
+    cache_.sprite.reset();
+    TTF_Font* font = openFont(pixelSize);
     if (!font) return false;
     TTF_SetFontWrappedAlign(font, wrappedAlign(align));
     // White, so that the colour is a tint applied when drawing and costs no render.

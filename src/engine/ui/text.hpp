@@ -6,6 +6,8 @@
 
 #include "engine/ui/graphic.hpp"
 
+struct _TTF_Font;
+
 namespace engine {
 
 struct Sprite;
@@ -66,6 +68,9 @@ class Text : public Graphic {
     void refresh(float scale) const;
     // Renders the string at a pixel size into the cache; false when nothing could be drawn.
     bool render(int pixelSize, int wrapPixels) const;
+    // Whether every word of the string fits a wrapped line on its own at this size.
+    bool wordsFit(int pixelSize, int wrapPixels) const;
+    _TTF_Font* openFont(int pixelSize) const;
 
     std::string text_;
     std::string font_ = kDefaultFont;
