@@ -29,6 +29,7 @@ hours after it, checked now and then against a long real run.
 """
 
 import argparse
+import collections
 import json
 import math
 import random
@@ -42,14 +43,17 @@ GRAB_SEARCH = 6.0  # extra s per grab, divided by the fish alive
 MOUTH_OVERHEAD = 0.4  # s to carry and draw in one fish
 DEEPER = 0.02  # how much less often it eats a fish more than a level above its own
 SHALLOWER = 0.2  # and one more than a level below it
-# From the second generation on the real squid gains about half as fast as the fish mix
+# From the second generation on the real squid gains about a third as fast as the fish mix
 # above gives (it keeps to shallow water after each breeding, and the wider sea of a full
 # book takes longer swims): fitted to 20-hour runs of the real game.
-LATE_PACE = 2.2
+LATE_PACE = 2.9
 DAY_MINUTES = 60  # minutes of play between two calendar days (--day-minutes)
 TURTLE_TAP = 0.8  # share of turtles tapped
 TURTLE_PASS = 20.0  # s a turtle is out when it is not tapped
 REACT = 1.0  # s the player takes to see a ready boost or a turtle
+# A dropped coin or DNA capsule sinks and waits for a free tentacle: it is eaten, and
+# credited, about this long after the fish that dropped it.
+DROP_DELAY = 9.0
 
 SCENE = {
     "startPlanktonLevel": 4,
@@ -98,6 +102,7 @@ class Player:
         self.ending = None
         self.events = []  # (minute, kind, detail): the reward moments, as events.csv has them
         self.rows = []  # (minutes, generation, level, coins, fish alive, kg per min)
+        self.drops = collections.deque()  # (time it is eaten, gain, amount), in time order
         self.level_start = 0.0
         self.boosts = True
         self.turtle_count = 0.0  # s counted towards the next turtle
@@ -277,9 +282,12 @@ class Player:
         self.time += dt
         self.gain_exp(f.get("exp", 0))
         if not self.gene_full() and f.get("gene_prop", 0) > self.rng.uniform(0, 100):
-            self.gain_gene(f.get("loot_gene", 0))
+            self.drops.append((self.time + DROP_DELAY, self.gain_gene, f.get("loot_gene", 0)))
         elif f.get("coin_prop", 0) > self.rng.uniform(0, 100):
-            self.gain_coin(f.get("loot_coin", 0))
+            self.drops.append((self.time + DROP_DELAY, self.gain_coin, f.get("loot_coin", 0)))
+        while self.drops and self.drops[0][0] <= self.time:
+            _, gain, amount = self.drops.popleft()
+            gain(amount)
         if k == "whale" and self.ending is None:
             self.ending = self.time
             self.note("ending", f"generation {self.gen}")
