@@ -20,6 +20,7 @@
 
 #include "app/new_game_files.hpp"
 #include "app/new_game_run.hpp"
+#include "child_runs.hpp"
 #include "goals.hpp"
 
 namespace fs = std::filesystem;
@@ -51,12 +52,8 @@ bool measurePace(int runs, double minutes, const std::string& name) {
         }
         if (pid > 0) children.push_back(pid);
     }
-    bool failed = children.size() != static_cast<std::size_t>(runs);
-    for (const pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-    }
+    const bool failed =
+        !bench::allRunsSucceeded(children) || children.size() != static_cast<std::size_t>(runs);
     const auto pace = failed ? std::nullopt : app::combineNewGameRuns(out, dirs);
     if (pace) {
         for (std::size_t i = 0; i < pace->medians.size(); ++i) {

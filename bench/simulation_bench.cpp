@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/simulation_run.hpp"
+#include "child_runs.hpp"
 #include "goals.hpp"
 
 namespace {
@@ -75,12 +76,8 @@ void BM_SimulationParallelRuns(benchmark::State& state) {
             }
             if (pid > 0) children.push_back(pid);
         }
-        bool failed = children.size() != static_cast<std::size_t>(runs);
-        for (const pid_t pid : children) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-        }
+        const bool failed =
+            !bench::allRunsSucceeded(children) || children.size() != static_cast<std::size_t>(runs);
         if (failed) {
             state.SkipWithError("a run failed");
             return;
