@@ -37,6 +37,7 @@ using bench::threadSeconds;
 struct Moment {
     std::string name;
     double busiest = 0;  // seconds of processor time
+    int fileReads = 0;   // files the main thread read or waited for
 };
 
 class Session {
@@ -46,7 +47,8 @@ class Session {
     // Runs `what` (a tap with its frame, or an action the next frame follows) and `frames`
     // frames after it, all counted to the moment.
     void moment(const std::string& name, const std::function<void()>& what, int frames = 30) {
-        Moment m{name, 0};
+        Moment m{name, 0, 0};
+        const int readsBefore = host_.scene().resources().foregroundLoads();
         const double begin = threadSeconds();
         what();
         double last = threadSeconds() - begin;
@@ -56,9 +58,11 @@ class Session {
             const double t = threadSeconds() - start + (i == 0 ? last : 0.0);
             last = 0;
             m.busiest = std::max(m.busiest, t);
-            frames_.push_back(t);
+            keep(t, name);
         }
+        m.fileReads = host_.scene().resources().foregroundLoads() - readsBefore;
         moments_.push_back(m);
+        after_ = "play after " + name;
         // Then play on while the game is not paused, so the median is a frame of play.
         if (!paused_ || !paused_()) play(90);
     }
@@ -70,7 +74,7 @@ class Session {
             const double start = threadSeconds();
             host_.frames(1);
             const double t = threadSeconds() - start;
-            frames_.push_back(t);
+            keep(t, after_);
             if (playing) playFrames_.push_back(t);
         }
     }
@@ -85,16 +89,16 @@ class Session {
         std::vector<double> sorted = playFrames_;
         std::sort(sorted.begin(), sorted.end());
         const double p50 = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-        const double busiest =
-            frames_.empty() ? 0.0 : *std::max_element(frames_.begin(), frames_.end());
+        const double busiest = busiest_;
         std::printf(
             "\n== Session, %s: %zu frames (%zu of play), p50 of play %.1f us, busiest %.1f us "
-            "(%.1f x) ==\n",
+            "(%.1f x, %s) ==\n",
             title.c_str(), frames_.size(), playFrames_.size(), p50 * 1e6, busiest * 1e6,
-            p50 > 0 ? busiest / p50 : 0.0);
+            p50 > 0 ? busiest / p50 : 0.0, busiestIn_.c_str());
         for (const Moment& m : moments_)
-            std::printf("  %-34s busiest frame %8.1f us  (%5.1f x p50)\n", m.name.c_str(),
-                        m.busiest * 1e6, p50 > 0 ? m.busiest / p50 : 0.0);
+            std::printf("  %-34s busiest frame %8.1f us  (%5.1f x p50), %d files read\n",
+                        m.name.c_str(), m.busiest * 1e6, p50 > 0 ? m.busiest / p50 : 0.0,
+                        m.fileReads);
         char figure[64];
         std::snprintf(figure, sizeof figure, "%.1f x (%.0f / %.0f us)",
                       p50 > 0 ? busiest / p50 : 0.0, busiest * 1e6, p50 * 1e6);
@@ -103,14 +107,27 @@ class Session {
         frames_.clear();
         playFrames_.clear();
         moments_.clear();
+        busiest_ = 0;
+        busiestIn_.clear();
     }
 
   private:
+    void keep(double t, const std::string& where) {
+        frames_.push_back(t);
+        if (t > busiest_) {
+            busiest_ = t;
+            busiestIn_ = where;
+        }
+    }
+
     app::GameHost& host_;
     std::vector<double> frames_;
     std::vector<double> playFrames_;  // those the game was not paused in
     std::vector<Moment> moments_;
     std::function<bool()> paused_;
+    std::string after_ = "the start";  // where a frame outside the moments belongs
+    double busiest_ = 0;
+    std::string busiestIn_;
 };
 
 // The first fish of the table the book does not have yet.

@@ -32,6 +32,9 @@ class Resources {
     // holds one message naming the file, e.g. "Resources/Fish/tuna.json: missing".
     std::shared_ptr<const Template> templ(std::string_view path, std::string* problem = nullptr);
     std::shared_ptr<const Sprite> sprite(std::string_view path);
+    // The sprite if this thread has it already (asked for before), without reading or
+    // waiting; null otherwise.
+    std::shared_ptr<const Sprite> spriteIfLoaded(std::string_view path) const;
     // There is an image file for this sprite path (without reading it).
     bool spriteExists(std::string_view path) const;
     const std::vector<std::shared_ptr<const Sprite>>& spriteSheet(std::string_view path);

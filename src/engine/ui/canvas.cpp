@@ -16,11 +16,14 @@ namespace {
 
 void layoutTree(GameObject& obj, const Canvas& canvas) {
     for (const auto& child : obj.children()) {
-        if (!child->activeSelf() || child->get<Canvas>()) continue;
-        if (auto* safe = child->get<SafeArea>(); safe && safe->enabled()) safe->apply(canvas);
+        const std::uint8_t roles = child->layoutRoles();
+        if (!child->activeSelf() || (roles & Component::kCanvasRole)) continue;
+        if (roles & Component::kSafeAreaRole)
+            if (auto* safe = child->get<SafeArea>(); safe && safe->enabled()) safe->apply(canvas);
         if (auto* rt = rectOf(*child)) rt->followParent();
-        if (auto* group = child->get<VerticalLayoutGroup>(); group && group->enabled())
-            group->rebuild();
+        if (roles & Component::kGroupRole)
+            if (auto* group = child->get<VerticalLayoutGroup>(); group && group->enabled())
+                group->rebuild();
         layoutTree(*child, canvas);
     }
 }

@@ -42,7 +42,8 @@ constexpr std::array<AnchorPreset, 16> kPresets{{
 }  // namespace
 
 RectTransform* rectOf(const GameObject& obj) {
-    return obj.get<RectTransform>();
+    // Only a RectTransform takes the rectangle's role.
+    return static_cast<RectTransform*>(obj.layoutRect());
 }
 
 void RectTransform::load(const nlohmann::json& fields, TemplateContext& context) {

@@ -51,6 +51,7 @@ class RectTransform : public Component {
     void load(const nlohmann::json& fields, TemplateContext& context) override;
     // Added in code, the object keeps its local position as it is.
     void awake() override;
+    LayoutRole layoutRole() const override { return kRectRole; }
 
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
