@@ -13,11 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/debug_actions.hpp"
@@ -25,6 +27,7 @@
 #include "core/game_manager.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
+#include "engine/resources.hpp"
 #include "engine/scene.hpp"
 #include "goals.hpp"
 #include "sea_setup.hpp"
@@ -33,6 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::threadSeconds;
+
+// How long the start-up cover shows before the welcome.
+constexpr auto kCoverTime = std::chrono::seconds(3);
 
 struct Moment {
     std::string name;
@@ -175,8 +181,20 @@ void BM_Session(benchmark::State& state) {
         core::GameManager& gm = *host->gameManager();
         Session s(*host);
         s.whilePaused([&gm] { return gm.isPaused(); });
-        // The first launch: its cover, then the welcome.
-        s.play(1);
+        // The first launch: its first frame starts the game (start-up has its own goals),
+        // then the cover for three seconds, then the welcome. In a real start the art is
+        // read on the loaders' threads while the cover shows; headless frames pass those
+        // three seconds in a few milliseconds, so the loaders get the time they have there.
+        const auto started = std::chrono::steady_clock::now();
+        host->frames(1);
+        engine::Resources& art = host->scene().resources();
+        while (art.preloadsLeft() > 0 && std::chrono::steady_clock::now() - started < kCoverTime)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const double artSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("\n  the art was read in %.0f ms of the cover's %.0f%s\n", artSeconds * 1e3,
+                    std::chrono::duration<double>(kCoverTime).count() * 1e3,
+                    art.preloadsLeft() > 0 ? " (not all of it)" : "");
         for (int i = 0; i < 400 && !s.shown("cut_scene/intro"); ++i) s.play(1);
         s.play(220);  // the intro's button pops in after three seconds
         s.moment("intro closes", [&] { s.tap("cut_scene/intro/btn"); });

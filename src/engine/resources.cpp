@@ -150,6 +150,12 @@ std::size_t Resources::preloadSlice(double seconds) {
     return p.queue.size();
 }
 
+std::size_t Resources::preloadsLeft() const {
+    if (!preloader_) return 0;
+    const std::lock_guard lock(preloader_->mutex);
+    return preloader_->queue.size() + preloader_->running.size();
+}
+
 std::vector<std::string> Resources::spritePathsUnder(std::string_view folder) const {
     std::vector<std::string> paths;
     const auto root = resolve(folder);

@@ -68,6 +68,8 @@ class Resources {
     // where no thread does it: a browser page's frames while its loading screen shows.
     // Returns how many are still queued.
     std::size_t preloadSlice(double seconds);
+    // Sprites still queued for the background or being read there.
+    std::size_t preloadsLeft() const;
     // Every sprite image below a folder of the data folder, e.g. "Img".
     std::vector<std::string> spritePathsUnder(std::string_view folder) const;
 
