@@ -1,6 +1,7 @@
 #include "app/game_host.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -34,6 +35,19 @@ using engine::Vec2;
 
 namespace {
 constexpr const char* kDemoScene = "demo";
+
+// AddressSanitizer's leak check runs as the program ends normally.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeaksChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kLeaksChecked = true;
+#else
+constexpr bool kLeaksChecked = false;
+#endif
+#else
+constexpr bool kLeaksChecked = false;
+#endif
 
 // A new folder of its own under the system's temporary folder; nothing when none can be made.
 std::optional<fs::path> makeTempSaveDir() {
@@ -88,12 +102,24 @@ GameHost::~GameHost() {
     // The scene's objects go before the screen they were drawn on.
     scene_.reset();
     platform_.reset();
+    removeOwnedSaveDir();
+}
+
+void GameHost::removeOwnedSaveDir() {
     // A temporary save folder served this run only: the next run makes its own.
-    if (ownsSaveDir_) {
-        std::error_code ec;
-        fs::remove_all(saveDir_, ec);
-        if (ec) engine::log().warn("cannot remove {}: {}", saveDir_.string(), ec.message());
-    }
+    if (!ownsSaveDir_) return;
+    ownsSaveDir_ = false;
+    std::error_code ec;
+    fs::remove_all(saveDir_, ec);
+    if (ec) engine::log().warn("cannot remove {}: {}", saveDir_.string(), ec.message());
+}
+
+int GameHost::exitAfterQuit(int code) {
+    if constexpr (kLeaksChecked) return code;
+    removeOwnedSaveDir();
+    engine::log().flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 bool GameHost::start() {
