@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/render/software_canvas.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene_file.hpp"
+#include "engine/threads.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/pointer_event.hpp"
 #include "engine/ui/selectable.hpp"
@@ -138,8 +140,17 @@ bool GameHost::start() {
     adapters::setDataFolder(saveDir_);
     engine::initLog(saveDir_, options_.logToConsole);
     if (!folderMade) engine::log().warn("cannot create the save folder {}", problem);
-    sceneStart_ = prepareScene(platform_->preloadThreadsWhileOpening());
-    if (!platform_->open(error_)) return false;
+    // The scene file is read and parsed, and the art begun, while the platform opens its
+    // screen (a window takes tens of milliseconds in SDL and the display's server).
+    const int preloadThreads = platform_->preloadThreadsWhileOpening();
+    std::future<std::unique_ptr<SceneStart>> preparing;
+    if constexpr (engine::kThreadsAvailable)
+        preparing = std::async(std::launch::async, [&] { return prepareScene(preloadThreads); });
+    else
+        sceneStart_ = prepareScene(preloadThreads);
+    const bool opened = platform_->open(error_);
+    if (preparing.valid()) sceneStart_ = preparing.get();
+    if (!opened) return false;
     sceneStart_->resources->setPreloadThreads(engine::Resources::spareThreads());
     application_->soundDevice = platform_->playsSound();
     return buildScene();
