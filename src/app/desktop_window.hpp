@@ -63,6 +63,7 @@ class DesktopWindow final : public HostPlatform {
     std::optional<SDL_Rect> windowed_;
     std::uint64_t lastFrameCounter_ = 0;
     bool exposed_ = false;  // the window must be drawn again (while no frame runs)
+    bool shownOnce_ = false;
 };
 
 }  // namespace app
