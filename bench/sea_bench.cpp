@@ -335,26 +335,37 @@ struct Run {
 
 engine::PhysicsWorld::StepTimes difference(const engine::PhysicsWorld::StepTimes& a,
                                            const engine::PhysicsWorld::StepTimes& b) {
-    return {a.whole - b.whole, a.prepare - b.prepare, a.box2d - b.box2d, a.writeBack - b.writeBack,
-            a.triggers - b.triggers};
+    engine::PhysicsWorld::StepTimes d;
+    d.whole = a.whole - b.whole;
+    d.prepare = a.prepare - b.prepare;
+    d.placing = a.placing - b.placing;
+    d.box2d = a.box2d - b.box2d;
+    d.writeBack = a.writeBack - b.writeBack;
+    d.triggers = a.triggers - b.triggers;
+    return d;
 }
 
-// The whole physics step against Box2D's own step in it, printed with the layer's parts a
-// frame, and kept as a goal: the layer costs at most a tenth of Box2D.
+// The whole physics step against Box2D's work in it, printed with the layer's parts a
+// frame, and kept as a goal: the layer costs at most a tenth of Box2D. Box2D's work is its
+// step and its placing of the bodies the layer places instead of moving (fish): that used
+// to be the step's own sweep of those bodies, and is Box2D's code either way.
 void reportPhysicsLayer(const Run& run, const std::string& name, const std::string& before) {
     const engine::PhysicsWorld::StepTimes& t = run.physics;
     const double n = static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
-    const double ratio = t.box2d > 0 ? t.whole / t.box2d : 0.0;
+    const double box2d = t.box2d + t.placing;
+    const double ratio = box2d > 0 ? t.whole / box2d : 0.0;
     std::printf(
-        "  physics step       %.1f us a frame, %.3f x Box2D's %.1f us: joints and poses in "
-        "%.1f, write-back %.1f, triggers %.1f\n",
-        microseconds(t.whole / n), ratio, microseconds(t.box2d / n), microseconds(t.prepare / n),
-        microseconds(t.writeBack / n), microseconds(t.triggers / n));
+        "  physics step       %.1f us a frame, %.3f x Box2D's %.1f us (step %.1f, placing "
+        "%.1f; %.3f x the step alone): joints and poses in %.1f, write-back %.1f, triggers "
+        "%.1f\n",
+        microseconds(t.whole / n), ratio, microseconds(box2d / n), microseconds(t.box2d / n),
+        microseconds(t.placing / n), t.box2d > 0 ? t.whole / t.box2d : 0.0,
+        microseconds(t.prepare / n), microseconds(t.writeBack / n), microseconds(t.triggers / n));
     char figure[64];
     std::snprintf(figure, sizeof figure, "%.3f (%.1f / %.1f us)", ratio, microseconds(t.whole / n),
-                  microseconds(t.box2d / n));
-    bench::recordGoal("whole physics step / Box2D step, " + name, figure, "<= 1.10", ratio <= 1.10,
-                      before);
+                  microseconds(box2d / n));
+    bench::recordGoal("whole physics step / Box2D's work, " + name, figure, "<= 1.10",
+                      ratio <= 1.10, before);
 }
 
 void report(benchmark::State& state, const SquidSetup& setup, const Run& run,

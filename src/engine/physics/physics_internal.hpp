@@ -63,6 +63,24 @@ inline PoseChange poseChange(const b2Body& body, const GameObject& obj, b2Vec2& 
                                                                        : PoseChange::None;
 }
 
+// Moves the broadphase proxies of a body about to be placed at `xf` as Box2D does for the
+// bodies it moves itself: a proxy that leaves its box gets one stretched along the motion,
+// so a body placed a little further every step is re-inserted in the tree less often. The
+// placement (SetTransform) then finds every proxy inside its box. A proxy's box is the
+// first member of its record, which is how a fixture's proxy ids are found.
+inline void moveProxiesAhead(b2BroadPhase& broadPhase, b2Body& body, const b2Transform& xf) {
+    const b2Vec2 displacement = xf.p - body.GetPosition();
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        const int children = f->GetShape()->GetChildCount();
+        for (int i = 0; i < children; ++i) {
+            const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(i));
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, xf, i);
+            broadPhase.MoveProxy(proxy->proxyId, box, displacement);
+        }
+    }
+}
+
 // Puts a body that does not move by itself where its object is, if it is elsewhere.
 inline void followObject(b2Body& body, const GameObject& obj) {
     b2Vec2 p;
