@@ -53,8 +53,9 @@ void CurvedLineRenderer::applyWidth() {
 
 void CurvedLineRenderer::lateUpdate() {
     if (!isInit || !scene().application().drawn) return;
-    // The markers are looked for again only when the tree changed somewhere.
-    if (const std::uint64_t version = scene().structureVersion(); version != collectedAt) {
+    // The markers are looked for again only when the tree this line is in changed (a panel
+    // opening elsewhere leaves them where they were).
+    if (const std::uint64_t version = scene().treeVersion(gameObject()); version != collectedAt) {
         collectedAt = version;
         linePoints.clear();
         collectPoints(gameObject());

@@ -78,7 +78,7 @@ class CurvedLineRenderer : public engine::Component {
     engine::LineRenderer* line = nullptr;
     engine::LineRenderer* outline = nullptr;
     bool isInit = false;
-    std::uint64_t collectedAt = 0;  // the scene's structure version of linePoints
+    std::uint64_t collectedAt = UINT64_MAX;  // the tree version of linePoints (none yet)
 };
 
 }  // namespace avatar

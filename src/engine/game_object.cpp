@@ -20,7 +20,7 @@ void GameObject::refreshHierarchyActive() {
 }
 
 void GameObject::treeChanged() {
-    scene_->structureChanged();
+    scene_->structureChangedAt(*this);
     // Interface layouts look again only for changes among laid out elements.
     if (laidOut_ || (parent_ && parent_->laidOut_)) scene_->layoutChanged();
 }

@@ -189,6 +189,14 @@ class GameObject : public Tracked {
     // manager so that killing them never walks the others.
     std::uint32_t firstTween_ = UINT32_MAX;
     std::uint32_t lastTween_ = UINT32_MAX;
+    // On an object right under the scene's root: what is live in its tree, as the scene
+    // found it when it last looked, and whether anything in the tree changed since.
+    struct LiveLists {
+        std::vector<Component*> all, fixed, update, late;
+    };
+    std::unique_ptr<LiveLists> live_;
+    bool liveStale_ = true;
+    std::uint64_t treeVersion_ = 0;  // the scene's structure version at its last change
 };
 
 }  // namespace engine

@@ -122,7 +122,7 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
         }
     };
     GameObject& under = parent ? *parent : *root_;
-    structureChanged();
+    structureChangedAt(under);
     Builder b{*this, origin};
     std::vector<std::pair<Component*, const nlohmann::json*>> loads;
     // Fields that are there but cannot be read refuse the content like unknown parts do.
@@ -232,16 +232,64 @@ void collectLive(const GameObject& obj, std::vector<Component*>& all,
 }
 }  // namespace
 
+void Scene::structureChangedAt(GameObject& obj) {
+    ++structureVersion_;
+    GameObject* top = &obj;
+    while (top->parent_ && top->parent_ != root_.get()) top = top->parent_;
+    // The root's own components are looked at every time; an object out of the tree has
+    // no lists kept.
+    if (top->parent_ == root_.get()) {
+        top->liveStale_ = true;
+        top->treeVersion_ = structureVersion_;
+    }
+}
+
+std::uint64_t Scene::treeVersion(const GameObject& obj) const {
+    const GameObject* top = &obj;
+    while (top->parent_ && top->parent_ != root_.get()) top = top->parent_;
+    return top->parent_ == root_.get() ? top->treeVersion_ : structureVersion_;
+}
+
 void Scene::snapshot() {
     // The lists hold until the tree changes: objects made, destroyed, moved, switched on or
-    // off, components added or enabled. Most frames change none of it.
+    // off, components added or enabled. Most frames change none of it, and a change (a
+    // panel opened) is within one tree under the root: the others give what they gave.
     if (snapshotVersion_ == structureVersion_) return;
     snapshotVersion_ = structureVersion_;
     frameComponents_.clear();
     fixedUpdaters_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
-    collectLive(*root_, frameComponents_, fixedUpdaters_, updaters_, lateUpdaters_);
+    if (root_->activeSelf()) {
+        for (const auto& c : root_->components()) {
+            if (!c->enabled()) continue;
+            Component* p = c.get();
+            frameComponents_.push_back(p);
+            const std::uint8_t hooks = p->hooks();
+            if (hooks & Component::kFixedUpdateHook) fixedUpdaters_.push_back(p);
+            if (hooks & Component::kUpdateHook) updaters_.push_back(p);
+            if (hooks & Component::kLateUpdateHook) lateUpdaters_.push_back(p);
+        }
+        const auto append = [](std::vector<Component*>& to, const std::vector<Component*>& from) {
+            to.insert(to.end(), from.begin(), from.end());
+        };
+        for (const auto& top : root_->children()) {
+            if (!top->live_) top->live_ = std::make_unique<GameObject::LiveLists>();
+            GameObject::LiveLists& kept = *top->live_;
+            if (top->liveStale_) {
+                kept.all.clear();
+                kept.fixed.clear();
+                kept.update.clear();
+                kept.late.clear();
+                collectLive(*top, kept.all, kept.fixed, kept.update, kept.late);
+                top->liveStale_ = false;
+            }
+            append(frameComponents_, kept.all);
+            append(fixedUpdaters_, kept.fixed);
+            append(updaters_, kept.update);
+            append(lateUpdaters_, kept.late);
+        }
+    }
     routineHolders_.clear();
     for (Component* c : frameComponents_)
         if (c->heldRoutines_) routineHolders_.push_back(c);

@@ -81,6 +81,12 @@ class Scene {
     // (dis)abled. Whoever keeps what it found in the tree looks again only then.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void structureChanged() { ++structureVersion_; }
+    // The same, for a change at `obj` (or right below it): the frame lists are taken again
+    // only for the tree under the root that holds it.
+    void structureChangedAt(GameObject& obj);
+    // The structure version of the last change in the tree under the root that holds
+    // `obj`: what looks only at its own object's tree looks again only when it changed.
+    std::uint64_t treeVersion(const GameObject& obj) const;
     // Goes up whenever an interface rectangle's anchors, pivot, size or anchored position
     // change; with the structure it is all an interface layout depends on.
     std::uint64_t layoutVersion() const { return layoutVersion_; }

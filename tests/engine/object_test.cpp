@@ -259,6 +259,104 @@ TEST(GameObject, TheNextFrameUpdatesWhatEachChangeOfTheTreeLeaves) {
     }
 }
 
+// The lists are kept for each tree under the root: a change deep inside one tree (or
+// taking an object from one tree to another) must show in the next frame as well, and
+// the trees it left alone keep their place in the order.
+TEST(GameObject, TheNextFrameUpdatesWhatAChangeDeepInATreeLeaves) {
+    struct Named : Component {
+        std::vector<std::string>* order = nullptr;
+        void update() override { order->push_back(gameObject().name()); }
+    };
+    struct Trees {
+        GameObject *a, *a1, *a2, *b, *b1;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Scene&, const Trees&)> make;
+        std::vector<std::string> updated;
+    };
+    std::vector<std::string> order;
+    const auto named = [&](GameObject& o) {
+        o.add<Named>().order = &order;
+        return &o;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&, const Trees&) {}, {"a1", "a2", "b1"}},
+        {"a deep component disabled",
+         [](Scene&, const Trees& t) { t.a2->get<Named>()->setEnabled(false); },
+         {"a1", "b1"}},
+        {"a deep object switched off",
+         [](Scene&, const Trees& t) { t.b1->setActive(false); },
+         {"a1", "a2"}},
+        {"a deep component added",
+         [&](Scene&, const Trees& t) { named(*t.b); },
+         {"a1", "a2", "b", "b1"}},
+        {"a deep object made",
+         [&](Scene& s, const Trees& t) { named(s.createObject("b2", t.b1)); },
+         {"a1", "a2", "b1", "b2"}},
+        {"a deep object moved to the other tree",
+         [](Scene&, const Trees& t) { t.a1->setParent(t.b1); },
+         {"a2", "b1", "a1"}},
+        {"deep siblings reordered",
+         [](Scene&, const Trees& t) { t.a1->parent()->setAsLastSibling(); },
+         {"a2", "a1", "b1"}},
+        {"a deep object destroyed", [](Scene&, const Trees& t) { t.a2->destroy(); }, {"a1", "b1"}},
+        {"a tree switched off and another on",
+         [](Scene&, const Trees& t) {
+             t.a->setActive(false);
+             t.b1->setActive(false);
+             t.b1->setActive(true);
+         },
+         {"b1"}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        Trees t{};
+        t.a = &scene.createObject("a");
+        t.a1 = named(scene.createObject("a1", &scene.createObject("a_inner", t.a)));
+        t.a2 = named(scene.createObject("a2", t.a));
+        t.b = &scene.createObject("b");
+        t.b1 = named(scene.createObject("b1", t.b));
+        scene.frame(Clock::kFixedStep);
+        c.make(scene, t);
+        scene.frame(Clock::kFixedStep);  // a destroy lands at the end of this one
+        order.clear();
+        scene.frame(Clock::kFixedStep);
+        EXPECT_EQ(order, c.updated) << c.change;
+    }
+}
+
+// What looks only at its own tree (a tentacle's line looking for its points) asks for its
+// tree's version: every change inside that tree moves it, a change in another does not.
+TEST(GameObject, ATreesVersionMovesWithEveryChangeInItAndNoOther) {
+    struct Case {
+        const char* change;
+        std::function<void(Scene&, GameObject& inA, GameObject& inB)> make;
+        bool aMoved, bMoved;
+    };
+    const Case cases[] = {
+        {"an object made in a",
+         [](Scene& s, GameObject& a, GameObject&) { s.createObject("x", &a); }, true, false},
+        {"an object of b switched off",
+         [](Scene&, GameObject&, GameObject& b) { b.setActive(false); }, false, true},
+        {"a component added in a", [](Scene&, GameObject& a, GameObject&) { a.add<Probe>(); }, true,
+         false},
+        {"an object moved from b to a",
+         [](Scene&, GameObject& a, GameObject& b) { b.setParent(&a); }, true, true},
+        {"a new tree made", [](Scene& s, GameObject&, GameObject&) { s.createObject("c"); }, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        GameObject& inA = scene.createObject("a1", &scene.createObject("a"));
+        GameObject& inB = scene.createObject("b1", &scene.createObject("b"));
+        const std::uint64_t a = scene.treeVersion(inA), b = scene.treeVersion(inB);
+        c.make(scene, inA, inB);
+        EXPECT_EQ(scene.treeVersion(inA) != a, c.aMoved) << c.change;
+        EXPECT_EQ(scene.treeVersion(*scene.find("b")) != b, c.bMoved) << c.change;
+    }
+}
+
 // World poses are kept between changes; every way an object or an ancestor moves must
 // show in its descendants' world poses at once.
 TEST(GameObject, WorldPosesFollowEveryChangeOfAnAncestor) {
