@@ -1,10 +1,17 @@
 // The browser benchmark: the busy sea of bench.script in chromium as a phone, beside the
 // native build's frames of the same script (squid_bench's BM_ScriptedSea), the first frame
 // after navigation and the download's size. Run by scripts/web/bench.
+//
+// Both sides time the game's step alone (the drawing is timed apart), from the same second
+// of the same script and seed. The browser's frames come at the screen's pace, so the
+// native frames they are set beside are paced at 60 Hz too; the native frames run back to
+// back are shown as well. The page is served cross-origin isolated, so that its clock
+// ticks in microseconds rather than the tenth of a millisecond an ordinary page gets.
 import { execFileSync } from "node:child_process";
-import { readFileSync, readdirSync, statSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { gzipSync, brotliCompressSync } from "node:zlib";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { serve } from "./serve.mjs";
@@ -15,19 +22,34 @@ const web = join(repo, "build/web");
 const kBusyFrom = 14;   // seconds of the page's frames, as in BM_ScriptedSea
 const kMeasured = 10;   // seconds timed
 
-const native = execFileSync(join(repo, "build/release/bench/squid_bench"),
-  ["--benchmark_filter=BM_ScriptedSea", "--benchmark_format=json"], { encoding: "utf8" });
-// The benchmark's own line of figures goes to the same output as the JSON.
-const json = native.split("\n").filter((line) => !line.startsWith("native scripted sea")).join("\n");
-const run = JSON.parse(json.slice(json.indexOf("{"))).benchmarks[0];
+// The figures come through a file: the benchmark prints lines of its own to stdout.
+const figures = join(mkdtempSync(join(tmpdir(), "squid-bench-")), "native.json");
+execFileSync(join(repo, "build/release/bench/squid_bench"),
+  ["--benchmark_filter=BM_ScriptedSea", `--benchmark_out=${figures}`, "--benchmark_out_format=json"],
+  { stdio: "ignore" });
+const runs = JSON.parse(readFileSync(figures, "utf8")).benchmarks;
+rmSync(dirname(figures), { recursive: true });
+const nativeRun = (paced) => runs.find((r) => r.name.startsWith(`BM_ScriptedSea/paced:${paced}`));
+const run = nativeRun(1), hot = nativeRun(0);
 
-const server = await serve(web, { "/bench.script": join(repo, "web/test/bench.script") });
+const server = await serve(web, { "/bench.script": join(repo, "web/test/bench.script") },
+                           { isolated: true });
 const browser = await launch();
 const log = [];
 const page = await phonePage(browser, log);
 const begin = Date.now();
 await page.goto(server.url + "?seed=1&script=bench.script");
 const first = await framesDrawn(page, 1, begin);
+// The page's clock: whether it is the fine one, and its smallest step.
+const clock = await page.evaluate(() => {
+  let step = Infinity;
+  for (let i = 0, last = performance.now(); i < 200000 && step > 0.001; ++i) {
+    const now = performance.now();
+    if (now > last) step = Math.min(step, now - last);
+    last = now;
+  }
+  return { isolated: window.crossOriginIsolated, step };
+});
 await sleep(kBusyFrom * 1000);
 await page.evaluate(() => window.squid.frameTimes());  // from here on
 await sleep(kMeasured * 1000);
@@ -45,9 +67,14 @@ for (const name of readdirSync(web)) {
 }
 const mb = (n) => (n / 1e6).toFixed(2) + " MB";
 const ratio = t.stepMean / run.mean_ms;
-console.log(`busy sea frame, native (headless):  ${run.mean_ms.toFixed(3)} ms mean, ${run.p99_ms.toFixed(3)} ms p99`);
-console.log(`busy sea frame, chromium (wasm):    ${t.stepMean.toFixed(3)} ms mean, ${t.stepP99.toFixed(3)} ms p99 (${t.frames} frames)`);
+console.log(`busy sea frame, native (headless, paced at 60 Hz): ${run.mean_ms.toFixed(3)} ms mean, ${run.p99_ms.toFixed(3)} ms p99`);
+console.log(`  the same frames back to back:      ${hot.mean_ms.toFixed(3)} ms mean, ${hot.p99_ms.toFixed(3)} ms p99`);
+console.log(`busy sea frame, chromium (wasm, its screen's pace): ${t.stepMean.toFixed(3)} ms mean, ${t.stepP99.toFixed(3)} ms p99 (${t.frames} frames, ${(t.frames / kMeasured).toFixed(1)} a second)`);
+// A page that falls behind its screen steps more game time a frame (the fixed steps run at
+// 50 Hz of game time), so its frames are dearer than the native 60 Hz ones.
+if (t.frames < 0.95 * 60 * kMeasured) console.log("  (the page fell behind 60 Hz: a busy machine; its frames carry more game time)");
 console.log(`  its drawing (WebGL, software GPU): ${t.drawMean.toFixed(3)} ms mean, ${t.drawP99.toFixed(3)} ms p99`);
-console.log(`web / native frame: ${ratio.toFixed(2)}x   (goal <= 1.5x; p99 goal < 4 ms)`);
+console.log(`  the page's clock: ${clock.isolated ? "cross-origin isolated" : "NOT isolated"}, ${(clock.step * 1000).toFixed(1)} us steps`);
+console.log(`web / native frame: ${ratio.toFixed(2)}x   (goal <= 1.5x; p99 goal < 4 ms); against back to back ${(t.stepMean / hot.mean_ms).toFixed(2)}x`);
 console.log(`first frame ${first} ms after navigation (goal < 5000 ms)`);
 console.log(`download: ${mb(raw)} as files, ${mb(gzip)} gzip -9, ${mb(brotli)} brotli (goal < 12 MB)`);
