@@ -19,7 +19,7 @@ import { launch, phonePage, framesDrawn, sleep } from "./phone.mjs";
 
 const repo = fileURLToPath(new URL("../../", import.meta.url));
 const web = join(repo, "build/web");
-const kBusyFrom = 14;   // seconds of the page's frames, as in BM_ScriptedSea
+const kBusyFrom = 17;   // seconds of the page's frames, as in BM_ScriptedSea
 const kMeasured = 10;   // seconds timed
 
 // The figures come through a file: the benchmark prints lines of its own to stdout.
