@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Where the script has done its work and the measured frames begin, in the host's seconds.
-constexpr double kBusyFrom = 17.0;
+constexpr double kBusyFrom = 22.0;
 constexpr int kMeasuredFrames = 600;
 // One turn of a 60 Hz screen.
 constexpr auto kScreenFrame = std::chrono::microseconds(16667);

@@ -19,7 +19,7 @@ import { launch, phonePage, framesDrawn, sleep } from "./phone.mjs";
 
 const repo = fileURLToPath(new URL("../../", import.meta.url));
 const web = join(repo, "build/web");
-const kBusyFrom = 17;   // seconds of the page's frames, as in BM_ScriptedSea
+const kBusyFrom = 22;   // seconds of the page's frames, as in BM_ScriptedSea
 const kMeasured = 10;   // seconds timed
 
 // The figures come through a file: the benchmark prints lines of its own to stdout.
@@ -52,8 +52,13 @@ const clock = await page.evaluate(() => {
 });
 await sleep(kBusyFrom * 1000);
 await page.evaluate(() => window.squid.frameTimes());  // from here on
+const logFrom = log.length;
 await sleep(kMeasured * 1000);
 const t = await page.evaluate(() => window.squid.frameTimes());
+// The timed frames are the busy sea's: no tutorial over it, and no log lines (each goes to
+// the page's console and its log file) that the native frames do not write.
+const covered = await page.evaluate(() => window.squid.shown("tutorial/coin"));
+const logged = log.slice(logFrom);
 await browser.close();
 await server.close();
 
@@ -76,5 +81,7 @@ if (t.frames < 0.95 * 60 * kMeasured) console.log("  (the page fell behind 60 Hz
 console.log(`  its drawing (WebGL, software GPU): ${t.drawMean.toFixed(3)} ms mean, ${t.drawP99.toFixed(3)} ms p99`);
 console.log(`  the page's clock: ${clock.isolated ? "cross-origin isolated" : "NOT isolated"}, ${(clock.step * 1000).toFixed(1)} us steps`);
 console.log(`web / native frame: ${ratio.toFixed(2)}x   (goal <= 1.5x; p99 goal < 4 ms); against back to back ${(t.stepMean / hot.mean_ms).toFixed(2)}x`);
+if (covered) console.log("  (the coin tutorial covers the sea: the script did not tap it away in time)");
+if (logged.length) console.log(`  (${logged.length} log lines during the timed frames, e.g. ${logged[0]})`);
 console.log(`first frame ${first} ms after navigation (goal < 5000 ms)`);
 console.log(`download: ${mb(raw)} as files, ${mb(gzip)} gzip -9, ${mb(brotli)} brotli (goal < 12 MB)`);
