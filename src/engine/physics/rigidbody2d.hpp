@@ -95,7 +95,9 @@ class Rigidbody2D : public Component {
     void worldGone();
     void applyMass();
     void refreshColliders();
-    void beforeStep(float seconds, float substep);
+    bool placedInsteadOfMoved() const;
+    bool beforeStep(float seconds, float substep);
+    void startMove(float seconds, float substep);
     void aimMove(float remaining, float substep);
     void afterStep();
 
