@@ -132,7 +132,9 @@ class Session {
     void counted(Step step) {
         const std::uint64_t before = bench::allocationCount();
         bench::countAllocationsHere(true);
+        bench::traceAllocationsInFrame(true);
         step();
+        bench::traceAllocationsInFrame(false);
         bench::countAllocationsHere(false);
         allocations_ += bench::allocationCount() - before;
     }
@@ -203,8 +205,10 @@ void BM_Session(benchmark::State& state) {
         s.reportAllocations("first pass", false, "");
         s.report("first pass", "358-638 x");
 
+        bench::restartAllocationTraces();  // SQUID_SEA_TRACE_ALLOCATIONS: the warm pass's
         playMoments(s, *host, gm);
-        s.reportAllocations("again, warm", true, "");
+        bench::printAllocationTraces();
+        s.reportAllocations("again, warm", true, "5.688 (5506 in 968)");
         s.report("again, warm", "40-49 x");
 
         const double begin = threadSeconds();
