@@ -182,7 +182,7 @@ engine::GameObject* spawnPooled(std::string_view templatePath, engine::Vec2 posi
         engine::log().error("no game controller to spawn {} with", templatePath);
         return nullptr;
     }
-    const auto templ = gm->resourceTemplateLoad(std::string(templatePath));
+    const auto templ = gm->resourceTemplateLoad(templatePath);
     if (!templ) return nullptr;  // the cache has logged the miss
     return PoolManager::Spawn(*templ, position, 0.0f, nullptr);
 }
