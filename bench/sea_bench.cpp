@@ -200,26 +200,37 @@ struct Run {
 
 engine::PhysicsWorld::StepTimes difference(const engine::PhysicsWorld::StepTimes& a,
                                            const engine::PhysicsWorld::StepTimes& b) {
-    return {a.whole - b.whole, a.prepare - b.prepare, a.box2d - b.box2d, a.writeBack - b.writeBack,
-            a.triggers - b.triggers};
+    engine::PhysicsWorld::StepTimes d;
+    d.whole = a.whole - b.whole;
+    d.prepare = a.prepare - b.prepare;
+    d.placing = a.placing - b.placing;
+    d.box2d = a.box2d - b.box2d;
+    d.writeBack = a.writeBack - b.writeBack;
+    d.triggers = a.triggers - b.triggers;
+    return d;
 }
 
-// The whole physics step against Box2D's own step in it, printed with the layer's parts a
-// frame, and kept as a goal: the layer costs at most a tenth of Box2D.
+// The whole physics step against Box2D's work in it, printed with the layer's parts a
+// frame, and kept as a goal: the layer costs at most a tenth of Box2D. Box2D's work is its
+// step and its placing of the bodies the layer places instead of moving (fish): that used
+// to be the step's own sweep of those bodies, and is Box2D's code either way.
 void reportPhysicsLayer(const Run& run, const std::string& name, const std::string& before) {
     const engine::PhysicsWorld::StepTimes& t = run.physics;
     const double n = static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
-    const double ratio = t.box2d > 0 ? t.whole / t.box2d : 0.0;
+    const double box2d = t.box2d + t.placing;
+    const double ratio = box2d > 0 ? t.whole / box2d : 0.0;
     std::printf(
-        "  physics step       %.1f us a frame, %.3f x Box2D's %.1f us: joints and poses in "
-        "%.1f, write-back %.1f, triggers %.1f\n",
-        microseconds(t.whole / n), ratio, microseconds(t.box2d / n), microseconds(t.prepare / n),
-        microseconds(t.writeBack / n), microseconds(t.triggers / n));
+        "  physics step       %.1f us a frame, %.3f x Box2D's %.1f us (step %.1f, placing "
+        "%.1f; %.3f x the step alone): joints and poses in %.1f, write-back %.1f, triggers "
+        "%.1f\n",
+        microseconds(t.whole / n), ratio, microseconds(box2d / n), microseconds(t.box2d / n),
+        microseconds(t.placing / n), t.box2d > 0 ? t.whole / t.box2d : 0.0,
+        microseconds(t.prepare / n), microseconds(t.writeBack / n), microseconds(t.triggers / n));
     char figure[64];
     std::snprintf(figure, sizeof figure, "%.3f (%.1f / %.1f us)", ratio, microseconds(t.whole / n),
-                  microseconds(t.box2d / n));
-    bench::recordGoal("whole physics step / Box2D step, " + name, figure, "<= 1.10", ratio <= 1.10,
-                      before);
+                  microseconds(box2d / n));
+    bench::recordGoal("whole physics step / Box2D's work, " + name, figure, "<= 1.10",
+                      ratio <= 1.10, before);
 }
 
 void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
@@ -422,6 +433,28 @@ double fishMean(const Run& run) {
     return run.fishSamples > 0 ? run.fishSum / run.fishSamples : 0.0;
 }
 
+// The fish-count figures before the fish were placed instead of moved: this benchmark's
+// own on the build before (processor time), except a thousand fish's p99 and the ratios
+// at 500 and 1000, which are the figures the work started from.
+struct SeaBefore {
+    const char* ratio;
+    const char* p99;
+    const char* perFish;  // from the next smaller sea
+};
+const SeaBefore& seaBefore(int count) {
+    static const SeaBefore none{"", "", ""};
+    static const std::pair<int, SeaBefore> table[] = {
+        {50, {"1.12", "190 us", ""}},
+        {100, {"1.14", "200 us", "0.131 us"}},
+        {250, {"1.18", "270 us", "0.340 us"}},
+        {500, {"1.26", "413 us", "0.458 us"}},
+        {kMostFish, {"1.28", "860-990 us", "0.547 us"}},
+    };
+    for (const auto& [n, b] : table)
+        if (n == count) return b;
+    return none;
+}
+
 // One line a fish count: the frame's processor time (mean, p50, p99), Box2D's part, the
 // physics layer against Box2D, and the cost a fish from the next smaller sea. Goals: p99 at
 // the largest sea, and the layer within a tenth of Box2D at every size.
@@ -448,14 +481,22 @@ void reportScaling(benchmark::State& state, const Run& run) {
         microseconds(perFish));
     char name[32];
     std::snprintf(name, sizeof name, "%.0f fish", fish);
-    // Before: a thousand fish as first measured by wall time, 500 by instruction counts.
     const int count = static_cast<int>(state.range(0));
-    reportPhysicsLayer(run, name, count == kMostFish ? "1.28" : (count == 500 ? "1.26" : ""));
-    if (count < kMostFish) return;
+    const SeaBefore& before = seaBefore(count);
+    reportPhysicsLayer(run, name, before.ratio);
     char figure[64];
     std::snprintf(figure, sizeof figure, "%.0f us", microseconds(d.p99));
-    bench::recordGoal("frame p99 (processor) at 1000 fish", figure, "<= 500 us", d.p99 <= 0.0005,
-                      "860-990 us");
+    if (count == kMostFish)
+        bench::recordGoal("frame p99 (processor) at 1000 fish", figure, "<= 500 us",
+                          d.p99 <= 0.0005, before.p99);
+    else
+        bench::recordFigure(std::string("frame p99 (processor), ") + name, figure, before.p99);
+    if (points.size() < 2) return;
+    std::snprintf(figure, sizeof figure, "%.3f us (mean)", microseconds(perFish));
+    char measure[64];
+    std::snprintf(measure, sizeof measure, "frame cost a fish, %.0f to %.0f fish",
+                  points[points.size() - 2].first, fish);
+    bench::recordFigure(measure, figure, before.perFish);
 }
 
 // What saveData costs the main thread in the busy sea: the snapshot of the records, with

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <mutex>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "adapters/audio.hpp"
+#include "adapters/late_library.hpp"
 #include "adapters/peak_limiter.hpp"
 #include "engine/log.hpp"
 
@@ -21,8 +23,52 @@ namespace {
 std::atomic<bool> mixerInUse{false};
 std::atomic<bool> soundPaused{false};
 
+// SDL_mixer's functions: linked in, or from the library opened with the first sound device.
+struct Mixer {
+    decltype(&Mix_OpenAudio) openAudio = nullptr;
+    decltype(&Mix_QuerySpec) querySpec = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_Init) init = nullptr;
+    decltype(&Mix_Quit) quit = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_SetPostMix) setPostMix = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    std::string problem;  // why there is no SDL_mixer
+
+    Mix_Chunk* loadWav(const std::filesystem::path& file) const {
+        return loadWavRw(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    }
+};
+
+const Mixer& mixer() {
+    static const Mixer api = [] {
+        Mixer m;
+#if SQUID_LATE_LIBRARIES
+        static LateLibrary library("libSDL2_mixer-2.0.so.0");
+#define SQUID_MIX(field, function) library.bind(m.field, #function)
+#else
+#define SQUID_MIX(field, function) (m.field = &function)
+#endif
+        const bool all =
+            SQUID_MIX(openAudio, Mix_OpenAudio) && SQUID_MIX(querySpec, Mix_QuerySpec) &&
+            SQUID_MIX(closeAudio, Mix_CloseAudio) && SQUID_MIX(init, Mix_Init) &&
+            SQUID_MIX(quit, Mix_Quit) && SQUID_MIX(allocateChannels, Mix_AllocateChannels) &&
+            SQUID_MIX(setPostMix, Mix_SetPostMix) && SQUID_MIX(loadWavRw, Mix_LoadWAV_RW) &&
+            SQUID_MIX(freeChunk, Mix_FreeChunk);
+#undef SQUID_MIX
+#if SQUID_LATE_LIBRARIES
+        if (!all) m.problem = library.problem();
+#else
+        (void)all;
+#endif
+        return m;
+    }();
+    return api;
+}
+
 struct ChunkFree {
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    void operator()(Mix_Chunk* chunk) const { mixer().freeChunk(chunk); }
 };
 using Chunk = std::unique_ptr<Mix_Chunk, ChunkFree>;
 
@@ -32,7 +78,7 @@ Chunk resampled(const Mix_Chunk& source, float pitch) {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return nullptr;
+    if (mixer().querySpec(&rate, &format, &channels) == 0) return nullptr;
     const int sourceRate = std::max(1, static_cast<int>(std::lround(rate * pitch)));
     SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), sourceRate,
                                                  format, static_cast<Uint8>(channels), rate);
@@ -66,13 +112,13 @@ Chunk resampled(const Mix_Chunk& source, float pitch) {
 class MixerBackend final : public AudioBackend {
   public:
     MixerBackend(int rate, int channels) : limiter_(rate, channels) {
-        Mix_SetPostMix(&MixerBackend::mixInto, this);
+        mixer().setPostMix(&MixerBackend::mixInto, this);
     }
     ~MixerBackend() override {
-        Mix_SetPostMix(nullptr, nullptr);  // waits for a mix under way
+        mixer().setPostMix(nullptr, nullptr);  // waits for a mix under way
         voices_.clear();
-        Mix_CloseAudio();
-        Mix_Quit();
+        mixer().closeAudio();
+        mixer().quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         mixerInUse = false;
     }
@@ -81,9 +127,9 @@ class MixerBackend final : public AudioBackend {
 
     bool createVoice(int voice, const std::filesystem::path& clip,
                      const VoiceSettings& settings) override {
-        Chunk chunk(Mix_LoadWAV(clip.c_str()));
+        Chunk chunk(mixer().loadWav(clip));
         if (!chunk) {
-            engine::log().warn("audio: cannot load {}: {}", clip.string(), Mix_GetError());
+            engine::log().warn("audio: cannot load {}: {}", clip.string(), SDL_GetError());
             return false;
         }
         if (std::abs(settings.pitch - 1.0f) > 1e-3f && settings.pitch > 0.0f) {
@@ -170,14 +216,19 @@ void setSoundPaused(bool paused) {
 }
 
 std::unique_ptr<AudioBackend> makeMixerBackend() {
+    if (!mixer().problem.empty()) {
+        engine::log().info("audio: no SDL_mixer: {}", mixer().problem);
+        return nullptr;
+    }
     if (mixerInUse.exchange(true)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::log().info("audio: SDL audio unavailable: {}", SDL_GetError());
         mixerInUse = false;
         return nullptr;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
-        engine::log().info("audio: no audio device: {}", Mix_GetError());
+    const Mixer& mix = mixer();
+    if (mix.openAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+        engine::log().info("audio: no audio device: {}", SDL_GetError());
         // The audio system stays up: shutting it down waits for its device watcher to wake
         // (a tenth of a second on a machine without sound), which would stall the start;
         // a later open finds it ready.
@@ -187,15 +238,15 @@ std::unique_ptr<AudioBackend> makeMixerBackend() {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+    if (mix.querySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
         // The voices are summed as 16-bit samples, the format asked for.
         engine::log().info("audio: the device does not take 16-bit samples");
-        Mix_CloseAudio();
+        mix.closeAudio();
         mixerInUse = false;
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(0);
+    mix.init(MIX_INIT_OGG);
+    mix.allocateChannels(0);
     return std::make_unique<MixerBackend>(rate, channels);
 }
 

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
+#include <string>
+
+#include "adapters/late_library.hpp"
 
 namespace adapters {
 
@@ -31,51 +33,86 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Exchange*>(user)->stop.stop_requested() ? 1 : 0;
 }
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// curl's functions: linked in, or from the library opened at the first request.
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    std::string problem;  // why there is no curl
+};
+
+const Curl& curl() {
+    static const Curl api = [] {
+        Curl c;
+#if SQUID_LATE_LIBRARIES
+        static LateLibrary library("libcurl.so.4");
+#define SQUID_CURL(field, function) library.bind(c.field, #function)
+#else
+#define SQUID_CURL(field, function) (c.field = &function)
+#endif
+        const bool all =
+            SQUID_CURL(globalInit, curl_global_init) && SQUID_CURL(init, curl_easy_init) &&
+            SQUID_CURL(setopt, curl_easy_setopt) && SQUID_CURL(perform, curl_easy_perform) &&
+            SQUID_CURL(getinfo, curl_easy_getinfo) && SQUID_CURL(strerror, curl_easy_strerror) &&
+            SQUID_CURL(cleanup, curl_easy_cleanup) && SQUID_CURL(slistAppend, curl_slist_append) &&
+            SQUID_CURL(slistFreeAll, curl_slist_free_all);
+#undef SQUID_CURL
+#if SQUID_LATE_LIBRARIES
+        if (!all) c.problem = library.problem();
+#endif
+        if (all) c.globalInit(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return api;
 }
 
 struct CurlFree {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { curl().cleanup(handle); }
 };
 struct HeadersFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curl().slistFreeAll(list); }
 };
 
 }  // namespace
 
 HttpResponse httpSend(const HttpRequest& request, StopToken stop) {
-    initCurlOnce();
+    const Curl& api = curl();
+    if (!api.problem.empty()) return {false, 0, {}, api.problem};
     Exchange exchange{{}, request.maxResponseBytes, std::move(stop)};
-    const std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
-    if (!curl) return {false, 0, {}, "no curl handle"};
+    const std::unique_ptr<CURL, CurlFree> owned(api.init());
+    if (!owned) return {false, 0, {}, "no curl handle"};
     std::unique_ptr<curl_slist, HeadersFree> headers;
-    CURL* handle = curl.get();
+    CURL* handle = owned.get();
 
-    curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeout.count()));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, receive);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &exchange);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &exchange);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    api.setopt(handle, CURLOPT_URL, request.url.c_str());
+    api.setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    api.setopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
+    api.setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+    api.setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeout.count()));
+    api.setopt(handle, CURLOPT_WRITEFUNCTION, receive);
+    api.setopt(handle, CURLOPT_WRITEDATA, &exchange);
+    api.setopt(handle, CURLOPT_XFERINFOFUNCTION, progress);
+    api.setopt(handle, CURLOPT_XFERINFODATA, &exchange);
+    api.setopt(handle, CURLOPT_NOPROGRESS, 0L);
     if (!request.body.empty()) {
-        headers.reset(curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str()));
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.c_str());
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+        headers.reset(api.slistAppend(nullptr, ("Content-Type: " + request.contentType).c_str()));
+        api.setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+        api.setopt(handle, CURLOPT_POSTFIELDS, request.body.c_str());
+        api.setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
     }
 
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = api.perform(handle);
     HttpResponse& response = exchange.response;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
+    api.getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
     if (result != CURLE_OK) {
-        response.error = exchange.tooLarge ? "answer too large" : curl_easy_strerror(result);
+        response.error = exchange.tooLarge ? "answer too large" : api.strerror(result);
     } else if (response.status < 200 || response.status >= 300) {
         response.error = "HTTP status " + std::to_string(response.status);
     } else {

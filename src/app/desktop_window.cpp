@@ -8,6 +8,7 @@
 
 #include "app/game_host.hpp"
 #include "app/sdl_input.hpp"
+#include "app/software_display.hpp"
 #include "app/window_memory.hpp"
 #include "engine/log.hpp"
 #include "engine/render/sdl_backend.hpp"
@@ -65,12 +66,24 @@ bool DesktopWindow::open(std::string& error) {
     // much shorter than a small phone would draw its texts too small to read.
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     setWindowIcon();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    // A renderer the player or a tester names (SDL_RENDER_DRIVER) is SDL's to pick.
+    const bool software = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && openGlIsSoftware(window_);
+    if (software) {
+        // The window's pixels then go straight to the display, not through OpenGL either.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
     }
+    SDL_RendererInfo info{};
+    rendererVsyncs_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    engine::log().info("renderer: {}{}", info.name ? info.name : "?",
+                       software ? " (the display has no direct rendering)" : "");
     backend_ = std::make_unique<engine::SdlRenderBackend>(renderer_);
     return true;
 }
@@ -109,20 +122,28 @@ bool DesktopWindow::frame() {
     host_.stepFrame(dt);
     if (host_.quitRequested()) return false;
     host_.draw();
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        // What a player waits for at every launch; the start benchmark times the program
+        // from its start to this line.
+        engine::log().info("first frame shown");
+    }
     applyDisplaySettings();
     // Without vsync, hold the game's target frame rate instead of spinning.
     const engine::Application& app = host_.application();
     const int target = std::max(1, app.targetFrameRate);
     const double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
     const double budget = 1.0 / target;
-    if (!app.vsync && spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    if ((!app.vsync || !rendererVsyncs_) && spent < budget)
+        SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     return true;
 }
 
 void DesktopWindow::applyDisplaySettings() {
     const engine::Application& app = host_.application();
     if (app.vsync != vsyncApplied_) {
-        SDL_RenderSetVSync(renderer_, app.vsync ? 1 : 0);
+        // A renderer without vsync (the software one) refuses; the loop then holds the rate.
+        rendererVsyncs_ = SDL_RenderSetVSync(renderer_, app.vsync ? 1 : 0) == 0 && app.vsync;
         vsyncApplied_ = app.vsync;
     }
     if (app.screenMaySleep)

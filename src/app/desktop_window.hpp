@@ -57,11 +57,13 @@ class DesktopWindow final : public HostPlatform {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::RenderBackend> backend_;
     bool vsyncApplied_ = true;
+    bool rendererVsyncs_ = false;  // its present waits for the display (else the loop waits)
     // Where the window was before it went fullscreen (and so whether it is): the next run
     // opens at that size.
     std::optional<SDL_Rect> windowed_;
     std::uint64_t lastFrameCounter_ = 0;
     bool exposed_ = false;  // the window must be drawn again (while no frame runs)
+    bool shownOnce_ = false;
 };
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #include "app/game_host.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/render/software_canvas.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene_file.hpp"
+#include "engine/threads.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/pointer_event.hpp"
 #include "engine/ui/selectable.hpp"
@@ -34,6 +37,19 @@ using engine::Vec2;
 
 namespace {
 constexpr const char* kDemoScene = "demo";
+
+// AddressSanitizer's leak check runs as the program ends normally.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeaksChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kLeaksChecked = true;
+#else
+constexpr bool kLeaksChecked = false;
+#endif
+#else
+constexpr bool kLeaksChecked = false;
+#endif
 
 // A new folder of its own under the system's temporary folder; nothing when none can be made.
 std::optional<fs::path> makeTempSaveDir() {
@@ -88,12 +104,24 @@ GameHost::~GameHost() {
     // The scene's objects go before the screen they were drawn on.
     scene_.reset();
     platform_.reset();
+    removeOwnedSaveDir();
+}
+
+void GameHost::removeOwnedSaveDir() {
     // A temporary save folder served this run only: the next run makes its own.
-    if (ownsSaveDir_) {
-        std::error_code ec;
-        fs::remove_all(saveDir_, ec);
-        if (ec) engine::log().warn("cannot remove {}: {}", saveDir_.string(), ec.message());
-    }
+    if (!ownsSaveDir_) return;
+    ownsSaveDir_ = false;
+    std::error_code ec;
+    fs::remove_all(saveDir_, ec);
+    if (ec) engine::log().warn("cannot remove {}: {}", saveDir_.string(), ec.message());
+}
+
+int GameHost::exitAfterQuit(int code) {
+    if constexpr (kLeaksChecked) return code;
+    removeOwnedSaveDir();
+    engine::log().flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 bool GameHost::start() {
@@ -112,8 +140,17 @@ bool GameHost::start() {
     adapters::setDataFolder(saveDir_);
     engine::initLog(saveDir_, options_.logToConsole);
     if (!folderMade) engine::log().warn("cannot create the save folder {}", problem);
-    sceneStart_ = prepareScene(platform_->preloadThreadsWhileOpening());
-    if (!platform_->open(error_)) return false;
+    // The scene file is read and parsed, and the art begun, while the platform opens its
+    // screen (a window takes tens of milliseconds in SDL and the display's server).
+    const int preloadThreads = platform_->preloadThreadsWhileOpening();
+    std::future<std::unique_ptr<SceneStart>> preparing;
+    if constexpr (engine::kThreadsAvailable)
+        preparing = std::async(std::launch::async, [&] { return prepareScene(preloadThreads); });
+    else
+        sceneStart_ = prepareScene(preloadThreads);
+    const bool opened = platform_->open(error_);
+    if (preparing.valid()) sceneStart_ = preparing.get();
+    if (!opened) return false;
     sceneStart_->resources->setPreloadThreads(engine::Resources::spareThreads());
     application_->soundDevice = platform_->playsSound();
     return buildScene();

@@ -120,6 +120,12 @@ class GameHost {
     // Asks the game to quit (it saves); the host stops after this frame.
     void quit();
     bool quitRequested() const { return quitRequested_; }
+    // Ends the program with `code` once the game has quit. Everything the next run reads
+    // (the save, the preferences, the window's size) was written and waited for by then, so
+    // the scene is not taken apart object by object, which costs more than its first
+    // frame; a temporary save folder is still removed. Builds that look for leaks take
+    // everything apart as usual: there it returns `code` for main to return.
+    int exitAfterQuit(int code);
     // Quits (and so saves) once a stop signal came (stop_signals.hpp); every frame looks.
     void quitOnStopSignal();
 
@@ -140,6 +146,7 @@ class GameHost {
     struct SceneStart;
     std::unique_ptr<SceneStart> prepareScene(int threads) const;
     bool buildScene();
+    void removeOwnedSaveDir();
     enum class Press { Done, NotShown, NotInteractable, NoControl };
     // `onlyCheck`: what a press would meet, without pressing.
     Press pressControl(std::string_view path, bool onlyCheck = false);

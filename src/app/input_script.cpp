@@ -73,6 +73,11 @@ double InputScript::endTime() const {
     return end;
 }
 
+bool InputScript::takesScreenshots() const {
+    return std::any_of(actions.begin(), actions.end(),
+                       [](const ScriptAction& a) { return a.kind == Kind::Screenshot; });
+}
+
 std::optional<InputScript> parseInputScript(std::string_view text, const std::string& file,
                                             std::string& problem) {
     InputScript script;

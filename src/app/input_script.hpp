@@ -53,6 +53,8 @@ struct InputScript {
 
     // When the last action is done (a drag ends after its time).
     double endTime() const;
+    // Some action writes a picture of the screen, so the frames must be drawn.
+    bool takesScreenshots() const;
 };
 
 // The interface root that click paths start from.

@@ -216,6 +216,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Headless, nothing reaches a screen unless a picture of it is asked for: the art is
+    // then read for its sizes only, as the balance runs do, instead of rasterised.
+    options.drawn =
+        !options.headless || !screenshot.empty() || (script && script->takesScreenshots());
+
     // Before the window's start, so SDL keeps these handlers instead of its own.
     app::catchStopSignals();
     app::GameHost host(options);
@@ -234,7 +239,7 @@ int main(int argc, char** argv) {
         }
         host.playScript(std::move(*script));
     }
-    if (!options.headless) return host.platform().run();
+    if (!options.headless) return host.exitAfterQuit(host.platform().run());
 
     if (frameCount)
         host.frames(*frameCount);
@@ -251,5 +256,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "squid: cannot write the screenshot %s\n", screenshot.c_str());
         return 1;
     }
-    return 0;
+    return host.exitAfterQuit(0);
 }

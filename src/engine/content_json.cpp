@@ -73,12 +73,54 @@ bool beyondFloat(const json& value) {
 
 }  // namespace
 
+namespace {
+
+// The content as it nearly always is: well formed, no member twice, no number past a float.
+// Read without naming where the reader is, which would cost more than the reading itself
+// (a scene has tens of thousands of values); nothing when anything is amiss.
+std::optional<json> parseUntracked(std::string_view text) {
+    // Members read so far in each open object, held against the object's size at its end:
+    // a member given twice is stored once.
+    std::vector<std::size_t> members;
+    bool amiss = false;
+    const json::parser_callback_t watch = [&](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+                members.push_back(0);
+                break;
+            case json::parse_event_t::object_end:
+                amiss = amiss || members.back() != parsed.size();
+                members.pop_back();
+                break;
+            case json::parse_event_t::key:
+                ++members.back();
+                break;
+            case json::parse_event_t::value:
+                amiss = amiss || beyondFloat(parsed);
+                break;
+            default:
+                break;
+        }
+        return !amiss;
+    };
+    try {
+        json root = json::parse(text.begin(), text.end(), watch);
+        if (!amiss) return root;
+    } catch (const json::exception&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<json> parseContentJson(std::string_view text, const std::string& file,
                                      std::string& error) {
     if (!jsonDepthWithin(text)) {
         error = file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return std::nullopt;
     }
+    if (auto parsed = parseUntracked(text)) return parsed;
+    // Read again, this time keeping track of where, to name the problem.
     PathTracker path;
     std::string problem;
     const json::parser_callback_t watch = [&](int, json::parse_event_t event, json& parsed) {

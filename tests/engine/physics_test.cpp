@@ -1,5 +1,6 @@
 #include <box2d/b2_timer.h>
 #include <box2d/b2_world.h>
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -408,18 +409,28 @@ TEST_F(Physics, AForceActsForTheWholeFixedStepHoweverItIsSubstepped) {
     }
 }
 
-TEST_F(Physics, DynamicChildKeepsItsOwnWorldPoseUnderAMovingDynamicParent) {
+// Whichever body was made first: poses are written parents first.
+class DynamicChild : public Physics, public testing::WithParamInterface<bool> {};
+
+TEST_P(DynamicChild, KeepsItsOwnWorldPoseUnderAMovingDynamicParent) {
+    const bool childBodyFirst = GetParam();
     GameObject& parent = circle("parent", {0, 0}, 0.5f);
+    GameObject& child = circle("child", {0, -2}, 0.2f, &parent);
+    if (childBodyFirst) child.add<Rigidbody2D>();
     parent.add<Rigidbody2D>().setGravityScale(0);
     parent.get<Rigidbody2D>()->setVelocity({3, 0});
-    GameObject& child = circle("child", {0, -2}, 0.2f, &parent);
-    Rigidbody2D& childBody = child.add<Rigidbody2D>();
+    Rigidbody2D& childBody = childBodyFirst ? *child.get<Rigidbody2D>() : child.add<Rigidbody2D>();
     childBody.setGravityScale(0);
     step(25);
     expectNear(parent.position(), {1.5f, 0}, 1e-4f);
     expectNear(child.position(), {0, -2}, 1e-4f, "the resting child did not ride along");
     expectNear(childBody.position(), child.position(), 1e-4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Physics, DynamicChild, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "ChildBodyMadeFirst" : "ParentBodyMadeFirst";
+                         });
 
 class KinematicChild : public Physics, public testing::WithParamInterface<ParentMotion> {};
 
@@ -490,6 +501,105 @@ INSTANTIATE_TEST_SUITE_P(Physics, MovePosition,
                                          MoveCase{"DynamicWithDragAndHeavyGravity",
                                                   BodyType::Dynamic, 3, 2}),
                          CaseName{});
+
+// --- Kinematic bodies placed instead of moved ---------------------------------------------
+
+struct PlacementCase {
+    const char* name;
+    bool trigger;
+    bool jointed;      // a dynamic bob hangs from it on a rod
+    bool ownVelocity;  // it drifts by a velocity of its own besides the moves
+    bool placed;
+};
+
+class KinematicMove : public Physics, public testing::WithParamInterface<PlacementCase> {};
+
+// A kinematic body that nothing can feel moving (only sensors, no joint, no velocity of its
+// own) is placed where each move ends and sleeps in Box2D, which then neither solves nor
+// sweeps it; any other is moved by velocity, so that joints and contacts see the motion.
+// Every one ends each step on its target.
+TEST_P(KinematicMove, OnlyABodyNothingCanFeelIsPlaced) {
+    const PlacementCase& c = GetParam();
+    scene.physics().setGravity({0, 0});
+    GameObject& fish = circle("fish", {0, 0}, 0.5f);
+    fish.get<Collider2D>()->setTrigger(c.trigger);
+    Rigidbody2D& body = fish.add<Rigidbody2D>();
+    body.setBodyType(BodyType::Kinematic);
+    GameObject* bob = nullptr;
+    if (c.jointed) {
+        bob = &circle("bob", {0, -1}, 0.2f);
+        bob->add<Rigidbody2D>();
+        auto& rod = bob->add<DistanceJoint2D>();
+        rod.setConnectedBody(&body);
+        rod.setLimits(1, 1);
+    }
+    if (c.ownVelocity) body.setVelocity({0, 0.5f});
+    step();
+    for (int k = 1; k <= 10; ++k) {
+        const Vec2 target{0.1f * k, 0};
+        body.movePosition(target);
+        fish.setRotation(9.0f * k);
+        step();
+        expectNear(fish.position(), target, 1e-4f, "step " + std::to_string(k));
+        EXPECT_NEAR(fish.rotation(), 9.0f * k, 1e-3f);
+        expectNear(body.position(), target, 1e-4f);
+    }
+    EXPECT_EQ(body.isAwake(), !c.placed);
+    if (bob) {
+        EXPECT_NEAR(distance(bob->position(), fish.position()), 1.0f, 0.02f);
+    }
+    if (c.ownVelocity) expectNear(body.velocity(), {0, 0.5f}, 1e-5f, "its own velocity is kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, KinematicMove,
+                         testing::Values(PlacementCase{"Trigger", true, false, false, true},
+                                         PlacementCase{"Solid", false, false, false, false},
+                                         PlacementCase{"TriggerOnARod", true, true, false, false},
+                                         PlacementCase{"DriftingTrigger", true, false, true,
+                                                       false}),
+                         CaseName{});
+
+// A body placed a little further every step gets a broadphase box stretched along its
+// motion, as Box2D gives the bodies it moves itself, so it is put back in the tree every
+// several steps rather than every few.
+TEST_F(Physics, APlacedBodysBroadphaseBoxReachesAheadOfItsMotion) {
+    GameObject& fish = circle("fish", {0, 0}, 0.5f);
+    fish.get<Collider2D>()->setTrigger(true);
+    Rigidbody2D& body = fish.add<Rigidbody2D>();
+    body.setBodyType(BodyType::Kinematic);
+    step();
+    // 5 cm a step: out of its first box (10 cm of margin) on the third step.
+    const float x = 0.2f;
+    for (int k = 1; k <= 4; ++k) {
+        body.movePosition({x * k / 4, 0});
+        step();
+    }
+    const b2Fixture* fixture = fish.get<Collider2D>()->box2d();
+    // A proxy's record starts with its box.
+    const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0));
+    const b2AABB box =
+        scene.physics().box2d().GetContactManager().m_broadPhase.GetFatAABB(proxy->proxyId);
+    const float ahead = box.upperBound.x - (x + 0.5f);
+    const float behind = (x - 0.5f) - box.lowerBound.x;
+    EXPECT_GT(behind, 0.0f);
+    EXPECT_GT(ahead, behind) << "a few steps of its motion ahead";
+}
+
+// A placed body that code then gives a velocity wakes up and drifts on its own, and its
+// object goes with it.
+TEST_F(Physics, APlacedBodyGivenAVelocityDriftsAndItsObjectFollows) {
+    GameObject& fish = circle("fish", {0, 0}, 0.5f);
+    fish.get<Collider2D>()->setTrigger(true);
+    Rigidbody2D& body = fish.add<Rigidbody2D>();
+    body.setBodyType(BodyType::Kinematic);
+    body.movePosition({1, 0});
+    step();
+    ASSERT_FALSE(body.isAwake());
+    body.setVelocity({0, 2});
+    step(5);
+    EXPECT_TRUE(body.isAwake());
+    expectNear(fish.position(), {1, 2 * 5 * kStep}, 1e-4f);
+}
 
 // --- Joints -----------------------------------------------------------------------------------
 

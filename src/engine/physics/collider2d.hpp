@@ -71,7 +71,7 @@ class Collider2D : public Component {
     void fixtureGone() { fixture_ = nullptr; }
     void worldGone();
     void applyFilter();
-    void syncBeforeStep();
+    bool syncBeforeStep();
     void followOwnBody();
     // The layers the components of this object want trigger contacts with, worked out
     // once per step.

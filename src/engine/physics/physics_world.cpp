@@ -62,6 +62,7 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
         // them (each keeps what it grew to).
         constexpr std::size_t kRoom = 256;
         candidates.reserve(kRoom);
+        placements.reserve(4 * kRoom);
         overlapFound.reserve(kRoom);
         ray.hits.reserve(kRoom);
         for (auto* pairs : {&contacts, &found, &exits, &reporting, &reportingExits})
@@ -104,14 +105,20 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     double totalStepSeconds = 0.0;
     StepTimes times;
 
-    std::vector<Rigidbody2D*> bodies;  // kept in tree-depth order for the write-back
+    std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::vector<Joint2D*> joints;
     std::vector<Joint2D*> dirtyJoints;
     std::vector<Joint2D*> rebuilding;
-    std::vector<Rigidbody2D*> aimed;  // dynamic bodies moving to a target in this step
-    std::uint64_t depthsVersion = 0;  // the scene's structure the bodies' depths are of
-    bool bodiesAdded = false;
+    std::vector<Rigidbody2D*> aimed;     // dynamic bodies moving to a target in this step
+    std::vector<Rigidbody2D*> writing;   // bodies whose pose the step may change, by depth
+    std::vector<Collider2D*> following;  // own bodies under a parent, kept up after the step
+    struct Placement {
+        b2Body* body;
+        Vec2 position;
+        float angle;  // radians
+    };
+    std::vector<Placement> placements;  // made before the step, all at once
 
     std::vector<ContactPair> contacts;  // trigger contacts of the last step
     std::vector<ContactPair> found;
@@ -174,11 +181,11 @@ double PhysicsWorld::totalStepSeconds() const {
 
 void PhysicsWorld::addBody(Rigidbody2D& body) {
     impl_->bodies.push_back(&body);
-    impl_->bodiesAdded = true;
 }
 void PhysicsWorld::removeBody(Rigidbody2D& body) {
     std::erase(impl_->bodies, &body);
     std::erase(impl_->aimed, &body);
+    std::erase(impl_->writing, &body);
 }
 void PhysicsWorld::addCollider(Collider2D& collider) {
     impl_->colliders.push_back(&collider);
@@ -186,6 +193,7 @@ void PhysicsWorld::addCollider(Collider2D& collider) {
 
 void PhysicsWorld::removeCollider(Collider2D& collider) {
     std::erase(impl_->colliders, &collider);
+    std::erase(impl_->following, &collider);
     // A destroyed collider ends its contacts without exit calls: it cannot be named anymore.
     std::erase_if(impl_->contacts,
                   [&](const ContactPair& p) { return p.a == &collider || p.b == &collider; });
@@ -229,6 +237,8 @@ void PhysicsWorld::step(float seconds) {
     // Ropes see the velocities set for this step, code's moves and pushes included.
     for (Joint2D* j : m.joints) j->beforeStep(seconds);
     m.times.prepare += since(mark);
+    makePlacements();
+    m.times.placing += since(mark);
     StepClock::duration inBox2d{};
     for (int i = 0; i < m.substeps; ++i) {
         if (i > 0)
@@ -257,41 +267,67 @@ const PhysicsWorld::StepTimes& PhysicsWorld::stepTimes() const {
 
 void PhysicsWorld::prepareBodies(float seconds, float substep) {
     Impl& m = *impl_;
-    for (Collider2D* c : m.colliders) c->syncBeforeStep();
+    m.following.clear();
+    for (Collider2D* c : m.colliders)
+        if (c->syncBeforeStep()) m.following.push_back(c);
     m.aimed.clear();
+    m.writing.clear();
     for (Rigidbody2D* b : m.bodies) {
         b->beforeStep(seconds, substep);
         if ((b->movingLinear_ || b->movingAngular_) && b->bodyType_ == BodyType::Dynamic)
             m.aimed.push_back(b);
+        if (b->writesBack()) m.writing.push_back(b);
     }
+    sortWritingByDepth();
     for (Collider2D* c : m.colliders) c->gameObject().clearPoseChangedByCode();
     for (Rigidbody2D* b : m.bodies) b->gameObject().clearPoseChangedByCode();
 }
 
+void PhysicsWorld::place(b2Body& body, Vec2 position, float radians) {
+    impl_->placements.push_back({&body, position, radians});
+}
+
+// Box2D's own work, timed with it: the proxies move and the bodies take their poses, and
+// those that move by placement sleep, so Box2D's step neither solves nor sweeps them.
+void PhysicsWorld::makePlacements() {
+    Impl& m = *impl_;
+    b2BroadPhase& broadPhase =
+        const_cast<b2ContactManager&>(m.world.GetContactManager()).m_broadPhase;
+    for (const Impl::Placement& p : m.placements) {
+        const b2Vec2 at = toB2(p.position);
+        moveProxiesAhead(broadPhase, *p.body, b2Transform(at, b2Rot(p.angle)));
+        p.body->SetTransform(at, p.angle);
+        if (p.body->GetType() == b2_kinematicBody) p.body->SetAwake(false);
+    }
+    m.placements.clear();
+}
+
+// Parents before children, so a child's world pose is set under its parent's new pose.
+// Only the bodies to write are sorted, each step: few besides the squid's own.
+void PhysicsWorld::sortWritingByDepth() {
+    Impl& m = *impl_;
+    for (Rigidbody2D* b : m.writing) {
+        int depth = 0;
+        for (const GameObject* o = b->gameObject().parent(); o; o = o->parent()) ++depth;
+        b->depth_ = depth;
+    }
+    const auto byDepth = [](const Rigidbody2D* a, const Rigidbody2D* b) {
+        return a->depth_ < b->depth_;
+    };
+    // Mostly in order already (bodies are listed as they were made, parents first): an
+    // insertion sort keeps the order of equals, needs no buffer and moves only those out
+    // of place.
+    for (auto it = m.writing.begin(); it != m.writing.end(); ++it)
+        if (it != m.writing.begin() && byDepth(*it, *(it - 1)))
+            std::rotate(std::upper_bound(m.writing.begin(), it, *it, byDepth), it, it + 1);
+}
+
+// Only the bodies the step can have moved, in depth order, and the colliders of their own
+// under a parent that physics may have moved.
 void PhysicsWorld::writeBackBodies() {
     Impl& m = *impl_;
-    // Parents before children, so a child's world pose is set under its parent's new pose.
-    // Depths change only with the tree, so they are looked at again only then.
-    if (m.depthsVersion != scene_.structureVersion() || m.bodiesAdded) {
-        m.depthsVersion = scene_.structureVersion();
-        m.bodiesAdded = false;
-        for (Rigidbody2D* b : m.bodies) {
-            int depth = 0;
-            for (const GameObject* o = b->gameObject().parent(); o; o = o->parent()) ++depth;
-            b->depth_ = depth;
-        }
-        const auto byDepth = [](const Rigidbody2D* a, const Rigidbody2D* b) {
-            return a->depth_ < b->depth_;
-        };
-        // Nearly sorted already (only new bodies are out of place): an insertion sort keeps
-        // the order of equals, needs no buffer and looks only at those out of place.
-        for (auto it = m.bodies.begin() + 1; it < m.bodies.end(); ++it)
-            if (byDepth(*it, *(it - 1)))
-                std::rotate(std::upper_bound(m.bodies.begin(), it, *it, byDepth), it, it + 1);
-    }
-    for (Rigidbody2D* b : m.bodies) b->afterStep();
-    for (Collider2D* c : m.colliders)
-        if (!isTopLevel(c->gameObject())) c->followOwnBody();
+    for (Rigidbody2D* b : m.writing) b->afterStep();
+    for (Collider2D* c : m.following) c->followOwnBody();
 }
 
 void PhysicsWorld::findTriggerContacts() {

@@ -28,11 +28,15 @@ struct PhysicsHit {
 // Pose rules, applied around every Box2D step:
 //  - before: a dynamic body whose object was moved by code is teleported to the object's
 //    world pose; a body with a pending move gets the velocity that reaches the target in
-//    this step; every other kinematic or static body (and a collider's own static body)
-//    follows its object's world pose, so a kinematic child of a moving object follows it;
+//    this step, except a static body and a kinematic one nothing can feel moving (only
+//    sensors, no joints, no velocity of its own: a swimming fish), which are placed at the
+//    target, the kinematic one asleep in Box2D; every other kinematic or static body (and
+//    a collider's own static body) follows its object's world pose, so a kinematic child
+//    of a moving object follows it;
 //  - after: dynamic bodies, and kinematic bodies that moved by velocity, write their pose
 //    to their objects, parents before children, so a dynamic chain under a moving dynamic
-//    parent keeps its own world pose; move velocities are taken back;
+//    parent keeps its own world pose; move velocities are taken back. Bodies the step
+//    cannot have moved are not looked at;
 //  - then trigger contacts are found by overlap tests at the bodies' final poses: every
 //    live component of both objects gets onTrigger(other) on the step they meet and on
 //    every step they stay in touch, and onTriggerExit(other) once when they part. A
@@ -86,6 +90,7 @@ class PhysicsWorld {
     struct StepTimes {
         double whole = 0;      // step() from its start to its end
         double prepare = 0;    // joints rebuilt, bodies and colliders take their objects' poses
+        double placing = 0;    // Box2D placing the bodies moved by placement (see Rigidbody2D)
         double box2d = 0;      // b2World::Step, every substep
         double writeBack = 0;  // objects take their bodies' poses
         double triggers = 0;   // the trigger search and its calls
@@ -136,8 +141,13 @@ class PhysicsWorld {
     void removeJoint(Joint2D& joint);
     void jointChanged(Joint2D& joint);
     b2Body& groundBody();
+    // Queues a placement of a body that is put where it goes rather than moved by velocity;
+    // made before the step, all at once.
+    void place(b2Body& body, Vec2 position, float radians);
+    void makePlacements();
     std::uint64_t nextColliderId();
 
+    void sortWritingByDepth();
     void prepareBodies(float seconds, float substep);
     void writeBackBodies();
     void findTriggerContacts();

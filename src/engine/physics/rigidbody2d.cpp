@@ -257,6 +257,21 @@ void Rigidbody2D::wakeUp() {
     if (body_) body_->SetAwake(true);
 }
 
+// A kinematic body that nothing can feel moving (only sensors, no joints, no velocity of
+// its own) is placed instead of moved by velocity, and kept asleep: Box2D then neither
+// solves it as an island of its own nor sweeps its fixtures in every substep. Trigger
+// contacts are tested at the end pose either way, and nothing reads a sensor's velocity
+// inside the step.
+bool Rigidbody2D::placedInsteadOfMoved() const {
+    if (bodyType_ == BodyType::Static) return true;
+    if (bodyType_ != BodyType::Kinematic || body_->GetJointList() != nullptr) return false;
+    if (body_->GetAngularVelocity() != 0 || body_->GetLinearVelocity().LengthSquared() > 0)
+        return false;
+    for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
+        if (!f->IsSensor()) return false;
+    return true;
+}
+
 void Rigidbody2D::beforeStep(float seconds, float substep) {
     movingLinear_ = movingAngular_ = false;
     if (!body_ || !body_->IsEnabled()) {
@@ -267,42 +282,51 @@ void Rigidbody2D::beforeStep(float seconds, float substep) {
     GameObject& obj = gameObject();
     if (bodyType_ == BodyType::Dynamic) {
         if (obj.poseChangedByCode()) teleport(*body_, obj);
-    } else {
-        b2Vec2 p;
-        float a = 0;
-        const PoseChange change = poseChange(*body_, obj, p, a);
-        if (change == PoseChange::Turned && bodyType_ == BodyType::Kinematic && !moveAngle_) {
-            // Turned by code (a fish facing where it swims): turning it by velocity in the
-            // step ends at the same pose, and spares Box2D a teleport's new broadphase pass.
-            moveAngle_ = (body_->GetAngle() + angleDifference(a, body_->GetAngle())) * kRadToDeg;
-        } else if (change != PoseChange::None) {
-            body_->SetTransform(p, a);
-        }
+        if (moveTarget_ || moveAngle_) startMove(seconds, substep);
+        return;
     }
-    if (!moveTarget_ && !moveAngle_) return;
+    b2Vec2 p = body_->GetPosition();
+    float a = body_->GetAngle();
+    const PoseChange change = poseChange(*body_, obj, p, a);
+    if (change == PoseChange::None && !moveTarget_ && !moveAngle_) return;
+    if (placedInsteadOfMoved()) {
+        // One placement for the object's new pose and the move together; the world makes
+        // all of a step's placements at once.
+        if (moveTarget_) p = engine::toB2(*moveTarget_);
+        if (moveAngle_) a = *moveAngle_ * kDegToRad;
+        world_->place(*body_, fromB2(p), a);
+        if (moveTarget_ || moveAngle_) obj.setWorldPoseFromPhysics(fromB2(p), a * kRadToDeg);
+        moveTarget_.reset();
+        moveAngle_.reset();
+        return;
+    }
+    if (change == PoseChange::Turned && !moveAngle_) {
+        // Turned by code: turning it by velocity in the step ends at the same pose, and
+        // spares Box2D a teleport's new broadphase pass.
+        moveAngle_ = (body_->GetAngle() + angleDifference(a, body_->GetAngle())) * kRadToDeg;
+    } else if (change != PoseChange::None) {
+        body_->SetTransform(p, a);
+    }
+    if (moveTarget_ || moveAngle_) startMove(seconds, substep);
+}
 
+// Gives a body that is not placed the velocity of its pending move, for this step.
+void Rigidbody2D::startMove(float seconds, float substep) {
     const float targetAngle = moveAngle_ ? *moveAngle_ * kDegToRad : body_->GetAngle();
-    if (bodyType_ == BodyType::Static) {
-        // Static bodies have no velocity: a move is a teleport.
-        body_->SetTransform(moveTarget_ ? engine::toB2(*moveTarget_) : body_->GetPosition(),
-                            targetAngle);
-        obj.setWorldPoseFromPhysics(fromB2(body_->GetPosition()), targetAngle * kRadToDeg);
-    } else {
-        if (moveTarget_) {
-            // The centre of mass moves, so aim it where it will be at the target pose.
-            moveCenter_ = fromB2(engine::toB2(*moveTarget_) +
-                                 b2Mul(b2Rot(targetAngle), body_->GetLocalCenter()));
-            velocityBeforeMove_ = fromB2(body_->GetLinearVelocity());
-            movingLinear_ = true;
-        }
-        if (moveAngle_) {
-            moveAngleRad_ = targetAngle;
-            angularVelocityBeforeMove_ = body_->GetAngularVelocity();
-            movingAngular_ = true;
-        }
-        aimMove(seconds, substep);
-        body_->SetAwake(true);
+    if (moveTarget_) {
+        // The centre of mass moves, so aim it where it will be at the target pose.
+        moveCenter_ =
+            fromB2(engine::toB2(*moveTarget_) + b2Mul(b2Rot(targetAngle), body_->GetLocalCenter()));
+        velocityBeforeMove_ = fromB2(body_->GetLinearVelocity());
+        movingLinear_ = true;
     }
+    if (moveAngle_) {
+        moveAngleRad_ = targetAngle;
+        angularVelocityBeforeMove_ = body_->GetAngularVelocity();
+        movingAngular_ = true;
+    }
+    aimMove(seconds, substep);
+    body_->SetAwake(true);
     moveTarget_.reset();
     moveAngle_.reset();
 }
@@ -325,6 +349,17 @@ void Rigidbody2D::aimMove(float remaining, float substep) {
         if (dynamic) w *= 1.0f + substep * angularDamping_;
         body_->SetAngularVelocity(w);
     }
+}
+
+// Whether afterStep has anything to do: a top-level body that stood still or was placed
+// (its object already has its pose) has not.
+bool Rigidbody2D::writesBack() const {
+    if (!body_ || !body_->IsEnabled()) return false;
+    if (bodyType_ == BodyType::Dynamic || !isTopLevel(gameObject()) || movingLinear_ ||
+        movingAngular_)
+        return true;
+    return bodyType_ == BodyType::Kinematic &&
+           (body_->GetLinearVelocity().LengthSquared() > 0 || body_->GetAngularVelocity() != 0);
 }
 
 void Rigidbody2D::afterStep() {

@@ -95,8 +95,11 @@ class Rigidbody2D : public Component {
     void worldGone();
     void applyMass();
     void refreshColliders();
+    bool placedInsteadOfMoved() const;
     void beforeStep(float seconds, float substep);
+    void startMove(float seconds, float substep);
     void aimMove(float remaining, float substep);
+    bool writesBack() const;
     void afterStep();
 
     PhysicsWorld* world_ = nullptr;
