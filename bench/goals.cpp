@@ -11,6 +11,7 @@ namespace {
 struct Row {
     std::string figure, goal, before;
     bool met = false;
+    bool hasGoal = true;
 };
 
 // Printed at exit, after every benchmark has run, in the order first recorded.
@@ -23,7 +24,11 @@ struct GoalTable {
         for (const auto& [index, measure] : order) {
             const Row& r = rows.at(measure);
             std::printf("%-56s %-28s %-12s %-7s %s\n", measure.c_str(), r.figure.c_str(),
-                        r.goal.c_str(), r.met ? "met" : "MISSED", r.before.c_str());
+                        r.goal.c_str(),
+                        !r.hasGoal ? ""
+                        : r.met    ? "met"
+                                   : "MISSED",
+                        r.before.c_str());
         }
         std::fflush(stdout);
     }
@@ -36,11 +41,24 @@ GoalTable& table() {
 
 }  // namespace
 
-void recordGoal(const std::string& measure, const std::string& figure, const std::string& goal,
-                bool met, const std::string& before) {
+namespace {
+
+void record(const std::string& measure, const Row& row) {
     GoalTable& t = table();
     if (!t.rows.count(measure)) t.order.emplace(static_cast<int>(t.order.size()), measure);
-    t.rows[measure] = {figure, goal, before, met};
+    t.rows[measure] = row;
+}
+
+}  // namespace
+
+void recordGoal(const std::string& measure, const std::string& figure, const std::string& goal,
+                bool met, const std::string& before) {
+    record(measure, {figure, goal, before, met, true});
+}
+
+void recordFigure(const std::string& measure, const std::string& figure,
+                  const std::string& before) {
+    record(measure, {figure, "", before, false, false});
 }
 
 }  // namespace bench

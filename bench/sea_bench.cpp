@@ -569,6 +569,28 @@ double fishMean(const Run& run) {
     return run.fishSamples > 0 ? run.fishSum / run.fishSamples : 0.0;
 }
 
+// The fish-count figures before the fish were placed instead of moved: this benchmark's
+// own on the build before (processor time), except a thousand fish's p99 and the ratios
+// at 500 and 1000, which are the figures the work started from.
+struct SeaBefore {
+    const char* ratio;
+    const char* p99;
+    const char* perFish;  // from the next smaller sea
+};
+const SeaBefore& seaBefore(int count) {
+    static const SeaBefore none{"", "", ""};
+    static const std::pair<int, SeaBefore> table[] = {
+        {50, {"1.12", "190 us", ""}},
+        {100, {"1.14", "200 us", "0.131 us"}},
+        {250, {"1.18", "270 us", "0.340 us"}},
+        {500, {"1.26", "413 us", "0.458 us"}},
+        {kMostFish, {"1.28", "860-990 us", "0.547 us"}},
+    };
+    for (const auto& [n, b] : table)
+        if (n == count) return b;
+    return none;
+}
+
 // One line a fish count: the frame's processor time (mean, p50, p99), Box2D's part, the
 // physics layer against Box2D, and the cost a fish from the next smaller sea. Goals: p99 at
 // the largest sea, and the layer within a tenth of Box2D at every size.
@@ -595,14 +617,22 @@ void reportScaling(benchmark::State& state, const Run& run) {
         microseconds(perFish));
     char name[32];
     std::snprintf(name, sizeof name, "%.0f fish", fish);
-    // Before: a thousand fish as first measured by wall time, 500 by instruction counts.
     const int count = static_cast<int>(state.range(0));
-    reportPhysicsLayer(run, name, count == kMostFish ? "1.28" : (count == 500 ? "1.26" : ""));
-    if (count < kMostFish) return;
+    const SeaBefore& before = seaBefore(count);
+    reportPhysicsLayer(run, name, before.ratio);
     char figure[64];
     std::snprintf(figure, sizeof figure, "%.0f us", microseconds(d.p99));
-    bench::recordGoal("frame p99 (processor) at 1000 fish", figure, "<= 500 us", d.p99 <= 0.0005,
-                      "860-990 us");
+    if (count == kMostFish)
+        bench::recordGoal("frame p99 (processor) at 1000 fish", figure, "<= 500 us",
+                          d.p99 <= 0.0005, before.p99);
+    else
+        bench::recordFigure(std::string("frame p99 (processor), ") + name, figure, before.p99);
+    if (points.size() < 2) return;
+    std::snprintf(figure, sizeof figure, "%.3f us (mean)", microseconds(perFish));
+    char measure[64];
+    std::snprintf(measure, sizeof measure, "frame cost a fish, %.0f to %.0f fish",
+                  points[points.size() - 2].first, fish);
+    bench::recordFigure(measure, figure, before.perFish);
 }
 
 // What saveData costs the main thread in the busy sea: the snapshot of the records, with

@@ -409,18 +409,28 @@ TEST_F(Physics, AForceActsForTheWholeFixedStepHoweverItIsSubstepped) {
     }
 }
 
-TEST_F(Physics, DynamicChildKeepsItsOwnWorldPoseUnderAMovingDynamicParent) {
+// Whichever body was made first: poses are written parents first.
+class DynamicChild : public Physics, public testing::WithParamInterface<bool> {};
+
+TEST_P(DynamicChild, KeepsItsOwnWorldPoseUnderAMovingDynamicParent) {
+    const bool childBodyFirst = GetParam();
     GameObject& parent = circle("parent", {0, 0}, 0.5f);
+    GameObject& child = circle("child", {0, -2}, 0.2f, &parent);
+    if (childBodyFirst) child.add<Rigidbody2D>();
     parent.add<Rigidbody2D>().setGravityScale(0);
     parent.get<Rigidbody2D>()->setVelocity({3, 0});
-    GameObject& child = circle("child", {0, -2}, 0.2f, &parent);
-    Rigidbody2D& childBody = child.add<Rigidbody2D>();
+    Rigidbody2D& childBody = childBodyFirst ? *child.get<Rigidbody2D>() : child.add<Rigidbody2D>();
     childBody.setGravityScale(0);
     step(25);
     expectNear(parent.position(), {1.5f, 0}, 1e-4f);
     expectNear(child.position(), {0, -2}, 1e-4f, "the resting child did not ride along");
     expectNear(childBody.position(), child.position(), 1e-4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Physics, DynamicChild, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "ChildBodyMadeFirst" : "ParentBodyMadeFirst";
+                         });
 
 class KinematicChild : public Physics, public testing::WithParamInterface<ParentMotion> {};
 

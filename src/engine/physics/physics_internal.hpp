@@ -5,6 +5,7 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -64,19 +65,26 @@ inline PoseChange poseChange(const b2Body& body, const GameObject& obj, b2Vec2& 
 }
 
 // Moves the broadphase proxies of a body about to be placed at `xf` as Box2D does for the
-// bodies it moves itself: a proxy that leaves its box gets one stretched along the motion,
-// so a body placed a little further every step is re-inserted in the tree less often. The
-// placement (SetTransform) then finds every proxy inside its box. A proxy's box is the
-// first member of its record, which is how a fixture's proxy ids are found.
+// bodies it moves itself, only reaching further: a proxy that leaves its box gets one
+// stretched ahead along the motion (Box2D stretches it four times the displacement given),
+// here by about sixteen steps of it, so a body placed a little further every step is put
+// back in the tree, and looked for new pairs, seldom. Past 0.4 m ahead the placement
+// itself (SetTransform) would find the box too big and shrink it again. The placement then
+// finds every proxy inside its box. A proxy's box is the first member of its record, which
+// is how a fixture's proxy ids are found.
 inline void moveProxiesAhead(b2BroadPhase& broadPhase, b2Body& body, const b2Transform& xf) {
-    const b2Vec2 displacement = xf.p - body.GetPosition();
+    b2Vec2 ahead = xf.p - body.GetPosition();
+    constexpr float kStepsAhead = 4.0f;  // times Box2D's own four
+    constexpr float kMostAhead = 0.09f;  // times four: within the placement's 0.4 m
+    const float length = ahead.Length();
+    if (length > 0) ahead *= std::min(kStepsAhead, kMostAhead / length);
     for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
         const int children = f->GetShape()->GetChildCount();
         for (int i = 0; i < children; ++i) {
             const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(i));
             b2AABB box;
             f->GetShape()->ComputeAABB(&box, xf, i);
-            broadPhase.MoveProxy(proxy->proxyId, box, displacement);
+            broadPhase.MoveProxy(proxy->proxyId, box, ahead);
         }
     }
 }

@@ -105,7 +105,7 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     double totalStepSeconds = 0.0;
     StepTimes times;
 
-    std::vector<Rigidbody2D*> bodies;  // kept in tree-depth order for the write-back
+    std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::vector<Joint2D*> joints;
     std::vector<Joint2D*> dirtyJoints;
@@ -119,8 +119,6 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
         float angle;  // radians
     };
     std::vector<Placement> placements;  // made before the step, all at once
-    std::uint64_t depthsVersion = 0;    // the scene's structure the bodies' depths are of
-    bool bodiesAdded = false;
 
     std::vector<ContactPair> contacts;  // trigger contacts of the last step
     std::vector<ContactPair> found;
@@ -183,7 +181,6 @@ double PhysicsWorld::totalStepSeconds() const {
 
 void PhysicsWorld::addBody(Rigidbody2D& body) {
     impl_->bodies.push_back(&body);
-    impl_->bodiesAdded = true;
 }
 void PhysicsWorld::removeBody(Rigidbody2D& body) {
     std::erase(impl_->bodies, &body);
@@ -270,7 +267,6 @@ const PhysicsWorld::StepTimes& PhysicsWorld::stepTimes() const {
 
 void PhysicsWorld::prepareBodies(float seconds, float substep) {
     Impl& m = *impl_;
-    sortBodiesByDepth();
     m.following.clear();
     for (Collider2D* c : m.colliders)
         if (c->syncBeforeStep()) m.following.push_back(c);
@@ -282,6 +278,7 @@ void PhysicsWorld::prepareBodies(float seconds, float substep) {
             m.aimed.push_back(b);
         if (b->writesBack()) m.writing.push_back(b);
     }
+    sortWritingByDepth();
     for (Collider2D* c : m.colliders) c->gameObject().clearPoseChangedByCode();
     for (Rigidbody2D* b : m.bodies) b->gameObject().clearPoseChangedByCode();
 }
@@ -306,13 +303,10 @@ void PhysicsWorld::makePlacements() {
 }
 
 // Parents before children, so a child's world pose is set under its parent's new pose.
-// Depths change only with the tree, so they are looked at again only then.
-void PhysicsWorld::sortBodiesByDepth() {
+// Only the bodies to write are sorted, each step: few besides the squid's own.
+void PhysicsWorld::sortWritingByDepth() {
     Impl& m = *impl_;
-    if (m.depthsVersion == scene_.structureVersion() && !m.bodiesAdded) return;
-    m.depthsVersion = scene_.structureVersion();
-    m.bodiesAdded = false;
-    for (Rigidbody2D* b : m.bodies) {
+    for (Rigidbody2D* b : m.writing) {
         int depth = 0;
         for (const GameObject* o = b->gameObject().parent(); o; o = o->parent()) ++depth;
         b->depth_ = depth;
@@ -320,11 +314,12 @@ void PhysicsWorld::sortBodiesByDepth() {
     const auto byDepth = [](const Rigidbody2D* a, const Rigidbody2D* b) {
         return a->depth_ < b->depth_;
     };
-    // Nearly sorted already (only new bodies are out of place): an insertion sort keeps
-    // the order of equals, needs no buffer and looks only at those out of place.
-    for (auto it = m.bodies.begin() + 1; it < m.bodies.end(); ++it)
-        if (byDepth(*it, *(it - 1)))
-            std::rotate(std::upper_bound(m.bodies.begin(), it, *it, byDepth), it, it + 1);
+    // Mostly in order already (bodies are listed as they were made, parents first): an
+    // insertion sort keeps the order of equals, needs no buffer and moves only those out
+    // of place.
+    for (auto it = m.writing.begin(); it != m.writing.end(); ++it)
+        if (it != m.writing.begin() && byDepth(*it, *(it - 1)))
+            std::rotate(std::upper_bound(m.writing.begin(), it, *it, byDepth), it, it + 1);
 }
 
 // Only the bodies the step can have moved, in depth order, and the colliders of their own

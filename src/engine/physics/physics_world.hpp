@@ -147,7 +147,7 @@ class PhysicsWorld {
     void makePlacements();
     std::uint64_t nextColliderId();
 
-    void sortBodiesByDepth();
+    void sortWritingByDepth();
     void prepareBodies(float seconds, float substep);
     void writeBackBodies();
     void findTriggerContacts();

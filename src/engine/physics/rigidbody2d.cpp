@@ -355,7 +355,8 @@ void Rigidbody2D::aimMove(float remaining, float substep) {
 // (its object already has its pose) has not.
 bool Rigidbody2D::writesBack() const {
     if (!body_ || !body_->IsEnabled()) return false;
-    if (bodyType_ == BodyType::Dynamic || depth_ > 0 || movingLinear_ || movingAngular_)
+    if (bodyType_ == BodyType::Dynamic || !isTopLevel(gameObject()) || movingLinear_ ||
+        movingAngular_)
         return true;
     return bodyType_ == BodyType::Kinematic &&
            (body_->GetLinearVelocity().LengthSquared() > 0 || body_->GetAngularVelocity() != 0);
