@@ -13,11 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/debug_actions.hpp"
@@ -25,6 +27,7 @@
 #include "core/game_manager.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
+#include "engine/resources.hpp"
 #include "engine/scene.hpp"
 #include "goals.hpp"
 #include "sea_setup.hpp"
@@ -34,9 +37,13 @@ namespace {
 namespace fs = std::filesystem;
 using bench::threadSeconds;
 
+// How long the start-up cover shows before the welcome.
+constexpr auto kCoverTime = std::chrono::seconds(3);
+
 struct Moment {
     std::string name;
     double busiest = 0;  // seconds of processor time
+    int fileReads = 0;   // files the main thread read or waited for
 };
 
 class Session {
@@ -46,7 +53,8 @@ class Session {
     // Runs `what` (a tap with its frame, or an action the next frame follows) and `frames`
     // frames after it, all counted to the moment.
     void moment(const std::string& name, const std::function<void()>& what, int frames = 30) {
-        Moment m{name, 0};
+        Moment m{name, 0, 0};
+        const int readsBefore = host_.scene().resources().foregroundLoads();
         const double begin = threadSeconds();
         what();
         double last = threadSeconds() - begin;
@@ -56,9 +64,11 @@ class Session {
             const double t = threadSeconds() - start + (i == 0 ? last : 0.0);
             last = 0;
             m.busiest = std::max(m.busiest, t);
-            frames_.push_back(t);
+            keep(t, name);
         }
+        m.fileReads = host_.scene().resources().foregroundLoads() - readsBefore;
         moments_.push_back(m);
+        after_ = "play after " + name;
         // Then play on while the game is not paused, so the median is a frame of play.
         if (!paused_ || !paused_()) play(90);
     }
@@ -70,7 +80,7 @@ class Session {
             const double start = threadSeconds();
             host_.frames(1);
             const double t = threadSeconds() - start;
-            frames_.push_back(t);
+            keep(t, after_);
             if (playing) playFrames_.push_back(t);
         }
     }
@@ -85,16 +95,16 @@ class Session {
         std::vector<double> sorted = playFrames_;
         std::sort(sorted.begin(), sorted.end());
         const double p50 = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-        const double busiest =
-            frames_.empty() ? 0.0 : *std::max_element(frames_.begin(), frames_.end());
+        const double busiest = busiest_;
         std::printf(
             "\n== Session, %s: %zu frames (%zu of play), p50 of play %.1f us, busiest %.1f us "
-            "(%.1f x) ==\n",
+            "(%.1f x, %s) ==\n",
             title.c_str(), frames_.size(), playFrames_.size(), p50 * 1e6, busiest * 1e6,
-            p50 > 0 ? busiest / p50 : 0.0);
+            p50 > 0 ? busiest / p50 : 0.0, busiestIn_.c_str());
         for (const Moment& m : moments_)
-            std::printf("  %-34s busiest frame %8.1f us  (%5.1f x p50)\n", m.name.c_str(),
-                        m.busiest * 1e6, p50 > 0 ? m.busiest / p50 : 0.0);
+            std::printf("  %-34s busiest frame %8.1f us  (%5.1f x p50), %d files read\n",
+                        m.name.c_str(), m.busiest * 1e6, p50 > 0 ? m.busiest / p50 : 0.0,
+                        m.fileReads);
         char figure[64];
         std::snprintf(figure, sizeof figure, "%.1f x (%.0f / %.0f us)",
                       p50 > 0 ? busiest / p50 : 0.0, busiest * 1e6, p50 * 1e6);
@@ -103,14 +113,27 @@ class Session {
         frames_.clear();
         playFrames_.clear();
         moments_.clear();
+        busiest_ = 0;
+        busiestIn_.clear();
     }
 
   private:
+    void keep(double t, const std::string& where) {
+        frames_.push_back(t);
+        if (t > busiest_) {
+            busiest_ = t;
+            busiestIn_ = where;
+        }
+    }
+
     app::GameHost& host_;
     std::vector<double> frames_;
     std::vector<double> playFrames_;  // those the game was not paused in
     std::vector<Moment> moments_;
     std::function<bool()> paused_;
+    std::string after_ = "the start";  // where a frame outside the moments belongs
+    double busiest_ = 0;
+    std::string busiestIn_;
 };
 
 // The first fish of the table the book does not have yet.
@@ -158,8 +181,20 @@ void BM_Session(benchmark::State& state) {
         core::GameManager& gm = *host->gameManager();
         Session s(*host);
         s.whilePaused([&gm] { return gm.isPaused(); });
-        // The first launch: its cover, then the welcome.
-        s.play(1);
+        // The first launch: its first frame starts the game (start-up has its own goals),
+        // then the cover for three seconds, then the welcome. In a real start the art is
+        // read on the loaders' threads while the cover shows; headless frames pass those
+        // three seconds in a few milliseconds, so the loaders get the time they have there.
+        const auto started = std::chrono::steady_clock::now();
+        host->frames(1);
+        engine::Resources& art = host->scene().resources();
+        while (art.preloadsLeft() > 0 && std::chrono::steady_clock::now() - started < kCoverTime)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const double artSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("\n  the art was read in %.0f ms of the cover's %.0f%s\n", artSeconds * 1e3,
+                    std::chrono::duration<double>(kCoverTime).count() * 1e3,
+                    art.preloadsLeft() > 0 ? " (not all of it)" : "");
         for (int i = 0; i < 400 && !s.shown("cut_scene/intro"); ++i) s.play(1);
         s.play(220);  // the intro's button pops in after three seconds
         s.moment("intro closes", [&] { s.tap("cut_scene/intro/btn"); });

@@ -72,9 +72,9 @@ void GameManager::completeBreed(int generation) {
     refreshEquipPet();
     startSession(0.0f, false);
     engine::log().info("generation {} hatched", squidGeneration.current_generation);
-    // A quit before the next autosave must not hatch the old squid again.
+    // A quit before the next autosave must not hatch the old squid again: the background
+    // writer has the new lineage, and a quit waits for it before the game ends.
     saveData();
-    waitForSave();
 }
 
 void GameManager::checkEnding(const std::string& fishKey) {

@@ -94,6 +94,18 @@ class Component : public Tracked {
     std::uint8_t hooks() const { return hooks_; }
     void setHooks(std::uint8_t hooks) { hooks_ = hooks; }
 
+    // What part an interface component plays in the layout walk. Its object keeps them as
+    // they attach, so the walk, which visits every element of a canvas whenever anything
+    // in it changed, asks only those that have one for it.
+    enum LayoutRole : std::uint8_t {
+        kNoLayoutRole = 0,
+        kRectRole = 1,      // its rectangle (RectTransform)
+        kCanvasRole = 2,    // a canvas of its own, laid out by itself
+        kSafeAreaRole = 4,  // keeps clear of the notch
+        kGroupRole = 8,     // lays out its children
+    };
+    virtual LayoutRole layoutRole() const { return kNoLayoutRole; }
+
   private:
     friend class GameObject;
     friend class Scene;

@@ -244,11 +244,18 @@ void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees) {
     invalidateWorld();
 }
 
+void GameObject::noteLayoutRole(Component& c) {
+    const std::uint8_t role = c.layoutRole();
+    if ((role & Component::kRectRole) && !layoutRect_) layoutRect_ = &c;
+    layoutRoles_ |= role;
+}
+
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     treeChanged();
     component->owner_ = this;
     components_.push_back(std::move(component));
     Component& c = *components_.back();
+    noteLayoutRole(c);
     // Objects already live in the scene wake their new components at once.
     if (awake_ && activeInHierarchy()) {
         c.awoken_ = true;

@@ -143,6 +143,10 @@ class GameObject : public Tracked {
     void destroy();
     bool isDestroying() const { return destroying_; }
 
+    // The layout roles of its components (Component::LayoutRole), and its first rectangle.
+    std::uint8_t layoutRoles() const { return layoutRoles_; }
+    Component* layoutRect() const { return layoutRect_; }
+
     // Set by an interface rectangle on its object: changes of the tree here or right below
     // make interface layouts look again.
     void markLaidOut() { laidOut_ = true; }
@@ -153,6 +157,7 @@ class GameObject : public Tracked {
     friend class Scene;
     friend class TweenManager;
     void markPoseChanged();
+    void noteLayoutRole(Component& c);
     void refreshHierarchyActive();
     void propagateActive(bool wasActive);
     void wakeComponents();
@@ -169,6 +174,8 @@ class GameObject : public Tracked {
     bool laidOut_ = false;
     bool poseChangedByCode_ = true;
     bool awake_ = false;
+    std::uint8_t layoutRoles_ = 0;
+    Component* layoutRect_ = nullptr;
     Transform local_;
     // The world transform, kept until this object or an ancestor moves. Valid only under
     // a valid parent, so a stale one never needs its children visited.

@@ -99,7 +99,13 @@ void Resources::setPreloadThreads(int count) {
 void Resources::preload(const std::vector<std::string>& spritePaths, PreloadOrder order) {
     if (!pixelsWanted_) return;
     if (!preloader_) setPreloadThreads(spareThreads());
+    // What this thread has already needs no lock and wakes no loader (a list's rows set
+    // pictures they had before each time it opens).
+    if (std::all_of(spritePaths.begin(), spritePaths.end(),
+                    [this](const std::string& path) { return sprites_.count(path) > 0; }))
+        return;
     Preloader& p = *preloader_;
+    bool added = false;  // the loaders are woken only for new work
     {
         const std::lock_guard lock(p.mutex);
         std::vector<std::string> next;
@@ -109,16 +115,20 @@ void Resources::preload(const std::vector<std::string>& spritePaths, PreloadOrde
                 continue;
             const auto queued = std::find(p.queue.begin(), p.queue.end(), path);
             if (order == PreloadOrder::Last) {
-                if (queued == p.queue.end()) p.queue.push_back(path);
+                if (queued == p.queue.end()) {
+                    p.queue.push_back(path);
+                    added = true;
+                }
                 continue;
             }
+            added = added || queued == p.queue.end();
             // Moved up from its place further back.
             if (queued != p.queue.end()) p.queue.erase(queued);
             next.push_back(path);
         }
         p.queue.insert(p.queue.begin(), next.begin(), next.end());
     }
-    p.changed.notify_all();
+    if (added) p.changed.notify_all();
 }
 
 std::size_t Resources::preloadSlice(double seconds) {
@@ -138,6 +148,12 @@ std::size_t Resources::preloadSlice(double seconds) {
         p.loads.fetch_add(1, std::memory_order_relaxed);
     } while (std::chrono::steady_clock::now() < until);
     return p.queue.size();
+}
+
+std::size_t Resources::preloadsLeft() const {
+    if (!preloader_) return 0;
+    const std::lock_guard lock(preloader_->mutex);
+    return preloader_->queue.size() + preloader_->running.size();
 }
 
 std::vector<std::string> Resources::spritePathsUnder(std::string_view folder) const {
@@ -233,6 +249,11 @@ bool Resources::spriteExists(std::string_view path) const {
     if (const auto it = sprites_.find(path); it != sprites_.end()) return it->second != nullptr;
     const auto stem = resolve(path);
     return stem && imageFile(*stem);
+}
+
+std::shared_ptr<const Sprite> Resources::spriteIfLoaded(std::string_view path) const {
+    const auto it = sprites_.find(path);
+    return it == sprites_.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<const Sprite> Resources::sprite(std::string_view path) {

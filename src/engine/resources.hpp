@@ -32,6 +32,9 @@ class Resources {
     // holds one message naming the file, e.g. "Resources/Fish/tuna.json: missing".
     std::shared_ptr<const Template> templ(std::string_view path, std::string* problem = nullptr);
     std::shared_ptr<const Sprite> sprite(std::string_view path);
+    // The sprite if this thread has it already (asked for before), without reading or
+    // waiting; null otherwise.
+    std::shared_ptr<const Sprite> spriteIfLoaded(std::string_view path) const;
     // There is an image file for this sprite path (without reading it).
     bool spriteExists(std::string_view path) const;
     const std::vector<std::shared_ptr<const Sprite>>& spriteSheet(std::string_view path);
@@ -65,6 +68,8 @@ class Resources {
     // where no thread does it: a browser page's frames while its loading screen shows.
     // Returns how many are still queued.
     std::size_t preloadSlice(double seconds);
+    // Sprites still queued for the background or being read there.
+    std::size_t preloadsLeft() const;
     // Every sprite image below a folder of the data folder, e.g. "Img".
     std::vector<std::string> spritePathsUnder(std::string_view folder) const;
 

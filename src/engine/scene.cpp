@@ -112,6 +112,7 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
                     }
                     comp->owner_ = &o;
                     o.components_.push_back(std::move(comp));
+                    o.noteLayoutRole(*o.components_.back());
                     loads.emplace_back(o.components_.back().get(), &cj);
                 }
             }

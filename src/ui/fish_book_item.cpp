@@ -81,8 +81,27 @@ void FishBookItem::lookUsable(engine::Button* button, bool usable) {
     lookEnabled = usable;
 }
 
+FishBookItem::Shown FishBookItem::shownState() const {
+    Shown s;
+    const core::Fish* fish = gm->data().getFishInfo(fishKey);
+    s.fish = fish;
+    s.language = gm->localization().currentLanguage();
+    const core::FishLevel* owned = gm->getFishLevel(fishKey);
+    s.ownedLevel = owned ? owned->level : -1;
+    s.reached = fish && gm->squidGeneration.current_level >= fish->level;
+    int price = fish ? fish->unlock_coin : 0;
+    if (fish && owned && owned->level >= 0 &&
+        owned->level < static_cast<int>(fish->count_coin.size()))
+        price = fish->count_coin[static_cast<std::size_t>(owned->level)];
+    s.affordable = gm->getCurrentCoin() >= price;
+    return s;
+}
+
 void FishBookItem::refresh() {
     if (!gm) return;
+    Shown now = shownState();
+    if (shown == now) return;
+    shown = std::move(now);
     const core::Fish* fish = gm->data().getFishInfo(fishKey);
     if (!fish) return;
     adapters::Localization& terms = gm->localization();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/component.hpp"
@@ -41,6 +42,19 @@ class FishBookItem final : public engine::Component {
   private:
     // Gives the button its own look or the disabled one.
     void lookUsable(engine::Button* button, bool usable);
+
+    // What the row shows follows from these alone; the book opens without touching the
+    // rows whose state is as it was.
+    struct Shown {
+        const void* fish = nullptr;
+        int ownedLevel = -1;  // -1: locked
+        bool reached = false;
+        bool affordable = false;
+        std::string language;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownState() const;
+    std::optional<Shown> shown;
 
     std::string disabledSprite = "Img/UI/button_disabled";
     std::shared_ptr<const engine::Sprite> unlockLook, lvupLook;  // the buttons' own, read at init

@@ -5,6 +5,8 @@
 #include "engine/game_object.hpp"
 #include "engine/json_fields.hpp"
 #include "engine/log.hpp"
+#include "engine/resources.hpp"
+#include "engine/scene.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -17,9 +19,15 @@ void TutorialScene::load(const nlohmann::json& fields, engine::TemplateContext& 
     tutorial.clear();
     const auto it = fields.find("tutorial");
     if (it == fields.end() || !it->is_array()) return;
-    for (const auto& page : *it)
+    std::vector<std::string> pictures;
+    for (const auto& page : *it) {
         tutorial.push_back({engine::field(page, "img", std::string()),
                             engine::field(page, "desc_id", std::string())});
+        if (!tutorial.back().img.empty()) pictures.push_back(tutorial.back().img);
+    }
+    // A page shows its picture the moment it opens (the first ones as the welcome begins),
+    // so the loaders read them ahead of the art that only later play needs.
+    scene().resources().preload(pictures, engine::Resources::PreloadOrder::Next);
 }
 
 void TutorialScene::init(core::Done then) {

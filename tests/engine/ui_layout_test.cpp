@@ -165,6 +165,24 @@ TEST_F(UiLayout, EachChangeALayoutDependsOnShowsAtTheNextFrame) {
     }
 }
 
+// Rectangles and groups added in code are laid out as those read from a file are: a
+// group added to a list stacks the rows made in code at the next frame.
+TEST_F(UiLayout, PartsAddedInCodeTakePartInTheLayout) {
+    canvas(json::array(
+        {element("list", {{"anchors", "top-left"}, {"pivot", {0, 1}}, {"size", {300, 400}}})}));
+    GameObject& list = at("UI/list");
+    auto& group = list.add<VerticalLayoutGroup>();
+    group.spacing = 10;
+    for (const char* name : {"a", "b"}) {
+        GameObject& row = scene->createObject(name, &list);
+        row.add<RectTransform>().setSizeDelta({10, 50});
+        EXPECT_EQ(rectOf(row), row.get<RectTransform>()) << name;
+    }
+    frame();
+    expectVec(inParent(component<RectTransform>("UI/list/a")).max, {300, 0}, "a top");
+    expectVec(inParent(component<RectTransform>("UI/list/b")).max, {300, -60}, "b top");
+}
+
 TEST_F(UiLayout, TheSafeAreaSetsOnlyTheVerticalAnchors) {
     canvas(json::array(
         {element("safe", {{"anchorMin", {0.1f, 0}}, {"anchorMax", {0.9f, 1}}, {"size", {0, 0}}},

@@ -14,14 +14,20 @@ namespace engine {
 
 namespace {
 
-void layoutTree(GameObject& obj, const Canvas& canvas) {
+// `rect` is obj's rectangle (empty when it has none): each level works out its own once
+// for its children.
+void layoutTree(GameObject& obj, const Canvas& canvas, const Rect& rect) {
     for (const auto& child : obj.children()) {
-        if (!child->activeSelf() || child->get<Canvas>()) continue;
-        if (auto* safe = child->get<SafeArea>(); safe && safe->enabled()) safe->apply(canvas);
-        if (auto* rt = rectOf(*child)) rt->followParent();
-        if (auto* group = child->get<VerticalLayoutGroup>(); group && group->enabled())
-            group->rebuild();
-        layoutTree(*child, canvas);
+        const std::uint8_t roles = child->layoutRoles();
+        if (!child->activeSelf() || (roles & Component::kCanvasRole)) continue;
+        if (roles & Component::kSafeAreaRole)
+            if (auto* safe = child->get<SafeArea>(); safe && safe->enabled()) safe->apply(canvas);
+        RectTransform* rt = rectOf(*child);
+        if (rt) rt->followParent(rect);
+        if (roles & Component::kGroupRole)
+            if (auto* group = child->get<VerticalLayoutGroup>(); group && group->enabled())
+                group->rebuild();
+        layoutTree(*child, canvas, rt ? rt->rectWithin(rect) : Rect{});
     }
 }
 
@@ -77,7 +83,7 @@ void Canvas::layout(Vec2 screenPixels) {
     laidOut_ = now;
     screen_ = screenPixels;
     fitRect();
-    layoutTree(gameObject(), *this);
+    layoutTree(gameObject(), *this, rect_->rect());
 }
 
 const std::vector<Canvas*>& Canvas::ordered(const Scene& scene) {

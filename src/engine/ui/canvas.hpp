@@ -22,6 +22,7 @@ class Scene;
 class Canvas : public Component {
   public:
     static constexpr Vec2 kReferenceResolution{1080.0f, 1920.0f};
+    LayoutRole layoutRole() const override { return kCanvasRole; }
 
     Vec2 referenceResolution = kReferenceResolution;
     int sortingOrder = 0;

@@ -29,6 +29,7 @@ class VerticalLayoutGroup : public Component {
     // "spacing", "childAlignment" ("left", "center", "right"), "controlChildWidth",
     // "fitHeight".
     void load(const nlohmann::json& fields, TemplateContext& context) override;
+    LayoutRole layoutRole() const override { return kGroupRole; }
 
     void rebuild();
     // The height the children take, with the padding and spacing.

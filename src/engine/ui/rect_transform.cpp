@@ -42,7 +42,8 @@ constexpr std::array<AnchorPreset, 16> kPresets{{
 }  // namespace
 
 RectTransform* rectOf(const GameObject& obj) {
-    return obj.get<RectTransform>();
+    // Only a RectTransform takes the rectangle's role.
+    return static_cast<RectTransform*>(obj.layoutRect());
 }
 
 void RectTransform::load(const nlohmann::json& fields, TemplateContext& context) {
@@ -96,12 +97,19 @@ Vec2 RectTransform::size() const {
 }
 
 Rect RectTransform::rect() const {
-    const Vec2 s = size();
+    return rectWithin(parentRect());
+}
+
+Rect RectTransform::rectWithin(const Rect& parent) const {
+    const Vec2 s = scaled(parent.size(), anchorMax_ - anchorMin_) + sizeDelta_;
     return {-scaled(s, pivot_), scaled(s, Vec2{1, 1} - pivot_)};
 }
 
 Vec2 RectTransform::anchorReference() const {
-    const Rect parent = parentRect();
+    return anchorReferenceWithin(parentRect());
+}
+
+Vec2 RectTransform::anchorReferenceWithin(const Rect& parent) const {
     const Vec2 anchor = anchorMin_ + scaled(anchorMax_ - anchorMin_, pivot_);
     return parent.min + scaled(parent.size(), anchor);
 }
@@ -132,7 +140,11 @@ void RectTransform::changed() {
 }
 
 bool RectTransform::followParent() {
-    const Vec2 ref = anchorReference();
+    return followParent(parentRect());
+}
+
+bool RectTransform::followParent(const Rect& parent) {
+    const Vec2 ref = anchorReferenceWithin(parent);
     if (ref == anchorRef_) return false;
     const Vec2 anchored = anchoredPosition();
     anchorRef_ = ref;

@@ -51,6 +51,7 @@ class RectTransform : public Component {
     void load(const nlohmann::json& fields, TemplateContext& context) override;
     // Added in code, the object keeps its local position as it is.
     void awake() override;
+    LayoutRole layoutRole() const override { return kRectRole; }
 
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
@@ -77,15 +78,20 @@ class RectTransform : public Component {
 
     // In the object's own space: the pivot at the origin.
     Rect rect() const;
+    // The same, inside a parent rectangle that is already known (the layout walk's).
+    Rect rectWithin(const Rect& parent) const;
     // The parent's rectangle in the parent's space (the object's local position is in it).
     Rect parentRect() const;
 
     // Moves the object so that its anchored position is kept after the parent's rectangle
     // changed; true when it moved. Does not descend: the canvas walks the tree each frame.
     bool followParent();
+    // The same, with the parent's rectangle already known.
+    bool followParent(const Rect& parent);
 
   private:
     Vec2 anchorReference() const;
+    Vec2 anchorReferenceWithin(const Rect& parent) const;
     // Puts the object at `anchored` from the current reference.
     void place(Vec2 anchored);
     // After the own rectangle changed: the children's references moved.

@@ -23,6 +23,7 @@ struct ScreenArea {
 class SafeArea : public Component {
   public:
     void awake() override;
+    LayoutRole layoutRole() const override { return kSafeAreaRole; }
 
     // The canvas calls it in its layout, every frame.
     void apply(const Canvas& canvas);

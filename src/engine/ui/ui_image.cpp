@@ -90,9 +90,16 @@ void UiImage::resolveDeferred() const {
 }
 
 bool UiImage::setSprite(std::string_view path) {
+    // Asked again for the picture it is waiting to take.
+    if (!deferredPath_.empty() && deferredPath_ == path) return true;
     deferredPath_.clear();
-    // A hidden image (a row of a closed list) takes its picture when it is first drawn.
+    // A hidden image (a row of a closed list) takes its picture when it is first drawn,
+    // unless the picture is at hand already.
     if (!gameObject().activeInHierarchy()) {
+        if (auto loaded = scene().resources().spriteIfLoaded(path)) {
+            sprite_ = std::move(loaded);
+            return true;
+        }
         if (!scene().resources().spriteExists(path)) {
             log().warn("Image on \"{}\": no sprite \"{}\"", gameObject().name(), path);
             return false;
