@@ -153,9 +153,9 @@ void Collider2D::destroyOwnBody() {
 }
 
 // Before a step: follows changes of layer and scale, and moves its own static body with
-// the object. True when it has a body of its own under a parent, which physics may move.
-bool Collider2D::syncBeforeStep() {
-    if (!fixture_ || !isActiveAndEnabled()) return false;
+// the object.
+Collider2D::Sync Collider2D::syncBeforeStep() {
+    if (!fixture_ || !isActiveAndEnabled()) return Sync::None;
     GameObject& obj = gameObject();
     const int layer = obj.layer();
     const std::uint32_t mask = Layers::collisionMask(layer);
@@ -165,9 +165,9 @@ bool Collider2D::syncBeforeStep() {
         fixture_->Refilter();
     }
     if (obj.poseChangedByCode() && obj.lossyScale() != builtScale_) rebuild();
-    if (!ownBody_) return false;
+    if (!ownBody_) return Sync::OnRigidbody;
     followOwnBody();
-    return !isTopLevel(obj);
+    return isTopLevel(obj) ? Sync::OwnBody : Sync::OwnBodyUnderAParent;
 }
 
 std::uint32_t Collider2D::listenedLayers(std::uint64_t step) {

@@ -71,7 +71,9 @@ class Collider2D : public Component {
     void fixtureGone() { fixture_ = nullptr; }
     void worldGone();
     void applyFilter();
-    bool syncBeforeStep();
+    // What the collider's fixture sits on, as found by syncBeforeStep.
+    enum class Sync { OnRigidbody, OwnBody, OwnBodyUnderAParent, None };
+    Sync syncBeforeStep();
     void followOwnBody();
     // The layers the components of this object want trigger contacts with, worked out
     // once per step.

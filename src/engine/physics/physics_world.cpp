@@ -63,6 +63,9 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
         constexpr std::size_t kRoom = 256;
         candidates.reserve(kRoom);
         placements.reserve(4 * kRoom);
+        following.reserve(kRoom);
+        clearing.reserve(kRoom);
+        writing.reserve(kRoom);
         overlapFound.reserve(kRoom);
         ray.hits.reserve(kRoom);
         for (auto* pairs : {&contacts, &found, &exits, &reporting, &reportingExits})
@@ -113,6 +116,7 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     std::vector<Rigidbody2D*> aimed;     // dynamic bodies moving to a target in this step
     std::vector<Rigidbody2D*> writing;   // bodies whose pose the step may change, by depth
     std::vector<Collider2D*> following;  // own bodies under a parent, kept up after the step
+    std::vector<GameObject*> clearing;   // objects of colliders not on a rigidbody
     struct Placement {
         b2Body* body;
         Vec2 position;
@@ -267,20 +271,28 @@ const PhysicsWorld::StepTimes& PhysicsWorld::stepTimes() const {
 
 void PhysicsWorld::prepareBodies(float seconds, float substep) {
     Impl& m = *impl_;
+    // Colliders first: a body's beforeStep reads and clears its object's mark of a move by
+    // code, which the colliders on that object look at too. Objects whose colliders have
+    // bodies of their own are cleared once all colliders are done (an object may carry
+    // several).
     m.following.clear();
-    for (Collider2D* c : m.colliders)
-        if (c->syncBeforeStep()) m.following.push_back(c);
+    m.clearing.clear();
+    for (Collider2D* c : m.colliders) {
+        const Collider2D::Sync sync = c->syncBeforeStep();
+        if (sync == Collider2D::Sync::OwnBodyUnderAParent) m.following.push_back(c);
+        if (sync != Collider2D::Sync::OnRigidbody) m.clearing.push_back(&c->gameObject());
+    }
+    for (GameObject* o : m.clearing) o->clearPoseChangedByCode();
     m.aimed.clear();
     m.writing.clear();
     for (Rigidbody2D* b : m.bodies) {
-        b->beforeStep(seconds, substep);
+        const bool writes = b->beforeStep(seconds, substep);
         if ((b->movingLinear_ || b->movingAngular_) && b->bodyType_ == BodyType::Dynamic)
             m.aimed.push_back(b);
-        if (b->writesBack()) m.writing.push_back(b);
+        if (writes) m.writing.push_back(b);
+        b->gameObject().clearPoseChangedByCode();
     }
     sortWritingByDepth();
-    for (Collider2D* c : m.colliders) c->gameObject().clearPoseChangedByCode();
-    for (Rigidbody2D* b : m.bodies) b->gameObject().clearPoseChangedByCode();
 }
 
 void PhysicsWorld::place(b2Body& body, Vec2 position, float radians) {

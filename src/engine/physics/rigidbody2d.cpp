@@ -272,42 +272,49 @@ bool Rigidbody2D::placedInsteadOfMoved() const {
     return true;
 }
 
-void Rigidbody2D::beforeStep(float seconds, float substep) {
+// True when afterStep has work: a top-level body that stood still or was placed (its
+// object already has its pose) has none.
+bool Rigidbody2D::beforeStep(float seconds, float substep) {
     movingLinear_ = movingAngular_ = false;
     if (!body_ || !body_->IsEnabled()) {
         moveTarget_.reset();
         moveAngle_.reset();
-        return;
+        return false;
     }
     GameObject& obj = gameObject();
     if (bodyType_ == BodyType::Dynamic) {
         if (obj.poseChangedByCode()) teleport(*body_, obj);
         if (moveTarget_ || moveAngle_) startMove(seconds, substep);
-        return;
+        return true;
     }
+    const bool child = !isTopLevel(obj);
     b2Vec2 p = body_->GetPosition();
     float a = body_->GetAngle();
     const PoseChange change = poseChange(*body_, obj, p, a);
-    if (change == PoseChange::None && !moveTarget_ && !moveAngle_) return;
-    if (placedInsteadOfMoved()) {
-        // One placement for the object's new pose and the move together; the world makes
-        // all of a step's placements at once.
-        if (moveTarget_) p = engine::toB2(*moveTarget_);
-        if (moveAngle_) a = *moveAngle_ * kDegToRad;
-        world_->place(*body_, fromB2(p), a);
-        if (moveTarget_ || moveAngle_) obj.setWorldPoseFromPhysics(fromB2(p), a * kRadToDeg);
-        moveTarget_.reset();
-        moveAngle_.reset();
-        return;
+    if (change != PoseChange::None || moveTarget_ || moveAngle_) {
+        if (placedInsteadOfMoved()) {
+            // One placement for the object's new pose and the move together; the world
+            // makes all of a step's placements at once.
+            if (moveTarget_) p = engine::toB2(*moveTarget_);
+            if (moveAngle_) a = *moveAngle_ * kDegToRad;
+            world_->place(*body_, fromB2(p), a);
+            if (moveTarget_ || moveAngle_) obj.setWorldPoseFromPhysics(fromB2(p), a * kRadToDeg);
+            moveTarget_.reset();
+            moveAngle_.reset();
+            return child;
+        }
+        if (change == PoseChange::Turned && !moveAngle_) {
+            // Turned by code: turning it by velocity in the step ends at the same pose, and
+            // spares Box2D a teleport's new broadphase pass.
+            moveAngle_ = (body_->GetAngle() + angleDifference(a, body_->GetAngle())) * kRadToDeg;
+        } else if (change != PoseChange::None) {
+            body_->SetTransform(p, a);
+        }
+        if (moveTarget_ || moveAngle_) startMove(seconds, substep);
     }
-    if (change == PoseChange::Turned && !moveAngle_) {
-        // Turned by code: turning it by velocity in the step ends at the same pose, and
-        // spares Box2D a teleport's new broadphase pass.
-        moveAngle_ = (body_->GetAngle() + angleDifference(a, body_->GetAngle())) * kRadToDeg;
-    } else if (change != PoseChange::None) {
-        body_->SetTransform(p, a);
-    }
-    if (moveTarget_ || moveAngle_) startMove(seconds, substep);
+    if (child || movingLinear_ || movingAngular_) return true;
+    return bodyType_ == BodyType::Kinematic &&
+           (body_->GetLinearVelocity().LengthSquared() > 0 || body_->GetAngularVelocity() != 0);
 }
 
 // Gives a body that is not placed the velocity of its pending move, for this step.
@@ -349,17 +356,6 @@ void Rigidbody2D::aimMove(float remaining, float substep) {
         if (dynamic) w *= 1.0f + substep * angularDamping_;
         body_->SetAngularVelocity(w);
     }
-}
-
-// Whether afterStep has anything to do: a top-level body that stood still or was placed
-// (its object already has its pose) has not.
-bool Rigidbody2D::writesBack() const {
-    if (!body_ || !body_->IsEnabled()) return false;
-    if (bodyType_ == BodyType::Dynamic || !isTopLevel(gameObject()) || movingLinear_ ||
-        movingAngular_)
-        return true;
-    return bodyType_ == BodyType::Kinematic &&
-           (body_->GetLinearVelocity().LengthSquared() > 0 || body_->GetAngularVelocity() != 0);
 }
 
 void Rigidbody2D::afterStep() {

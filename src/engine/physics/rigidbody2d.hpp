@@ -96,10 +96,9 @@ class Rigidbody2D : public Component {
     void applyMass();
     void refreshColliders();
     bool placedInsteadOfMoved() const;
-    void beforeStep(float seconds, float substep);
+    bool beforeStep(float seconds, float substep);
     void startMove(float seconds, float substep);
     void aimMove(float remaining, float substep);
-    bool writesBack() const;
     void afterStep();
 
     PhysicsWorld* world_ = nullptr;
