@@ -69,6 +69,12 @@ void UIManager::initFishBook() {
         if (auto* rt = row->get<engine::RectTransform>()) rt->setSize({size.x - 10.0f, h});
     }
     fitContent(*fishBookScrollRt, size.x, h, fishBookItems.size());
+    // The rows' parts wake now, under the start-up cover, rather than in the frame the
+    // book first opens.
+    if (!fishBook->activeSelf()) {
+        fishBook->setActive(true);
+        fishBook->setActive(false);
+    }
 }
 
 // Every meal asks for this; a closed book is brought up to date when it opens instead.

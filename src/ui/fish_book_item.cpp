@@ -101,14 +101,18 @@ void FishBookItem::refresh() {
     if (!gm) return;
     Shown now = shownState();
     if (shown == now) return;
+    // The name and weight change only with the language.
+    const bool named = shown && shown->fish == now.fish && shown->language == now.language;
     shown = std::move(now);
     const core::Fish* fish = gm->data().getFishInfo(fishKey);
     if (!fish) return;
     adapters::Localization& terms = gm->localization();
     if (bg) bg->setColor(fish->is_charged_fish ? kSpecialRow : bgColor);
     if (img) img->setColor(engine::Color::white());
-    setText(title, terms.translate("fish_" + fishKey));
-    setText(desc, engine::format(terms.translate("kg"), fish->exp));
+    if (!named) {
+        setText(title, terms.translate("fish_" + fishKey));
+        setText(desc, engine::format(terms.translate("kg"), fish->exp));
+    }
 
     for (engine::Button* b : {unlockBtn, lvupBtn})
         if (b) b->removeAllClicks();
