@@ -122,12 +122,6 @@ bool DesktopWindow::frame() {
     host_.stepFrame(dt);
     if (host_.quitRequested()) return false;
     host_.draw();
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        // What a player waits for at every launch; the start benchmark times the program
-        // from its start to this line.
-        engine::log().info("first frame shown");
-    }
     applyDisplaySettings();
     // Without vsync, hold the game's target frame rate instead of spinning.
     const engine::Application& app = host_.application();

@@ -32,6 +32,7 @@ class DesktopWindow final : public HostPlatform {
     int preloadThreadsWhileOpening() const override;
     bool open(std::string& error) override;
     engine::RenderBackend& backend() override { return *backend_; }
+    bool showsCoverWhileBuilding() const override { return true; }
     bool playsSound() const override { return true; }
     void openUrl(const std::string& url) override;
     void keepForNextRun() override;
@@ -63,7 +64,6 @@ class DesktopWindow final : public HostPlatform {
     std::optional<SDL_Rect> windowed_;
     std::uint64_t lastFrameCounter_ = 0;
     bool exposed_ = false;  // the window must be drawn again (while no frame runs)
-    bool shownOnce_ = false;
 };
 
 }  // namespace app

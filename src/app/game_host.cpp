@@ -14,6 +14,7 @@
 #include "adapters/file_io.hpp"
 #include "adapters/paths.hpp"
 #include "app/game_setup.hpp"
+#include "app/start_cover.hpp"
 #include "app/stop_signals.hpp"
 #include "core/game_manager.hpp"
 #include "engine/log.hpp"
@@ -93,7 +94,8 @@ void collectShownSprites(const nlohmann::json& tree, std::vector<std::string>& p
 struct GameHost::SceneStart {
     fs::path file;
     nlohmann::json document;
-    std::string problem;  // the file cannot be read or is no scene
+    nlohmann::json cover;  // the start-up cover alone, for a screen that shows it first
+    std::string problem;   // the file cannot be read or is no scene
     std::shared_ptr<engine::Resources> resources;
 };
 
@@ -153,7 +155,29 @@ bool GameHost::start() {
     if (!opened) return false;
     sceneStart_->resources->setPreloadThreads(engine::Resources::spareThreads());
     application_->soundDevice = platform_->playsSound();
+    // The player sees the cover at once, not a blank window while the scene is built.
+    if (platform_->showsCoverWhileBuilding()) showCover(*sceneStart_);
     return buildScene();
+}
+
+void GameHost::showCover(const SceneStart& start) {
+    if (start.cover.is_null()) return;
+    engine::Scene cover(start.resources);
+    cover.setApplication(application_);
+    registerGameComponents(cover.registry());
+    std::string problem;
+    // A cover that cannot be built is the scene's own problem, which its build reports.
+    if (!engine::buildSceneDocument(cover, start.cover, start.file.string(), problem)) return;
+    render(cover, platform_->backend());
+    shown();
+}
+
+void GameHost::shown() {
+    if (shown_) return;
+    shown_ = true;
+    // What a player waits for at every launch; the start benchmark times the program from
+    // its start to this line.
+    engine::log().info("first frame shown");
 }
 
 std::unique_ptr<GameHost::SceneStart> GameHost::prepareScene(int threads) const {
@@ -169,6 +193,11 @@ std::unique_ptr<GameHost::SceneStart> GameHost::prepareScene(int threads) const 
     start->resources->preload(start->resources->spritePathsUnder("Img"));
     if (engine::readSceneFile(start->file, start->document, start->problem)) {
         std::vector<std::string> shown;
+        // The cover's art first, when the screen shows the cover before the scene.
+        if (platform_->showsCoverWhileBuilding()) {
+            start->cover = startCoverDocument(start->document);
+            if (!start->cover.is_null()) collectShownSprites(start->cover.at("objects"), shown);
+        }
         collectShownSprites(start->document.at("objects"), shown);
         start->resources->preload(shown, engine::Resources::PreloadOrder::Next);
     }
@@ -432,25 +461,26 @@ void GameHost::quit() {
 }
 
 void GameHost::draw() {
-    render(platform_->backend());
+    render(*scene_, platform_->backend());
+    shown();
 }
 
-void GameHost::render(engine::RenderBackend& backend) {
-    const Vec2 previous = scene_->screenSize();
-    scene_->setScreenSize(backend.outputSize());
+void GameHost::render(engine::Scene& scene, engine::RenderBackend& backend) {
+    const Vec2 previous = scene.screenSize();
+    scene.setScreenSize(backend.outputSize());
     // The world, then the interface over it, in one frame.
-    backend.beginFrame(engine::sceneBackground(*scene_));
-    engine::drawWorld(*scene_, backend);
-    engine::drawUi(*scene_, backend);
+    backend.beginFrame(engine::sceneBackground(scene));
+    engine::drawWorld(scene, backend);
+    engine::drawUi(scene, backend);
     backend.endFrame();
-    scene_->setScreenSize(previous);
+    scene.setScreenSize(previous);
 }
 
 bool GameHost::saveScreenshot(const fs::path& file) {
     const Vec2 size = platform_->backend().outputSize();
     engine::SoftwareCanvas canvas(static_cast<int>(size.x), static_cast<int>(size.y));
     if (!canvas.valid()) return false;
-    render(canvas.backend());
+    render(*scene_, canvas.backend());
     return canvas.savePng(file);
 }
 

@@ -161,7 +161,11 @@ class GameHost {
     ClickAim aimClick(std::string_view path);
     // Carries out what the game asked of the application during the last frame.
     void serveApplication();
-    void render(engine::RenderBackend& backend);
+    void render(engine::Scene& scene, engine::RenderBackend& backend);
+    // Draws the start-up cover alone on the platform's screen.
+    void showCover(const SceneStart& start);
+    // The screen has shown its first frame.
+    void shown();
     // Feeds the script's actions that are due into this frame's input.
     void runScript();
     void runAction(const ScriptAction& action);
@@ -180,6 +184,7 @@ class GameHost {
     std::unique_ptr<HostPlatform> platform_;
     std::shared_ptr<engine::Application> application_ = std::make_shared<engine::Application>();
     bool inBackground_ = false;
+    bool shown_ = false;  // a frame (or the cover) has been shown on the platform's screen
     std::optional<std::chrono::system_clock::time_point> wallClock_;
     int keyboardX_[2] = {0, 0};  // left, right held
     int keyboardY_[2] = {0, 0};  // down, up held

@@ -24,6 +24,8 @@ class HostPlatform {
     // Opens what the game is shown on. False, with `error` saying why, when it cannot.
     virtual bool open(std::string& error) = 0;
     virtual engine::RenderBackend& backend() = 0;
+    // The screen shows the start-up cover as soon as it is open, while the scene is built.
+    virtual bool showsCoverWhileBuilding() const { return false; }
     // A device that plays sound is there (headless runs keep quiet).
     virtual bool playsSound() const { return false; }
     // Hands an address to the system: a browser, or the store on a phone.
