@@ -15,8 +15,6 @@
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
-#include <execinfo.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -28,10 +26,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "allocation_count.hpp"
 #include "app/game_host.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/squid_in_game.hpp"
@@ -52,139 +50,6 @@
 #include "ui/ui_manager.hpp"
 #include "world/pool.hpp"
 #include "world/zone.hpp"
-
-// ---- Heap allocations, counted only while a run measures ---------------------------------
-
-namespace {
-
-std::atomic<bool> countingAllocations{false};
-std::atomic<std::uint64_t> allocationCount{0};
-std::atomic<std::uint64_t> allocatedBytes{0};
-
-// SQUID_SEA_TRACE_ALLOCATIONS=1 keeps the call stacks of the first counted allocations,
-// printed (as addresses, for addr2line) after the run.
-constexpr int kTraceDepth = 10;
-constexpr int kTraceCapacity = 4096;
-std::array<std::array<void*, kTraceDepth>, kTraceCapacity> traces{};
-std::atomic<int> traceCount{0};
-thread_local bool tracing = false;
-// Only the measured frames are traced: the interface drawn between them renders texts anew,
-// which the frame's count leaves out.
-std::atomic<bool> inMeasuredFrame{false};
-bool traceWanted() {
-    static const bool wanted = std::getenv("SQUID_SEA_TRACE_ALLOCATIONS") != nullptr;
-    return wanted;
-}
-
-void noteAllocation(std::size_t size) {
-    if (!countingAllocations.load(std::memory_order_relaxed)) return;
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
-    if (tracing || !traceWanted() || !inMeasuredFrame.load(std::memory_order_relaxed)) return;
-    const int i = traceCount.fetch_add(1, std::memory_order_relaxed);
-    if (i >= kTraceCapacity) return;
-    tracing = true;
-    backtrace(traces[static_cast<std::size_t>(i)].data(), kTraceDepth);
-    tracing = false;
-}
-
-void printTraces() {
-    const int n = std::min(traceCount.load(), kTraceCapacity);
-    std::printf("allocation marker %p\n", reinterpret_cast<void*>(&printTraces));
-    for (int i = 0; i < n; ++i) {
-        std::printf("allocation %d:", i);
-        for (void* a : traces[static_cast<std::size_t>(i)]) std::printf(" %p", a);
-        std::printf("\n");
-    }
-}
-
-void* allocate(std::size_t size) {
-    noteAllocation(size);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned(std::size_t size, std::align_val_t alignment) {
-    noteAllocation(size);
-    const auto a = static_cast<std::size_t>(alignment);
-    // aligned_alloc wants a size that is a multiple of the alignment.
-    const std::size_t rounded = (std::max<std::size_t>(size, 1) + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    noteAllocation(size);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    noteAllocation(size);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return allocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return allocateAligned(size, alignment);
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    try {
-        return allocateAligned(size, alignment);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    try {
-        return allocateAligned(size, alignment);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -231,13 +96,13 @@ struct SpanClock {
 
     void start() {
         last = Clock::now();
-        lastAllocations = allocationCount.load(std::memory_order_relaxed);
+        lastAllocations = bench::allocationCount();
     }
     void mark(Span span) {
         const Clock::time_point now = Clock::now();
         seconds[span] += std::chrono::duration<double>(now - last).count();
         last = now;
-        const std::uint64_t a = allocationCount.load(std::memory_order_relaxed);
+        const std::uint64_t a = bench::allocationCount();
         allocations[span] += a - lastAllocations;
         lastAllocations = a;
     }
@@ -508,13 +373,12 @@ void report(benchmark::State& state, const SquidSetup& setup, const Run& run,
 
 void drawInterface(InterfaceDraw& ui, engine::Scene& scene, engine::RenderBackend& backend) {
     const std::uint64_t rendersBefore = engine::Text::totalRenders();
-    const std::uint64_t allocationsBefore = allocationCount.load(std::memory_order_relaxed);
+    const std::uint64_t allocationsBefore = bench::allocationCount();
     const Clock::time_point begin = Clock::now();
     engine::drawUi(scene, backend);
     ui.seconds += std::chrono::duration<double>(Clock::now() - begin).count();
     const std::uint64_t renders = engine::Text::totalRenders() - rendersBefore;
-    const std::uint64_t allocations =
-        allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+    const std::uint64_t allocations = bench::allocationCount() - allocationsBefore;
     ui.textRenders += renders;
     if (renders > 0) {
         ++ui.framesRenderingText;
@@ -714,47 +578,47 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
     drawInterface(run.ui, scene, uiBackend);  // texts of the start-up rendered once
     run.ui = {};
     const long long eatenBefore = fishEaten(*gm);
-    allocatedBytes.store(0);
+    bench::clearAllocatedBytes();
     const engine::PhysicsWorld::StepTimes physicsBefore = physics.stepTimes();
     for (auto _ : state) {
-        countingAllocations.store(true);
+        bench::countAllocationsHere(true);
         for (std::size_t i = 0; i < frameCount; ++i) {
-            if (i == frameCount / 2) traceCount.store(0);  // traces of warm frames only
+            if (i == frameCount / 2)
+                bench::restartAllocationTraces();  // traces of warm frames only
             // Objects made since (pooled spawns, floating texts) would otherwise follow it.
             probe.setAsLastSibling();
             FrameRecord record;
-            const std::uint64_t allocationsBefore = allocationCount.load(std::memory_order_relaxed);
+            const std::uint64_t allocationsBefore = bench::allocationCount();
             const double box2dBefore = physics.totalStepSeconds();
             const double wholeBefore = physics.stepTimes().whole;
             const int loadsBefore = scene.resources().foregroundLoads();
             spans.start();
             const double cpuBegin = threadSeconds();
             const Clock::time_point begin = Clock::now();
-            inMeasuredFrame.store(true, std::memory_order_relaxed);
+            bench::traceAllocationsInFrame(true);
             measuredFrame(*host);
-            inMeasuredFrame.store(false, std::memory_order_relaxed);
+            bench::traceAllocationsInFrame(false);
             const Clock::time_point end = Clock::now();
             record.cpu = threadSeconds() - cpuBegin;
             spans.mark(kEndOfFrame);
             record.wall = std::chrono::duration<double>(end - begin).count();
             record.box2d = physics.totalStepSeconds() - box2dBefore;
             record.physics = physics.stepTimes().whole - wholeBefore;
-            record.allocations =
-                allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+            record.allocations = bench::allocationCount() - allocationsBefore;
             record.fileLoads = scene.resources().foregroundLoads() - loadsBefore;
             run.frames.push_back(record);
             drawInterface(run.ui, scene, uiBackend);
             // Counted outside the timed frame, once a second of game time.
             if (i % 60 == 0) {
-                countingAllocations.store(false);
+                bench::countAllocationsHere(false);
                 if (fishTarget > 0) topUpFish(*gm, scene, fishTarget);
                 sampleFish(run, scene);
-                countingAllocations.store(true);
+                bench::countAllocationsHere(true);
             }
         }
-        countingAllocations.store(false);
+        bench::countAllocationsHere(false);
     }
-    if (traceWanted()) printTraces();
+    bench::printAllocationTraces();
     run.physics = difference(physics.stepTimes(), physicsBefore);
     run.eaten = fishEaten(*gm) - eatenBefore;
     if (gm->isPaused()) {
@@ -763,7 +627,7 @@ void BM_BusySea(benchmark::State& state, const SquidSetup& setup) {
         finish();
         return;
     }
-    run.bytes = allocatedBytes.load();
+    run.bytes = bench::allocatedBytes();
     if (fishTarget > 0)
         reportScaling(state, run);
     else
@@ -792,8 +656,8 @@ void BM_HudRefresh(benchmark::State& state, bool ticking) {
     ui::UIManager* um = host->uiManager();
     core::SquidGeneration& squid = gm->getSquidGen();
     squid.left_ads_buff_cool_time = 3600.0f;
-    const std::uint64_t before = allocationCount.load();
-    countingAllocations.store(true);
+    const std::uint64_t before = bench::allocationCount();
+    bench::countAllocationsHere(true);
     for (auto _ : state) {
         if (ticking) squid.left_ads_buff_cool_time -= 1.0f;
         um->refreshBoostBtn();
@@ -806,9 +670,9 @@ void BM_HudRefresh(benchmark::State& state, bool ticking) {
             um->refreshTopCoin();
         }
     }
-    countingAllocations.store(false);
+    bench::countAllocationsHere(false);
     state.counters["allocs"] = benchmark::Counter(
-        static_cast<double>(allocationCount.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
     host.reset();
     std::error_code ec;
     fs::remove_all(saveDir, ec);

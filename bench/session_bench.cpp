@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "allocation_count.hpp"
 #include "app/debug_actions.hpp"
 #include "app/game_host.hpp"
 #include "core/game_manager.hpp"
@@ -60,7 +61,7 @@ class Session {
         double last = threadSeconds() - begin;
         for (int i = 0; i < frames; ++i) {
             const double start = threadSeconds();
-            host_.frames(1);
+            counted([this] { host_.frames(1); });
             const double t = threadSeconds() - start + (i == 0 ? last : 0.0);
             last = 0;
             m.busiest = std::max(m.busiest, t);
@@ -78,7 +79,7 @@ class Session {
         for (int i = 0; i < frames; ++i) {
             const bool playing = !paused_ || !paused_();
             const double start = threadSeconds();
-            host_.frames(1);
+            counted([this] { host_.frames(1); });
             const double t = threadSeconds() - start;
             keep(t, after_);
             if (playing) playFrames_.push_back(t);
@@ -88,7 +89,28 @@ class Session {
         const engine::GameObject* obj = host_.scene().find("layeredUI/" + path);
         return obj && obj->activeInHierarchy();
     }
-    void tap(const std::string& path) { host_.clickUi("layeredUI/" + path); }
+    void tap(const std::string& path) {
+        const std::string full = "layeredUI/" + path;
+        counted([&] { host_.clickUi(full); });
+    }
+
+    // The heap allocations of the pass's frames and taps (not of the developer actions that
+    // stand in for play), printed under `title`, and a goal when `goal` is set: none at all.
+    void reportAllocations(const std::string& title, bool goal, const std::string& before) {
+        const double frames = static_cast<double>(std::max<std::size_t>(1, frames_.size()));
+        std::printf("  heap allocations, %s: %llu in %zu frames (%.3f a frame)\n", title.c_str(),
+                    static_cast<unsigned long long>(allocations_), frames_.size(),
+                    static_cast<double>(allocations_) / frames);
+        if (goal) {
+            char figure[64];
+            std::snprintf(figure, sizeof figure, "%.3f (%llu in %zu)",
+                          static_cast<double>(allocations_) / frames,
+                          static_cast<unsigned long long>(allocations_), frames_.size());
+            bench::recordGoal("heap allocations a frame, session " + title, figure, "0",
+                              allocations_ == 0, before);
+        }
+        allocations_ = 0;
+    }
 
     // The pass's figures, printed under `title`; the moments and frames start afresh.
     void report(const std::string& title, const std::string& before) {
@@ -118,6 +140,17 @@ class Session {
     }
 
   private:
+    template <class Step>
+    void counted(Step step) {
+        const std::uint64_t before = bench::allocationCount();
+        bench::countAllocationsHere(true);
+        bench::traceAllocationsInFrame(true);
+        step();
+        bench::traceAllocationsInFrame(false);
+        bench::countAllocationsHere(false);
+        allocations_ += bench::allocationCount() - before;
+    }
+
     void keep(double t, const std::string& where) {
         frames_.push_back(t);
         if (t > busiest_) {
@@ -127,6 +160,7 @@ class Session {
     }
 
     app::GameHost& host_;
+    std::uint64_t allocations_ = 0;
     std::vector<double> frames_;
     std::vector<double> playFrames_;  // those the game was not paused in
     std::vector<Moment> moments_;
@@ -203,9 +237,13 @@ void BM_Session(benchmark::State& state) {
         for (int i = 0; i < 120 && !s.shown("layer_panel/att"); ++i) s.play(1);
         s.moment("calendar closes", [&] { s.tap("layer_panel/att/close"); });
         playMoments(s, *host, gm);
+        s.reportAllocations("first pass", false, "");
         s.report("first pass", "358-638 x");
 
+        bench::restartAllocationTraces();  // SQUID_SEA_TRACE_ALLOCATIONS: the warm pass's
         playMoments(s, *host, gm);
+        bench::printAllocationTraces();
+        s.reportAllocations("again, warm", true, "5.688 (5506 in 968)");
         s.report("again, warm", "40-49 x");
 
         const double begin = threadSeconds();

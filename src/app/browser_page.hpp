@@ -38,6 +38,9 @@ class BrowserPage final : public HostPlatform {
     int framesDrawn() const { return framesDrawn_; }
     // The last frames' times (see squid_frame_times in web_main.cpp), and a new count.
     std::string frameTimes();
+    // Runs `count` 60 Hz frames of the game straight after one another, undrawn, as the
+    // native benchmark's back-to-back run does: "mean p99 frames" of their milliseconds.
+    std::string timeFramesBackToBack(int count);
 
   private:
     GameHost& host_;

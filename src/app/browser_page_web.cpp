@@ -130,19 +130,37 @@ void BrowserPage::frame() {
     }
 }
 
+namespace {
+
+// "mean p99" of milliseconds.
+std::string meanAndP99(std::vector<double> ms) {
+    if (ms.empty()) return "0 0";
+    double sum = 0.0;
+    for (const double m : ms) sum += m;
+    std::sort(ms.begin(), ms.end());
+    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    return std::to_string(sum / static_cast<double>(ms.size())) + " " + std::to_string(p99);
+}
+
+}  // namespace
+
 std::string BrowserPage::frameTimes() {
-    const auto stats = [](std::vector<double> ms) {
-        if (ms.empty()) return std::string("0 0");
-        double sum = 0.0;
-        for (const double m : ms) sum += m;
-        std::sort(ms.begin(), ms.end());
-        const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-        return std::to_string(sum / static_cast<double>(ms.size())) + " " + std::to_string(p99);
-    };
-    std::string text = stats(stepMs_) + " " + stats(drawMs_) + " " + std::to_string(stepMs_.size());
+    std::string text =
+        meanAndP99(stepMs_) + " " + meanAndP99(drawMs_) + " " + std::to_string(stepMs_.size());
     stepMs_.clear();
     drawMs_.clear();
     return text;
+}
+
+std::string BrowserPage::timeFramesBackToBack(int count) {
+    std::vector<double> ms;
+    for (int i = 0; i < count && !host_.quitRequested(); ++i) {
+        const double begin = emscripten_get_now();
+        host_.frames(1);
+        ms.push_back(emscripten_get_now() - begin);
+    }
+    const std::size_t frames = ms.size();
+    return meanAndP99(std::move(ms)) + " " + std::to_string(frames);
 }
 
 void BrowserPage::pageHidden() {

@@ -75,6 +75,13 @@ EMSCRIPTEN_KEEPALIVE const char* squid_frame_times() {
     return text.c_str();
 }
 
+// For the benchmark: `count` frames at once, back to back (BrowserPage::timeFramesBackToBack).
+EMSCRIPTEN_KEEPALIVE const char* squid_time_frames(int count) {
+    static std::string text;
+    text = page() ? page()->timeFramesBackToBack(count) : "";
+    return text.c_str();
+}
+
 // The save's whole JSON text, as `squid-save export` writes it; empty when there is none.
 EMSCRIPTEN_KEEPALIVE const char* squid_save_json() {
     static std::string text;

@@ -336,7 +336,7 @@ void GameManager::setSquidStartPoint() {
     if (squidInGame_) squidInGame_->gameObject().setPosition(at);
 }
 
-std::shared_ptr<const engine::Template> GameManager::resourceTemplateLoad(const std::string& path) {
+std::shared_ptr<const engine::Template> GameManager::resourceTemplateLoad(std::string_view path) {
     return scene().resources().templ(path);
 }
 

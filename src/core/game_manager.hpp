@@ -137,7 +137,7 @@ class GameManager final : public engine::Component {
     PushScheduler* getPushScheduler() const { return PM; }
 
     // Cached resource loads: each path once, a miss remembered too.
-    std::shared_ptr<const engine::Template> resourceTemplateLoad(const std::string& path);
+    std::shared_ptr<const engine::Template> resourceTemplateLoad(std::string_view path);
     std::shared_ptr<const engine::Sprite> resourceSpriteLoad(const std::string& path);
     const std::vector<std::shared_ptr<const engine::Sprite>>& resourceSpriteAllLoad(
         const std::string& path);

@@ -192,6 +192,8 @@ void GameManager::loadFishLevel() {
 }
 
 void GameManager::loadFishCount() {
+    // Room for every kind the book has, so the first meal of a kind grows nothing.
+    fishCount.reserve(gameData.fishInfoList().size());
     const std::string key(kSaveFishCount);
     std::vector<std::string> problems;
     if (const auto text = loadSavedText(key); hasText(text))

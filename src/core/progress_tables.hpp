@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,46 +42,53 @@ concept KeyedRecord = requires(const T& t) {
 };
 
 // Records by their `key`, in insertion order, which is also the order they are saved in.
+// The index holds positions sorted by key, so a table given room for its kinds (reserve)
+// adds them without touching the heap: a kind first eaten inside a frame costs nothing.
 template <KeyedRecord T>
 class OrderedTable {
   public:
     // Adds the entry at the end; an entry whose key is already there replaces that entry in
     // its first position. True when the key was new.
     bool add(T entry) {
-        if (T* existing = find(entry.key)) {
-            *existing = std::move(entry);
+        const auto at = lowerBound(entry.key);
+        if (at != byKey_.end() && std::string_view(entries_[*at].key) == entry.key) {
+            entries_[*at] = std::move(entry);
             return false;
         }
-        index_.emplace(entry.key, entries_.size());
+        byKey_.insert(at, entries_.size());
         entries_.push_back(std::move(entry));
         return true;
     }
 
     // The entry of that key, or nullptr. Change its values through the pointer, never its key.
     T* find(std::string_view key) {
-        const auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second];
+        const auto at = lowerBound(key);
+        return at == byKey_.end() || entries_[*at].key != key ? nullptr : &entries_[*at];
     }
-    const T* find(std::string_view key) const {
-        const auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second];
-    }
+    const T* find(std::string_view key) const { return const_cast<OrderedTable*>(this)->find(key); }
     bool contains(std::string_view key) const { return find(key) != nullptr; }
 
     // False when there was no such key. The entries after it keep their order.
     bool erase(std::string_view key) {
-        const auto it = index_.find(key);
-        if (it == index_.end()) return false;
-        const std::size_t position = it->second;
-        index_.erase(it);
+        const auto at = lowerBound(key);
+        if (at == byKey_.end() || entries_[*at].key != key) return false;
+        const std::size_t position = *at;
+        byKey_.erase(at);
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
-        for (std::size_t i = position; i < entries_.size(); ++i) index_[entries_[i].key] = i;
+        for (std::size_t& i : byKey_)
+            if (i > position) --i;
         return true;
+    }
+
+    // Room for `count` entries in all.
+    void reserve(std::size_t count) {
+        entries_.reserve(count);
+        byKey_.reserve(count);
     }
 
     void clear() {
         entries_.clear();
-        index_.clear();
+        byKey_.clear();
     }
 
     std::size_t size() const { return entries_.size(); }
@@ -93,15 +100,15 @@ class OrderedTable {
     bool operator==(const OrderedTable& other) const { return entries_ == other.entries_; }
 
   private:
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const {
-            return std::hash<std::string_view>{}(key);
-        }
-    };
+    std::vector<std::size_t>::iterator lowerBound(std::string_view key) {
+        return std::lower_bound(byKey_.begin(), byKey_.end(), key,
+                                [this](std::size_t i, std::string_view k) {
+                                    return std::string_view(entries_[i].key) < k;
+                                });
+    }
 
     std::vector<T> entries_;
-    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
+    std::vector<std::size_t> byKey_;  // positions in entries_, sorted by their key
 };
 
 using FishLevelTable = OrderedTable<FishLevel>;

@@ -57,6 +57,9 @@ class Component : public Tracked {
     void stopAllRoutines();
     bool isRoutineRunning(RoutineId id) const;
     bool hasRoutines() const { return !routines_.empty(); }
+    // Room for `count` routines at once, for a pooled object that starts them on every
+    // spawn: its first spawn in play then grows nothing.
+    void reserveRoutines(std::size_t count) { routines_.reserve(count); }
 
     // Repeating invocation on game time: first after `delay`, then every `interval`.
     RoutineId invokeRepeating(std::function<void()> action, float delay, float interval);

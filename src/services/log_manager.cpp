@@ -1,8 +1,10 @@
 #include "services/log_manager.hpp"
 
+#include <algorithm>
+#include <charconv>
+
 #include "adapters/preferences.hpp"
 #include "core/game_manager.hpp"
-#include "engine/format.hpp"
 #include "engine/scene.hpp"
 
 namespace services {
@@ -22,6 +24,8 @@ LogManager::~LogManager() {
 
 void LogManager::awake() {
     self_ = this;
+    // The log file opens and the writer starts with the scene, not in the first level-up.
+    analytics();
 }
 
 void LogManager::onDestroy() {
@@ -33,8 +37,27 @@ adapters::Analytics& LogManager::analytics() {
     return *analytics_;
 }
 
+LogManager::Name& LogManager::Name::operator<<(std::string_view text) {
+    const std::size_t n = std::min(text.size(), text_.size() - size_);
+    std::copy_n(text.data(), n, text_.data() + size_);
+    size_ += n;
+    return *this;
+}
+
+LogManager::Name& LogManager::Name::operator<<(int number) {
+    const auto [end, error] =
+        std::to_chars(text_.data() + size_, text_.data() + text_.size(), number);
+    if (error == std::errc{}) size_ = static_cast<std::size_t>(end - text_.data());
+    return *this;
+}
+
+// Written into room on the stack: a level-up names its event and keys inside a frame.
+LogManager::Name LogManager::accumulatedKeyName(int generation, int level) {
+    return Name() << "log_acc_time_" << generation << "_" << level;
+}
+
 std::string LogManager::accumulatedKey(int generation, int level) {
-    return engine::format("log_acc_time_{0}_{1}", generation, level);
+    return std::string(accumulatedKeyName(generation, level).view());
 }
 
 // Game time: it stands still while the game is paused.
@@ -48,7 +71,7 @@ void LogManager::lvUp(int generation, int level) {
 }
 
 void LogManager::genUp(int generation, int level) {
-    analytics().logEvent(engine::format("gen_{0}", generation),
+    analytics().logEvent((Name() << "gen_" << generation).view(),
                          {{"level", static_cast<std::int64_t>(level)}});
 }
 
@@ -57,9 +80,9 @@ void LogManager::genUp(int generation, int level) {
 void LogManager::send(int generation, int level) {
     float earlier = 0.0f;
     if (adapters::Preferences* p = prefs(); p && level > 1)
-        earlier = p->getFloat(accumulatedKey(generation, level - 1), 0.0f);
+        earlier = p->getFloat(accumulatedKeyName(generation, level - 1).view(), 0.0f);
     const double playTime = static_cast<double>(now() - startTime + earlier);
-    analytics().logEvent(engine::format("level{0}_{1}", generation, level),
+    analytics().logEvent((Name() << "level" << generation << "_" << level).view(),
                          {{"play_time", playTime}});
 }
 
@@ -69,11 +92,11 @@ void LogManager::reset(int generation, int level) {
     startTime = now();
     adapters::Preferences* p = prefs();
     if (!p) return;
-    const auto clear = [p](const std::string& key) {
-        if (p->hasKey(key)) p->setFloat(key, 0.0f);
+    const auto clear = [p](const Name& key) {
+        if (p->hasKey(key.view())) p->setFloat(key.view(), 0.0f);
     };
-    if (level > 1) clear(accumulatedKey(generation, level - 1));
-    clear(accumulatedKey(generation, level));
+    if (level > 1) clear(accumulatedKeyName(generation, level - 1));
+    clear(accumulatedKeyName(generation, level));
 }
 
 void LogManager::save() {
@@ -82,8 +105,8 @@ void LogManager::save() {
     if (!gm || !p) return;
     const int generation = gm->squidGeneration.current_generation;
     const int level = gm->squidGeneration.current_level;
-    const std::string key = accumulatedKey(generation, level);
-    p->setFloat(key, p->getFloat(key, 0.0f) + (now() - startTime));
+    const Name key = accumulatedKeyName(generation, level);
+    p->setFloat(key.view(), p->getFloat(key.view(), 0.0f) + (now() - startTime));
     startTime = now();
 }
 

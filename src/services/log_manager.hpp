@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "adapters/analytics.hpp"
 #include "core/collaborators.hpp"
@@ -37,6 +39,20 @@ class LogManager final : public engine::Component, public core::EventLogger {
     static std::string accumulatedKey(int generation, int level);
 
   private:
+    // An event's name or a preference key, written on the stack (what does not fit in its
+    // room is cut; the game's names are a fraction of it).
+    class Name {
+      public:
+        Name& operator<<(std::string_view text);
+        Name& operator<<(int number);
+        std::string_view view() const { return {text_.data(), size_}; }
+
+      private:
+        std::array<char, 48> text_{};
+        std::size_t size_ = 0;
+    };
+    static Name accumulatedKeyName(int generation, int level);
+
     float now() const;
 
     static inline LogManager* self_ = nullptr;

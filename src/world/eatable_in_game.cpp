@@ -18,6 +18,8 @@ bool isDropType(std::string_view type) {
     return type == "meat" || type == "coin" || type == "gene";
 }
 
+constexpr std::size_t kRoutinesAtOnce = 4;
+
 // Fish and gates move only by code; drops fall, drift and spin.
 engine::BodyType bodyTypeFor(std::string_view type) {
     return type == "fish" || type == "gate" ? engine::BodyType::Kinematic
@@ -29,6 +31,9 @@ engine::BodyType bodyTypeFor(std::string_view type) {
 void EatableInGame::load(const nlohmann::json& fields, engine::TemplateContext& context) {
     Component::load(fields, context);
     standbyDelay = engine::field(fields, "standbyDelay", standbyDelay);
+    // The standby, and a fish's animation and stun, start on every spawn of the pooled
+    // object; the room is made with it, ahead of play.
+    reserveRoutines(kRoutinesAtOnce);
 }
 
 void EatableInGame::initEatable(std::string injectedType, bool resetParent) {
@@ -182,7 +187,7 @@ engine::GameObject* spawnPooled(std::string_view templatePath, engine::Vec2 posi
         engine::log().error("no game controller to spawn {} with", templatePath);
         return nullptr;
     }
-    const auto templ = gm->resourceTemplateLoad(std::string(templatePath));
+    const auto templ = gm->resourceTemplateLoad(templatePath);
     if (!templ) return nullptr;  // the cache has logged the miss
     return PoolManager::Spawn(*templ, position, 0.0f, nullptr);
 }

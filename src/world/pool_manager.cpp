@@ -16,8 +16,18 @@ PoolManager::~PoolManager() {
     if (current_ == this) current_ = nullptr;
 }
 
+void PoolManager::load(const nlohmann::json& fields, engine::TemplateContext& context) {
+    Component::load(fields, context);
+    ready_.clear();
+    for (const std::string& path : engine::field(fields, "ready", std::vector<std::string>()))
+        if (auto templ = context.root().scene().resources().templ(path))
+            ready_.push_back(std::move(templ));
+}
+
 void PoolManager::awake() {
     current_ = this;
+    for (const auto& templ : ready_)
+        if (!PoolFor(*templ)) makePoolAhead(*templ, &scene());
 }
 
 void PoolManager::onDestroy() {
@@ -30,13 +40,15 @@ void PoolManager::onDestroy() {
 engine::GameObject* PoolManager::Spawn(const engine::Template& templ, engine::Vec2 pos, float rot,
                                        engine::GameObject* parent) {
     Pool* pool = PoolFor(templ);
-    if (!pool) {
-        createPool(templ, 0, false, 0, parent ? &parent->scene() : defaultScene());
-        pool = PoolFor(templ);
-        if (!pool) return nullptr;
-        pool->makeAhead(engine::field(templ.root, "poolSize", 0));
-    }
-    return pool->Spawn(pos, rot, parent);
+    if (!pool) pool = makePoolAhead(templ, parent ? &parent->scene() : defaultScene());
+    return pool ? pool->Spawn(pos, rot, parent) : nullptr;
+}
+
+Pool* PoolManager::makePoolAhead(const engine::Template& templ, engine::Scene* scene) {
+    createPool(templ, 0, false, 0, scene);
+    Pool* pool = PoolFor(templ);
+    if (pool) pool->makeAhead(engine::field(templ.root, "poolSize", 0));
+    return pool;
 }
 
 void PoolManager::Despawn(engine::GameObject& obj, float time) {

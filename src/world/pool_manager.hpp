@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/collaborators.hpp"
@@ -24,6 +25,10 @@ class PoolManager : public engine::Component, public core::ObjectPool {
   public:
     ~PoolManager() override;
 
+    // "ready": template paths whose pools are made as the scene is built, each building its
+    // template's "poolSize" ahead (one a frame from the first), so the first coin, gene or
+    // floating number in play neither makes a pool nor builds an instance.
+    void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
     void awake() override;
     void onDestroy() override;
 
@@ -55,8 +60,12 @@ class PoolManager : public engine::Component, public core::ObjectPool {
 
     static void createPool(const engine::Template& templ, int preLoad, bool limit, int maxCount,
                            engine::Scene* scene);
+    // An uncapped pool for `templ` that builds the template's "poolSize" ahead.
+    static Pool* makePoolAhead(const engine::Template& templ, engine::Scene* scene);
     static engine::Scene* defaultScene();
     static void remove(const Pool& pool);
+
+    std::vector<std::shared_ptr<const engine::Template>> ready_;
 
     // In registration order.
     static inline std::vector<Entry> pools_;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/allocation_count.hpp"
 #include "test_support.hpp"
 
 namespace adapters {
@@ -33,6 +35,7 @@ TEST(AnalyticsTest, EachEventIsOneLineOfValidJson) {
     analytics.logEvent("odd \"name\"\nwith a line break", {{"note", std::string("tab\there")}});
     analytics.logEvent("bad byte \xff", {{"bad \xfe key", std::string("\xc3")}});
     analytics.logEvent("nothing");
+    analytics.flush();
 
     const std::vector<json> lines = readLines(folder / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 5u);
@@ -50,6 +53,92 @@ TEST(AnalyticsTest, EachEventIsOneLineOfValidJson) {
     EXPECT_EQ(lines[3]["event"], "bad byte \xef\xbf\xbd");  // U+FFFD stands in for the stray byte
 }
 
+// What reaches the file is exactly what the game always wrote: the fields sorted by name,
+// integers as integers, and the time the event was logged.
+TEST(AnalyticsTest, ALineIsTheEventsJsonWithItsTime) {
+    const TempFolder folder;
+    Analytics analytics({folder / "analytics.jsonl"});
+    const std::string before = [] {
+        const std::time_t t = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        return std::string(text);
+    }();
+    analytics.logEvent("level3_12",
+                       {{"play_time", 81.25}, {"level", std::int64_t{12}}, {"note", "a \"b\""}});
+    analytics.flush();
+    const std::string text = testing::readBytes(folder / "analytics.jsonl");
+    const std::string head =
+        R"({"event":"level3_12","params":{"level":12,"note":"a \"b\"","play_time":81.25},"time":")";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    const std::string time = text.substr(head.size(), before.size());
+    EXPECT_GE(time, before);  // the same format, so text order is time order
+    EXPECT_EQ(text.substr(head.size() + time.size()), "\"}\n");
+}
+
+// Logging copies the event into room kept for it: many events, longer than a short
+// string's own room, around the ring several times, and none of them touches the heap
+// of the caller's thread. All reach the file, in order.
+TEST(AnalyticsTest, LoggingAnEventTouchesNoHeap) {
+    const TempFolder folder;
+    Analytics analytics({folder / "analytics.jsonl"});
+    const std::string longName = "a_name_longer_than_sixteen_chars";
+    const std::string text = "some text longer than sixteen";
+    const std::size_t events = 3 * Analytics::kKeptEvents + 5;
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    for (std::size_t i = 0; i < events; ++i)
+        analytics.logEvent(longName, {{"a_key_longer_than_sixteen", std::int64_t(i)},
+                                      {"play_time", 0.5 * static_cast<double>(i)},
+                                      {"note", text}});
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    analytics.flush();
+    const std::vector<json> lines = readLines(folder / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), events);
+    for (std::size_t i = 0; i < events; ++i) {
+        EXPECT_EQ(lines[i]["event"], longName);
+        EXPECT_EQ(lines[i]["params"]["a_key_longer_than_sixteen"], i);
+        EXPECT_EQ(lines[i]["params"]["play_time"], 0.5 * static_cast<double>(i));
+        EXPECT_EQ(lines[i]["params"]["note"], text);
+    }
+}
+
+// An event longer than its record's room, or with more fields, is written whole.
+TEST(AnalyticsTest, AnEventLargerThanItsRoomIsWrittenWhole) {
+    const TempFolder folder;
+    Analytics analytics({folder / "analytics.jsonl"});
+    const std::string big(5000, 'n');
+    analytics.logEvent(big, {{"a", std::int64_t{1}},
+                             {"b", 2.5},
+                             {"c", big},
+                             {"d", std::int64_t{4}},
+                             {"e", std::int64_t{5}},
+                             {"f", "six"}});
+    analytics.logEvent("short", {{"a", std::int64_t{7}}});
+    analytics.flush();
+    const std::vector<json> lines = readLines(folder / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], big);
+    EXPECT_EQ(lines[0]["params"],
+              json({{"a", 1}, {"b", 2.5}, {"c", big}, {"d", 4}, {"e", 5}, {"f", "six"}}));
+    EXPECT_EQ(lines[1]["params"], json({{"a", 7}}));
+}
+
+// Events still waiting for the writer when the game closes are written, not lost.
+TEST(AnalyticsTest, EventsStillWaitingAreWrittenWhenItCloses) {
+    const TempFolder folder;
+    const std::size_t events = 2 * Analytics::kKeptEvents;
+    {
+        Analytics analytics({folder / "analytics.jsonl"});
+        for (std::size_t i = 0; i < events; ++i)
+            analytics.logEvent("level1_2", {{"n", std::int64_t(i)}});
+    }
+    const std::vector<json> lines = readLines(folder / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), events);
+    for (std::size_t i = 0; i < events; ++i) EXPECT_EQ(lines[i]["params"]["n"], i);
+}
+
 // The log stays open between events; one that could not be written does not stop the
 // events after it once the file can be written again.
 TEST(AnalyticsTest, AnEventThatCouldNotBeWrittenDoesNotStopTheNext) {
@@ -57,9 +146,11 @@ TEST(AnalyticsTest, AnEventThatCouldNotBeWrittenDoesNotStopTheNext) {
     const auto file = folder / "later" / "analytics.jsonl";
     Analytics analytics({file});
     analytics.logEvent("level1_2");  // its folder is not there yet
+    analytics.flush();
     std::filesystem::create_directory(folder / "later");
     analytics.logEvent("level1_3");
     analytics.logEvent("level1_4");
+    analytics.flush();
     const std::vector<json> lines = readLines(file);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["event"], "level1_3");
@@ -81,6 +172,7 @@ TEST(AnalyticsTest, TheLogIsNeverWrittenThroughALinkOrAFifo) {
             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
         Analytics analytics({file});
         analytics.logEvent("level1_2");
+        analytics.flush();
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)))
             << kind;
         EXPECT_EQ(readLines(file).size(), 1u) << kind;
@@ -99,6 +191,7 @@ TEST(AnalyticsTest, TheLogIsRotatedPastItsSize) {
     const std::size_t events = 3 * Analytics::kMaxLogBytes / padding.size();
     for (std::size_t i = 0; i < events; ++i)
         analytics.logEvent("level1_2", {{"note", padding}, {"n", std::int64_t(i)}});
+    analytics.flush();
     const auto newest = readLines(file);
     const auto older = readLines(folder / "analytics.jsonl.1");
     EXPECT_LE(std::filesystem::file_size(file), Analytics::kMaxLogBytes);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "core/squid_generation.hpp"
 #include "core/store_keys.hpp"
 #include "core/time_text.hpp"
+#include "support/allocation_count.hpp"
 
 namespace core {
 
@@ -274,6 +276,46 @@ TEST(OrderedTable, ReplacingKeepsTheFirstPositionAndErasingKeepsTheRestInOrder) 
     table.clear();
     EXPECT_TRUE(table.empty());
     EXPECT_EQ(table.find("cod"), nullptr);
+}
+
+// Every lookup finds its own entry through adds in any order and erases anywhere.
+TEST(OrderedTable, LookupsStayRightThroughAddsAndErasesAnywhere) {
+    const std::vector<std::string> keys{"mackerel", "anchovy", "zander", "cod",      "squid_b",
+                                        "eel",      "tuna",    "a",      "plankton", "whale"};
+    FishCountTable table;
+    for (std::size_t i = 0; i < keys.size(); ++i) table.add({keys[i], static_cast<int>(i)});
+    for (const char* gone : {"cod", "mackerel", "whale", "a"}) EXPECT_TRUE(table.erase(gone));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const FishCount* entry = table.find(keys[i]);
+        const bool erased =
+            keys[i] == "cod" || keys[i] == "mackerel" || keys[i] == "whale" || keys[i] == "a";
+        if (erased) {
+            EXPECT_EQ(entry, nullptr) << keys[i];
+            continue;
+        }
+        ASSERT_NE(entry, nullptr) << keys[i];
+        EXPECT_EQ(entry->key, keys[i]);
+        EXPECT_EQ(entry->count, static_cast<int>(i));
+    }
+    EXPECT_EQ(table.size(), keys.size() - 4);
+    EXPECT_TRUE(table.add({"cod", 99}));
+    EXPECT_EQ(std::prev(table.end())->key, "cod");
+    EXPECT_EQ(table.find("cod")->count, 99);
+}
+
+// A table given room for its kinds adds them without touching the heap (short keys are
+// kept inside their strings), so a kind first eaten in a frame costs the frame nothing.
+TEST(OrderedTable, ATableWithRoomAddsWithoutTouchingTheHeap) {
+    FishCountTable table;
+    table.reserve(8);
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    for (const char* key : {"tuna", "cod", "eel", "anchovy", "zander", "plankton", "squid_b"}) {
+        std::string name(key);
+        table.add({std::move(name), 1});
+        table.find(key)->count += 1;
+    }
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(table.find("zander")->count, 2);
 }
 
 TEST(ProgressTables, KeepInsertionOrderThroughSaveAndLoad) {

@@ -16,6 +16,7 @@
 #include "engine/scene.hpp"
 #include "services/log_manager.hpp"
 #include "services/push_manager.hpp"
+#include "support/allocation_count.hpp"
 #include "support/headless_options.hpp"
 #include "support/temp_dir.hpp"
 #include "support/welcome.hpp"
@@ -52,6 +53,7 @@ class DeviceServices : public ::testing::Test {
     }
     // The events written so far, in order.
     std::vector<nlohmann::json> events() const {
+        if (services::LogManager* lm = services::LogManager::getLm()) lm->analytics().flush();
         std::vector<nlohmann::json> out;
         std::ifstream in(saves.path() / "analytics.jsonl");
         for (std::string line; std::getline(in, line);)
@@ -118,7 +120,8 @@ TEST_F(DeviceServices, LevelsReportTheGameTimeTheyTookAcrossRuns) {
 }
 
 // With no time kept from earlier runs, a level-up has nothing to clear: it reports the
-// level and writes no preference, so the frame it happens in does not wait for the disk.
+// level and writes no preference, so the frame it happens in does not wait for the disk;
+// nor does it touch the heap (the event goes to the analytics' writer).
 TEST_F(DeviceServices, ALevelUpWithNoEarlierTimeWritesNoPreferences) {
     GameManager& gm = start(kMorning);
     ASSERT_GT(test_support::playThroughWelcome(*host), 0);
@@ -126,8 +129,14 @@ TEST_F(DeviceServices, ALevelUpWithNoEarlierTimeWritesNoPreferences) {
     const fs::path file = gm.prefs().file();
     ASSERT_TRUE(fs::remove(file));
 
+    const std::uint64_t before = test_support::allocationsOnThisThread();
     services::LogManager::getLm()->lvUp(1, 2);
-    EXPECT_EQ(events().back()["event"], "level1_2");
+    services::LogManager::getLm()->lvUp(12, 345);
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    const std::vector<nlohmann::json> log = events();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2]["event"], "level1_2");
+    EXPECT_EQ(log.back()["event"], "level12_345");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(gm.prefs().getFloat(services::LogManager::accumulatedKey(1, 2), -1.0f), -1.0f);
 }

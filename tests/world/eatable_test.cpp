@@ -9,11 +9,13 @@
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "sea_scene.hpp"
+#include "support/allocation_count.hpp"
 #include "world/coin_in_game.hpp"
 #include "world/fish_in_game.hpp"
 #include "world/gate_in_game.hpp"
 #include "world/gene_in_game.hpp"
 #include "world/meat_in_game.hpp"
+#include "world/pool_manager.hpp"
 
 using nlohmann::json;
 using sea_test::SeaScene;
@@ -444,5 +446,42 @@ TEST_F(EatableTest, AGateCanBePulledOnceTheSquidReachesItsLevel) {
     for (const Case c : {Case{1, false}, Case{2, false}, Case{3, true}, Case{4, true}}) {
         gm->getSquidGen().current_level = c.level;
         EXPECT_EQ(gate->isFollow(), c.follows) << "level " << c.level;
+    }
+}
+
+// A drop its pool built ahead starts its routines on its first spawn as on every later
+// one: the room for them came with the object, so even its first time in play (the coin a
+// fish leaves) touches no heap once the sea has had as many drops out before.
+TEST_F(EatableTest, ADropBuiltAheadTakesItsFirstSpawnWithoutTouchingTheHeap) {
+    const auto coinTemplate = gm->resourceTemplateLoad("Eatable/coin");
+    ASSERT_TRUE(coinTemplate);
+    world::PoolManager::Despawn(spawn("Eatable/coin", {0, 0}));
+    run(1.0f);  // the pool builds its size ahead
+    std::vector<CoinInGame*> coins;
+    coins.reserve(4);
+    const auto spawnCoins = [&] {
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject* obj = world::PoolManager::Spawn(
+                *coinTemplate, {static_cast<float>(i), 0.0f}, 0.0f, nullptr);
+            ASSERT_NE(obj, nullptr);
+            CoinInGame* coin = obj->get<CoinInGame>();
+            ASSERT_NE(coin, nullptr);
+            coin->init(5, "sardine", "");
+            coins.push_back(coin);
+        }
+    };
+    // As many out once before, through instances the next spawns do not take.
+    spawnCoins();
+    run(2.0f);
+    for (CoinInGame* coin : coins) world::PoolManager::Despawn(coin->gameObject());
+    coins.clear();
+    run(0.1f);
+
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    spawnCoins();
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    for (const CoinInGame* coin : coins) {
+        EXPECT_FALSE(coin->isStandby()) << "its standby is running";
+        EXPECT_NE(coin->gameObject().name(), "coin001") << "one never spawned before";
     }
 }

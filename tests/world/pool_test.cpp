@@ -524,3 +524,31 @@ TEST_F(PoolTest, APoolPlacedInASceneServesItsTemplateWithoutAManager) {
     EXPECT_EQ(obj->parent(), poolObj);
     EXPECT_EQ(scene->find("Pool orb"), nullptr);
 }
+
+// The templates a manager names as ready have their pools from the scene's build, each
+// building its template's size ahead in the first frames; a pool already there (placed in
+// the scene) is kept, and the first spawns in play take what was built and build nothing.
+TEST_F(PoolTest, AManagerReadiesThePoolsItNamesAsTheSceneIsBuilt) {
+    scene = makeScene(false);
+    resources->putTemplate("Test/orb", {{"name", "orb"}, {"poolSize", 3}});
+    resources->putTemplate("Test/coin", {{"name", "coin"}, {"poolSize", 2}});
+    const json placed = withComponent(
+        {{"name", "Coins"}}, {{"type", "Pool"}, {"template", "Test/coin"}, {"preLoad", 1}});
+    ASSERT_NE(scene->build(placed, nullptr, "test scene"), nullptr);
+    const json manager = withComponent(
+        {{"name", "PoolManager"}}, {{"type", "PoolManager"}, {"ready", {"Test/orb", "Test/coin"}}});
+    ASSERT_NE(scene->build(manager, nullptr, "test scene"), nullptr);
+
+    ASSERT_NE(PoolManager::PoolFor(templ()), nullptr) << "made as the scene was built";
+    EXPECT_EQ(orbPool().totalCount(), 0) << "nothing built in the scene's build itself";
+    EXPECT_EQ(PoolManager::PoolFor(templ("Test/coin"))->gameObject().name(), "Coins");
+    advance(1.0f);
+    EXPECT_EQ(orbPool().totalCount(), 3);
+    EXPECT_EQ(PoolManager::PoolFor(templ("Test/coin"))->totalCount(), 1)
+        << "the placed pool keeps its own preload";
+
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    for (const char* name : {"orb001", "orb002", "orb003"}) EXPECT_EQ(spawn()->name(), name);
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(orbPool().totalCount(), 3);
+}

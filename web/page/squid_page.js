@@ -132,6 +132,13 @@
         UTF8ToString(Module._squid_frame_times()).split(" ").map(Number);
       return { stepMean, stepP99, drawMean, drawP99, frames };
     },
+    // For the benchmark: runs `count` frames of the game at once, straight after one
+    // another and undrawn (the game jumps ahead by as much), and times them.
+    timeFramesBackToBack(count) {
+      const [mean, p99, frames] =
+        UTF8ToString(Module._squid_time_frames(count)).split(" ").map(Number);
+      return { mean, p99, frames };
+    },
     saveJson() {
       return started ? UTF8ToString(Module._squid_save_json()) : "";
     },

@@ -1,39 +1,86 @@
 // The browser benchmark: the busy sea of bench.script in chromium as a phone, beside the
 // native build's frames of the same script (squid_bench's BM_ScriptedSea), the first frame
 // after navigation and the download's size. Run by scripts/web/bench.
-import { execFileSync } from "node:child_process";
-import { readFileSync, readdirSync, statSync } from "node:fs";
+//
+// Both sides time the game's step alone (the drawing is timed apart), from the same second
+// of the same script and seed. The browser's frames come at the screen's pace, so the
+// native frames they are set beside are paced at 60 Hz too. Both also run the same frames
+// back to back (warm caches: the code's own speed), beside each other. The page is served
+// cross-origin isolated, so that its clock ticks in microseconds rather than the tenth of a
+// millisecond an ordinary page gets.
+import { execFile } from "node:child_process";
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { gzipSync, brotliCompressSync } from "node:zlib";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { serve } from "./serve.mjs";
 import { launch, phonePage, framesDrawn, sleep } from "./phone.mjs";
 
 const repo = fileURLToPath(new URL("../../", import.meta.url));
-const web = join(repo, "build/web");
-const kBusyFrom = 14;   // seconds of the page's frames, as in BM_ScriptedSea
+// Another build of the page may be named (a folder laid out as build/web is).
+const web = process.argv[2] ?? join(repo, "build/web");
+const kBusyFrom = 22;   // seconds of the page's frames, as in BM_ScriptedSea
 const kMeasured = 10;   // seconds timed
+const kHotFrames = 600; // frames back to back, as in BM_ScriptedSea/paced:0
 
-const native = execFileSync(join(repo, "build/release/bench/squid_bench"),
-  ["--benchmark_filter=BM_ScriptedSea", "--benchmark_format=json"], { encoding: "utf8" });
-// The benchmark's own line of figures goes to the same output as the JSON.
-const json = native.split("\n").filter((line) => !line.startsWith("native scripted sea")).join("\n");
-const run = JSON.parse(json.slice(json.indexOf("{"))).benchmarks[0];
+// The native frames are timed while the page's are, so that both see the same machine (a
+// build elsewhere on it slows both alike). Their figures come through a file: the
+// benchmark prints lines of its own to stdout.
+function timeNative() {
+  const figures = join(mkdtempSync(join(tmpdir(), "squid-bench-")), "native.json");
+  const args = ["--benchmark_filter=BM_ScriptedSea", `--benchmark_out=${figures}`,
+                "--benchmark_out_format=json"];
+  return new Promise((resolve, reject) => {
+    execFile(join(repo, "build/release/bench/squid_bench"), args, (error) => {
+      if (error) { reject(error); return; }
+      const runs = JSON.parse(readFileSync(figures, "utf8")).benchmarks;
+      rmSync(dirname(figures), { recursive: true });
+      const paced = (on) => runs.find((r) => r.name.startsWith(`BM_ScriptedSea/paced:${on}`));
+      resolve({ run: paced(1), hot: paced(0) });
+    });
+  });
+}
 
-const server = await serve(web, { "/bench.script": join(repo, "web/test/bench.script") });
+const server = await serve(web, { "/bench.script": join(repo, "web/test/bench.script") },
+                           { isolated: true });
 const browser = await launch();
 const log = [];
 const page = await phonePage(browser, log);
 const begin = Date.now();
 await page.goto(server.url + "?seed=1&script=bench.script");
 const first = await framesDrawn(page, 1, begin);
+// The page's clock: whether it is the fine one, and its smallest step.
+const clock = await page.evaluate(() => {
+  let step = Infinity;
+  for (let i = 0, last = performance.now(); i < 200000 && step > 0.001; ++i) {
+    const now = performance.now();
+    if (now > last) step = Math.min(step, now - last);
+    last = now;
+  }
+  return { isolated: window.crossOriginIsolated, step };
+});
 await sleep(kBusyFrom * 1000);
 await page.evaluate(() => window.squid.frameTimes());  // from here on
+const logFrom = log.length;
+const nativeTimed = timeNative();
 await sleep(kMeasured * 1000);
 const t = await page.evaluate(() => window.squid.frameTimes());
+// The timed frames are the busy sea's: no tutorial over it, and no log lines (each goes to
+// the page's console and its log file) that the native frames do not write.
+const covered = await page.evaluate(() => window.squid.shown("tutorial/coin"));
+const logged = log.slice(logFrom);
+// Once more from the start, and at the same second the page runs as many frames as the
+// native back-to-back run does, straight after one another: how fast the code itself is,
+// with warm caches on both sides.
+await page.goto(server.url + "?seed=1&script=bench.script");
+await framesDrawn(page, 1);
+await sleep(kBusyFrom * 1000);
+const hotWeb = await page.evaluate((n) => window.squid.timeFramesBackToBack(n), kHotFrames);
 await browser.close();
 await server.close();
+const { run, hot } = await nativeTimed;
 
 let raw = 0, gzip = 0, brotli = 0;
 for (const name of readdirSync(web)) {
@@ -45,9 +92,17 @@ for (const name of readdirSync(web)) {
 }
 const mb = (n) => (n / 1e6).toFixed(2) + " MB";
 const ratio = t.stepMean / run.mean_ms;
-console.log(`busy sea frame, native (headless):  ${run.mean_ms.toFixed(3)} ms mean, ${run.p99_ms.toFixed(3)} ms p99`);
-console.log(`busy sea frame, chromium (wasm):    ${t.stepMean.toFixed(3)} ms mean, ${t.stepP99.toFixed(3)} ms p99 (${t.frames} frames)`);
+console.log(`busy sea frame, native (headless, paced at 60 Hz): ${run.mean_ms.toFixed(3)} ms mean, ${run.p99_ms.toFixed(3)} ms p99`);
+console.log(`  the same frames back to back:      ${hot.mean_ms.toFixed(3)} ms mean, ${hot.p99_ms.toFixed(3)} ms p99`);
+console.log(`busy sea frame, chromium (wasm, its screen's pace): ${t.stepMean.toFixed(3)} ms mean, ${t.stepP99.toFixed(3)} ms p99 (${t.frames} frames, ${(t.frames / kMeasured).toFixed(1)} a second)`);
+// A page that falls behind its screen steps more game time a frame (the fixed steps run at
+// 50 Hz of game time), so its frames are dearer than the native 60 Hz ones.
+if (t.frames < 0.95 * 60 * kMeasured) console.log("  (the page fell behind 60 Hz: a busy machine; its frames carry more game time)");
+console.log(`  the same frames back to back:      ${hotWeb.mean.toFixed(3)} ms mean, ${hotWeb.p99.toFixed(3)} ms p99 (${hotWeb.frames} frames)`);
 console.log(`  its drawing (WebGL, software GPU): ${t.drawMean.toFixed(3)} ms mean, ${t.drawP99.toFixed(3)} ms p99`);
-console.log(`web / native frame: ${ratio.toFixed(2)}x   (goal <= 1.5x; p99 goal < 4 ms)`);
+console.log(`  the page's clock: ${clock.isolated ? "cross-origin isolated" : "NOT isolated"}, ${(clock.step * 1000).toFixed(1)} us steps`);
+console.log(`web / native frame: ${ratio.toFixed(2)}x   (goal <= 1.5x; p99 goal < 4 ms); back to back, web / native ${(hotWeb.mean / hot.mean_ms).toFixed(2)}x`);
+if (covered) console.log("  (the coin tutorial covers the sea: the script did not tap it away in time)");
+if (logged.length) console.log(`  (${logged.length} log lines during the timed frames, e.g. ${logged[0]})`);
 console.log(`first frame ${first} ms after navigation (goal < 5000 ms)`);
 console.log(`download: ${mb(raw)} as files, ${mb(gzip)} gzip -9, ${mb(brotli)} brotli (goal < 12 MB)`);

@@ -9,9 +9,14 @@ const types = {
   ".webmanifest": "application/manifest+json", ".script": "text/plain; charset=utf-8",
 };
 
+// Cross-origin isolation: the page's clock (performance.now()) then ticks in 5 us, not the
+// 100 us a page without it gets, which the benchmark's frame times need.
+const isolation = { "Cross-Origin-Opener-Policy": "same-origin",
+                    "Cross-Origin-Embedder-Policy": "require-corp" };
+
 // Serves `root` (and `extra`, a map of path to file, for the test's own scripts) until
-// closed. Resolves to { url, close }.
-export function serve(root, extra = {}) {
+// closed; `isolated` adds the headers of cross-origin isolation. Resolves to { url, close }.
+export function serve(root, extra = {}, { isolated = false } = {}) {
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const file = extra[path] ?? join(root, normalize(path === "/" ? "/index.html" : path));
@@ -19,7 +24,7 @@ export function serve(root, extra = {}) {
     try {
       const body = await readFile(file);
       response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream",
-                                "Cache-Control": "no-store" });
+                                "Cache-Control": "no-store", ...(isolated ? isolation : {}) });
       response.end(body);
     } catch {
       response.writeHead(404).end();
