@@ -138,6 +138,9 @@ class UIManager final : public engine::Component, public core::UiController {
     // A button's click action, after all earlier ones were removed.
     void onClick(engine::Button* button, std::function<void()> action);
     std::string term(std::string_view key) const;
+    // The term without a copy, for a text formatted into a kept string (see termView in
+    // Localization for how long it lives).
+    std::string_view termView(std::string_view key) const;
 
     // The two layers.
     void openPanel(engine::GameObject* panel, bool evenIfOpen = false);
@@ -249,6 +252,9 @@ class UIManager final : public engine::Component, public core::UiController {
     float shownCoolTime_ = -1.0f;
     float shownBoostTime_ = -1.0f;
     std::optional<core::Buff> shownBuff_;
+    // The weight and level texts, formatted anew on meals and level-ups into room they keep.
+    std::string expText_;
+    std::string levelText_;
 
     // Generation information.
     engine::GameObject* generationInfo = nullptr;

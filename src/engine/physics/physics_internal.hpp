@@ -74,8 +74,9 @@ inline PoseChange poseChange(const b2Body& body, const GameObject& obj, b2Vec2& 
 // is how a fixture's proxy ids are found.
 inline void moveProxiesAhead(b2BroadPhase& broadPhase, b2Body& body, const b2Transform& xf) {
     b2Vec2 ahead = xf.p - body.GetPosition();
-    constexpr float kStepsAhead = 4.0f;  // times Box2D's own four
-    constexpr float kMostAhead = 0.09f;  // times four: within the placement's 0.4 m
+    constexpr float kStepsAhead = 4.0f;               // times Box2D's own four
+    constexpr float kMostAhead = 0.09f;               // times four: within the placement's 0.4 m
+    constexpr float kLargest = 5 * b2_aabbExtension;  // a box no larger is kept
     const float length = ahead.Length();
     if (length > 0) ahead *= std::min(kStepsAhead, kMostAhead / length);
     for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
@@ -84,6 +85,13 @@ inline void moveProxiesAhead(b2BroadPhase& broadPhase, b2Body& body, const b2Tra
             const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(i));
             b2AABB box;
             f->GetShape()->ComputeAABB(&box, xf, i);
+            // Most steps the proxy is still well inside its box, and the placement would
+            // leave it there (it shrinks a box over 0.5 m too big): nothing to move.
+            const b2AABB& tree = broadPhase.GetFatAABB(proxy->proxyId);
+            b2AABB roomy = box;
+            roomy.lowerBound -= b2Vec2(kLargest, kLargest);
+            roomy.upperBound += b2Vec2(kLargest, kLargest);
+            if (tree.Contains(box) && roomy.Contains(tree)) continue;
             broadPhase.MoveProxy(proxy->proxyId, box, ahead);
         }
     }
