@@ -134,6 +134,10 @@ void Localization::chooseStartLanguage(const std::string& fallback) {
 }
 
 std::string Localization::translate(std::string_view key) const {
+    return std::string(translateView(key));
+}
+
+std::string_view Localization::translateView(std::string_view key) const {
     const auto table = tables_.find(current_);
     if (table != tables_.end()) {
         const auto term = table->second.find(key);
@@ -143,7 +147,7 @@ std::string Localization::translate(std::string_view key) const {
     if (reportedMissing_.insert(reported).second) {
         engine::log().warn("localization: no term \"{}\" in language \"{}\"", key, current_);
     }
-    return std::string(key);
+    return key;
 }
 
 bool Localization::hasTerm(std::string_view key) const {

@@ -38,6 +38,9 @@ class Localization {
 
     // A missing key gives the key itself, logged once per language.
     std::string translate(std::string_view key) const;
+    // The same without a copy: a view of the term, valid until the tables or the language
+    // change; a missing key gives `key` itself back.
+    std::string_view translateView(std::string_view key) const;
     bool hasTerm(std::string_view key) const;
 
     const std::vector<Language>& languages() const { return languages_; }

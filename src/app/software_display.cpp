@@ -15,10 +15,13 @@ bool openGlIsSoftware(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    // Direct rendering on X comes through the DRI3 extension (or DRI2 on older servers).
-    int opcode = 0, event = 0, error = 0;
-    return !XQueryExtension(info.info.x11.display, "DRI3", &opcode, &event, &error) &&
-           !XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error);
+    // Direct rendering on X comes through the DRI3 extension (DRI2 on older servers), or
+    // NVIDIA's own driver's extension, which offers neither.
+    for (const char* direct : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(info.info.x11.display, direct, &opcode, &event, &error)) return false;
+    }
+    return true;
 #else
     (void)window;
     return false;

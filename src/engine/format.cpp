@@ -541,37 +541,8 @@ void appendAligned(std::string& out, std::string_view text, int alignment) {
     if (alignment < 0) out.append(padding, ' ');
 }
 
-}  // namespace
-
-void setNumberCulture(NumberCulture culture) {
-    gCulture.store(
-        static_cast<std::uint16_t>(static_cast<unsigned char>(culture.groupSeparator) << 8 |
-                                   static_cast<unsigned char>(culture.decimalPoint)));
-}
-
-NumberCulture numberCulture() {
-    const std::uint16_t packed = gCulture.load();
-    return {static_cast<char>(packed >> 8), static_cast<char>(packed & 0xFF)};
-}
-
-std::string formatString(std::string_view pattern, const std::vector<FormatArg>& args) {
-    return formatList(pattern, std::span<const FormatArg>(args), numberCulture());
-}
-
-std::string formatString(std::string_view pattern, const std::vector<FormatArg>& args,
-                         const NumberCulture& culture) {
-    return formatList(pattern, std::span<const FormatArg>(args), culture);
-}
-
-std::string formatList(std::string_view pattern, std::span<const FormatArg> args) {
-    return formatList(pattern, args, numberCulture());
-}
-
-std::string formatList(std::string_view pattern, std::span<const FormatArg> args,
-                       const NumberCulture& culture) {
-    std::string out;
-    // A short text stays inside the string itself, without a heap block.
-    if (pattern.size() > 15) out.reserve(pattern.size() + 16);
+void appendFormatted(std::string& out, std::string_view pattern, std::span<const FormatArg> args,
+                     const NumberCulture& culture) {
     std::string problem;  // the first one found is enough to point at the pattern
     const auto note = [&](std::string text) {
         if (problem.empty()) problem = std::move(text);
@@ -621,7 +592,46 @@ std::string formatList(std::string_view pattern, std::span<const FormatArg> args
         }
     }
     if (!problem.empty()) warnOnce("Format pattern", pattern, problem);
+}
+
+}  // namespace
+
+void setNumberCulture(NumberCulture culture) {
+    gCulture.store(
+        static_cast<std::uint16_t>(static_cast<unsigned char>(culture.groupSeparator) << 8 |
+                                   static_cast<unsigned char>(culture.decimalPoint)));
+}
+
+NumberCulture numberCulture() {
+    const std::uint16_t packed = gCulture.load();
+    return {static_cast<char>(packed >> 8), static_cast<char>(packed & 0xFF)};
+}
+
+std::string formatString(std::string_view pattern, const std::vector<FormatArg>& args) {
+    return formatList(pattern, std::span<const FormatArg>(args), numberCulture());
+}
+
+std::string formatString(std::string_view pattern, const std::vector<FormatArg>& args,
+                         const NumberCulture& culture) {
+    return formatList(pattern, std::span<const FormatArg>(args), culture);
+}
+
+std::string formatList(std::string_view pattern, std::span<const FormatArg> args) {
+    return formatList(pattern, args, numberCulture());
+}
+
+std::string formatList(std::string_view pattern, std::span<const FormatArg> args,
+                       const NumberCulture& culture) {
+    std::string out;
+    // A short text stays inside the string itself, without a heap block.
+    if (pattern.size() > 15) out.reserve(pattern.size() + 16);
+    appendFormatted(out, pattern, args, culture);
     return out;
+}
+
+void formatListInto(std::string& out, std::string_view pattern, std::span<const FormatArg> args) {
+    out.clear();
+    appendFormatted(out, pattern, args, numberCulture());
 }
 
 std::string formatValue(const FormatArg& value, std::string_view specifier) {

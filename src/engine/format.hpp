@@ -68,6 +68,9 @@ std::string formatList(std::string_view pattern, std::span<const FormatArg> args
 std::string formatList(std::string_view pattern, std::span<const FormatArg> args,
                        const NumberCulture& culture);
 
+// The same written into `out`, which keeps its room: a text redrawn often reuses its string.
+void formatListInto(std::string& out, std::string_view pattern, std::span<const FormatArg> args);
+
 // One value with one specifier, as "{0:F1}" would write it; an unsupported specifier is
 // warned about once and the value printed plainly.
 std::string formatValue(const FormatArg& value, std::string_view specifier = {});
@@ -81,6 +84,14 @@ std::string format(std::string_view pattern, const A&... args) {
     // On the stack: texts are formatted every second and on every meal.
     const std::array<FormatArg, sizeof...(A)> list{FormatArg(args)...};
     return formatList(pattern, std::span<const FormatArg>(list));
+}
+
+// format() into a kept string: with room enough (and numbers or short texts as arguments)
+// nothing touches the heap.
+template <class... A>
+void formatInto(std::string& out, std::string_view pattern, const A&... args) {
+    const std::array<FormatArg, sizeof...(A)> list{FormatArg(args)...};
+    formatListInto(out, pattern, std::span<const FormatArg>(list));
 }
 
 }  // namespace engine

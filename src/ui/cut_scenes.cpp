@@ -1,6 +1,8 @@
 // Screens that interrupt play: the generation information panel, the full-screen cut
 // scenes and the tutorial pages. They pause the game and hand control back through the
 // caller's callback; every animation here runs on real time.
+#include <algorithm>
+
 #include "adapters/localization.hpp"
 #include "core/game_manager.hpp"
 #include "engine/format.hpp"
@@ -226,13 +228,16 @@ void UIManager::showLvUpCutScene(int level, core::Done done) {
     gm->pauseGame();
     const std::string own = engine::format("lv{0}", level);
     const std::string key = cutScene->find(own) ? own : std::string("lv");
-    if (engine::GameObject* text = cutScene->find(key + "/level"))
-        setText(text->get<engine::Text>(),
-                engine::format(term("top_level"), gm->squidGeneration.current_level,
-                               gm->squidGeneration.current_generation));
+    if (engine::GameObject* text = cutScene->find(key + "/level")) {
+        engine::formatInto(lvUpLevelText_, termView("top_level"), gm->squidGeneration.current_level,
+                           gm->squidGeneration.current_generation);
+        setText(text->get<engine::Text>(), lvUpLevelText_);
+    }
     // The banner names the level reached, and the squid grows while its part comes in.
-    if (engine::GameObject* title = cutScene->find(key + "/title"))
-        setText(title->get<engine::Text>(), engine::format(term("lv_up_banner"), level));
+    if (engine::GameObject* title = cutScene->find(key + "/title")) {
+        engine::formatInto(lvUpTitleText_, termView("lv_up_banner"), level);
+        setText(title->get<engine::Text>(), lvUpTitleText_);
+    }
     if (engine::GameObject* squid = cutScene->find(key + "/squid")) {
         squid->setLocalScale({kGrowFrom, kGrowFrom});
         scene()
@@ -243,11 +248,20 @@ void UIManager::showLvUpCutScene(int level, core::Done done) {
             .setUpdateRealTime();
     }
     fadeInCutScene(key);
-    auto finish = [this, done = std::move(done)] {
-        if (gm) gm->resumeGame();
-        if (done) done();
-        hideCutScene(0.1f, [this] { toggleLevelUp(true); });
-    };
+    core::Done finish;
+    const auto free = std::find_if(lvUpDone_.begin(), lvUpDone_.end(),
+                                   [](const WaitingDone& w) { return !w.used; });
+    if (free != lvUpDone_.end()) {
+        *free = {std::move(done), true};
+        finish = [this, slot = free - lvUpDone_.begin()] {
+            WaitingDone& waiting = lvUpDone_[static_cast<std::size_t>(slot)];
+            waiting.used = false;
+            endLvUpCutScene(std::move(waiting.done));
+        };
+    } else {
+        // More scenes at once than kept room (none in play): the callback rides along.
+        finish = [this, done = std::move(done)]() mutable { endLvUpCutScene(std::move(done)); };
+    }
     struct Reveal {
         const char* key;
         const char* part;
@@ -261,7 +275,8 @@ void UIManager::showLvUpCutScene(int level, core::Done done) {
     bool animated = false;
     for (const Reveal& r : kReveals) {
         if (key != r.key) continue;
-        if (engine::GameObject* part = cutScene->find(key + "/squid/" + r.part)) {
+        engine::GameObject* squid = cutScene->find(key + "/squid");
+        if (engine::GameObject* part = squid ? squid->find(r.part) : nullptr) {
             fade(*part, r.from, r.to, 3.0f).setDelay(1.0f).onComplete(std::move(finish));
             animated = true;
         }
@@ -290,6 +305,12 @@ void UIManager::showLvUpCutScene(int level, core::Done done) {
     }
     soundCutLv();
     toggleCutScene(key);
+}
+
+void UIManager::endLvUpCutScene(core::Done done) {
+    if (gm) gm->resumeGame();
+    if (done) done();
+    hideCutScene(0.1f, [this] { toggleLevelUp(true); });
 }
 
 // Tutorial pages.

@@ -66,7 +66,9 @@ void UIManager::refreshTopExp() {
     }
     const float current = gm->squidGeneration.current_exp;
     setBar(exp, level->level_up_exp, current);
-    setText(expPer, engine::format("{0:F1}/{1}(kg)", current, level->level_up_exp));
+    // Every meal: formatted into the text's kept string.
+    engine::formatInto(expText_, "{0:F1}/{1}(kg)", current, level->level_up_exp);
+    setText(expPer, expText_);
 }
 
 // Level and generation.
@@ -78,8 +80,9 @@ void UIManager::initTopLevel() {
 
 void UIManager::refreshTopLevel() {
     if (!gm) return;
-    setText(topLv, engine::format(term("top_level"), gm->squidGeneration.current_level,
-                                  gm->squidGeneration.current_generation));
+    engine::formatInto(levelText_, termView("top_level"), gm->squidGeneration.current_level,
+                       gm->squidGeneration.current_generation);
+    setText(topLv, levelText_);
     // A new level, or a new tier with it, bursts out round the squid.
     const std::pair<int, int> growth{gm->squidGeneration.current_level,
                                      gm->squidGeneration.current_tier};

@@ -131,7 +131,11 @@ void UIManager::onClick(engine::Button* button, std::function<void()> action) {
 }
 
 std::string UIManager::term(std::string_view key) const {
-    return gm ? gm->localization().translate(key) : std::string(key);
+    return std::string(termView(key));
+}
+
+std::string_view UIManager::termView(std::string_view key) const {
+    return gm ? gm->localization().translateView(key) : key;
 }
 
 // The two layers.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,6 +139,9 @@ class UIManager final : public engine::Component, public core::UiController {
     // A button's click action, after all earlier ones were removed.
     void onClick(engine::Button* button, std::function<void()> action);
     std::string term(std::string_view key) const;
+    // The term without a copy, for a text formatted into a kept string (see termView in
+    // Localization for how long it lives).
+    std::string_view termView(std::string_view key) const;
 
     // The two layers.
     void openPanel(engine::GameObject* panel, bool evenIfOpen = false);
@@ -152,6 +156,8 @@ class UIManager final : public engine::Component, public core::UiController {
     bool closeLayer();
     engine::Routine hideMsg(float delay);
     engine::Routine hideCutSceneAfter(float delaySeconds, core::Done done);
+    // The end of a level-up's scene: play resumes, the caller hears of it, the panel follows.
+    void endLvUpCutScene(core::Done done);
     void toggleCutScene(std::string_view key);
     // A cut scene is on screen (the start-up cover, under which the sea runs, is none).
     bool isCutSceneShown() const;
@@ -249,6 +255,9 @@ class UIManager final : public engine::Component, public core::UiController {
     float shownCoolTime_ = -1.0f;
     float shownBoostTime_ = -1.0f;
     std::optional<core::Buff> shownBuff_;
+    // The weight and level texts, formatted anew on meals and level-ups into room they keep.
+    std::string expText_;
+    std::string levelText_;
 
     // Generation information.
     engine::GameObject* generationInfo = nullptr;
@@ -267,6 +276,17 @@ class UIManager final : public engine::Component, public core::UiController {
     engine::RectTransform* levelUpScrollRt = nullptr;
     engine::Vec2 levelUpScrollSize;
     std::vector<std::pair<std::string, PetItem*>> petItems;  // in creation order
+
+    // The level-up scene's texts, formatted into room they keep; and its callers' callbacks,
+    // waiting while their scenes play, so the end of a scene holds only a slot number (small
+    // enough to sit inside its std::function) and a level-up's frame touches no heap.
+    std::string lvUpLevelText_;
+    std::string lvUpTitleText_;
+    struct WaitingDone {
+        core::Done done;
+        bool used = false;
+    };
+    std::array<WaitingDone, 4> lvUpDone_;
 
     // Panels that later parts of the game fill.
     engine::GameObject* cutScene = nullptr;

@@ -9,7 +9,7 @@
 namespace ui {
 
 // Writes a text only when it changes, so an unchanged display renders nothing anew.
-inline void setText(engine::Text* text, const std::string& value) {
+inline void setText(engine::Text* text, std::string_view value) {
     if (text && text->text() != value) text->setText(value);
 }
 

@@ -38,8 +38,11 @@ engine::Vec2 exitOf(const RockBox& box, engine::Vec2 p, float margin) {
 void rockNear(const engine::PhysicsWorld& physics, engine::Vec2 center, float radius,
               std::vector<RockBox>& out) {
     out.clear();
-    // Kept from call to call: rock is looked for every frame.
+    // Kept from call to call, with room for the most boxes reported: rock is looked for
+    // every frame, and a first crowded spot in play must not grow a list.
     thread_local std::vector<engine::PhysicsHit> hits;
+    hits.reserve(kMaxRockBoxes);
+    out.reserve(kMaxRockBoxes);
     physics.overlapCircle(center, radius, engine::Layers::mask({"wall"}), kMaxRockBoxes, hits);
     for (const auto& hit : hits) {
         const auto* box = dynamic_cast<const engine::BoxCollider2D*>(hit.collider);
@@ -80,9 +83,11 @@ bool openWater(const engine::PhysicsWorld& physics, engine::Vec2 a, engine::Vec2
     const engine::Vec2 d = b - a;
     const float length = d.length();
     if (length < 1e-5f) return true;
-    // Kept from call to call: swims are checked every frame.
+    // Kept from call to call, with room for the most hits: swims are checked every frame.
+    constexpr int kMaxHits = 16;
     thread_local std::vector<engine::PhysicsHit> hits;
-    physics.raycast(a, d * (1.0f / length), length, blockingLayers(), 16, hits);
+    hits.reserve(kMaxHits);
+    physics.raycast(a, d * (1.0f / length), length, blockingLayers(), kMaxHits, hits);
     for (const auto& hit : hits)
         if (hit.collider && !hit.collider->isTrigger()) return false;
     return true;

@@ -12,6 +12,7 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 
 #include "engine/log.hpp"
+#include "support/allocation_count.hpp"
 
 namespace engine {
 namespace {
@@ -31,6 +32,11 @@ class FormatTable : public testing::TestWithParam<FormatCase> {};
 TEST_P(FormatTable, WritesTheExpectedText) {
     const FormatCase& c = GetParam();
     EXPECT_EQ(formatString(c.pattern, c.args, NumberCulture{}), c.expected);
+    // Into a kept string: what it held before is replaced (the process's culture is the
+    // default one here).
+    std::string kept = "what an earlier frame wrote here";
+    formatListInto(kept, c.pattern, c.args);
+    EXPECT_EQ(kept, c.expected);
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -113,6 +119,23 @@ TEST(Format, VariadicAndSingleValueFormsAgreeWithThePattern) {
     EXPECT_EQ(formatValue(1234, "#,##0"), "1,234");
     EXPECT_EQ(formatValue(0.15f * 100.0f), "15");
     EXPECT_EQ(formatValue(2.5f, "D2"), "2.5");  // not for floats: printed plainly
+}
+
+// A text formatted every meal into its kept string touches the heap only while the string
+// grows: never again at a length it has held.
+TEST(Format, FormattingIntoAKeptStringReusesItsRoom) {
+    std::string kept;
+    formatInto(kept, "{0:F1}/{1}(kg)", 123456.75f, 250000);
+    EXPECT_EQ(kept, "123456.8/250000(kg)");
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    formatInto(kept, "{0:F1}/{1}(kg)", 99.25f, 250000);
+    EXPECT_EQ(kept, "99.3/250000(kg)");
+    formatInto(kept, "Lv.{0}  {1} generation, {2:N0} coins", 12, 3, 1234567);
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 1u) << "grown once, for the longer";
+    EXPECT_EQ(kept, "Lv.12  3 generation, 1,234,567 coins");
+    const std::uint64_t again = test_support::allocationsOnThisThread();
+    formatInto(kept, "Lv.{0}  {1} generation, {2:N0} coins", 13, 3, 7654321);
+    EXPECT_EQ(test_support::allocationsOnThisThread() - again, 0u);
 }
 
 // Counts the warnings that mention `text` in what the development log received.

@@ -181,6 +181,35 @@ TEST_F(Physics, TriggerSearchLooksOnlyAroundListeners) {
     EXPECT_EQ(picky.calls, 0);
 }
 
+// Every component that takes trigger calls is asked each step, however many an object
+// has and whichever of them listens; one added later is asked from then on.
+TEST_F(Physics, EveryTriggerComponentOfAnObjectIsAsked) {
+    struct Listener : TriggerProbe {
+        std::uint32_t layers = 0;
+        std::uint32_t triggerLayers() const override { return layers; }
+    };
+    GameObject& a = circle("a", {0, 0}, 0.5f);
+    a.get<Collider2D>()->setTrigger(true);
+    a.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    GameObject& b = circle("b", {0.2f, 0}, 0.5f);
+    b.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    std::vector<Listener*> deaf;
+    for (int i = 0; i < 6; ++i) deaf.push_back(&a.add<Listener>());
+    step();
+    EXPECT_EQ(scene.physics().lastTriggerSearch().contacts, 0);
+    for (Listener* l : {deaf[5], deaf[1]}) {
+        for (Listener* d : deaf) d->layers = 0;
+        l->layers = ~0u;
+        step();
+        EXPECT_EQ(scene.physics().lastTriggerSearch().contacts, 1);
+    }
+    for (Listener* d : deaf) d->layers = 0;
+    Listener& late = a.add<Listener>();
+    late.layers = ~0u;
+    step();
+    EXPECT_EQ(late.calls, 1);
+}
+
 // Colliders without bodies of their own (static) never meet each other, even moved by code.
 TEST_F(Physics, TwoStaticCollidersNeverMakeATriggerContact) {
     GameObject& gate = circle("gate", {0, 0}, 0.5f);

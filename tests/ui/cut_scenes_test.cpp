@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "support/allocation_count.hpp"
 #include "ui/tutorial_scene.hpp"
 #include "ui_fixture.hpp"
 
@@ -223,4 +224,29 @@ TEST_F(CutScenes, ALevelUpNamesTheLevelGrowsTheSquidAndLeadsToTheFishBook) {
     EXPECT_TRUE(gm->isPaused()) << "the book pauses as it always does";
     ASSERT_TRUE(click("layer_panel/fish_book/close"));
     EXPECT_FALSE(gm->isPaused());
+}
+
+// A level-up after the first one (its cut scene built and seen) logs its event, writes the
+// scene's texts and starts its animations without touching the heap: the frame a meal
+// brings the level in stays as cheap as any other.
+TEST_F(CutScenes, ALevelUpAfterTheFirstTouchesNoHeap) {
+    const auto playOut = [this] {
+        host->advance(4.5f);
+        if (isOpen("layer_panel/level_up")) {
+            ASSERT_TRUE(click("layer_panel/level_up/close"));
+        }
+        host->advance(0.5f);
+        ASSERT_FALSE(gm->isPaused());
+    };
+    gm->levelUp();
+    playOut();
+    for (int round = 0; round < 2; ++round) {
+        const int level = gm->getSquidGen().current_level;
+        const std::uint64_t before = test_support::allocationsOnThisThread();
+        gm->levelUp();
+        EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u) << "to " << level + 1;
+        EXPECT_EQ(gm->getSquidGen().current_level, level + 1);
+        EXPECT_TRUE(gm->isPaused()) << "its cut scene plays";
+        playOut();
+    }
 }

@@ -5,6 +5,7 @@
 #include "engine/format.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
+#include "support/allocation_count.hpp"
 #include "ui_fixture.hpp"
 
 namespace {
@@ -80,6 +81,36 @@ TEST_F(Hud, TheLevelLineShowsLevelAndGeneration) {
     um->refreshTopLevel();
     EXPECT_EQ(textAt("floating_panel/top_up/left/level"),
               engine::format(gm->localization().translate("top_level"), 4, 2));
+}
+
+// A meal rewrites the weight line and a level-up the level line: both are formatted into
+// room their texts keep, so once shown at that length neither touches the heap, however
+// long the numbers of the late levels make them.
+TEST_F(Hud, TheWeightAndLevelLinesAreRewrittenWithoutTouchingTheHeap) {
+    core::SquidGeneration& sg = gm->getSquidGen();
+    const auto& levels = gm->data().levelInfoList().records();
+    ASSERT_GE(levels.size(), 2u);
+    const core::LevelInfo& late = levels[levels.size() - 2];  // the last with a next level
+    sg.current_level = late.level;
+    sg.current_generation = 12;
+    sg.current_exp = late.level_up_exp - 0.25f;
+    um->refreshTopExp();
+    um->refreshTopLevel();
+    struct Meal {
+        float exp;
+    };
+    for (const Meal meal : {Meal{late.level_up_exp - 1.75f}, Meal{12.5f}, Meal{0.0f}}) {
+        sg.current_exp = meal.exp;
+        sg.current_generation = 11;
+        const std::uint64_t before = test_support::allocationsOnThisThread();
+        um->refreshTopExp();
+        um->refreshTopLevel();
+        EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u) << meal.exp;
+        EXPECT_EQ(textAt("floating_panel/top_up/left/exp/fill_area/exp_per"),
+                  engine::format("{0:F1}/{1}(kg)", meal.exp, late.level_up_exp));
+        EXPECT_EQ(textAt("floating_panel/top_up/left/level"),
+                  engine::format(gm->localization().translate("top_level"), late.level, 11));
+    }
 }
 
 // The mark appears as breeding becomes ready, and the gene button wobbles that once.

@@ -71,14 +71,17 @@ const t = await page.evaluate(() => window.squid.frameTimes());
 // the page's console and its log file) that the native frames do not write.
 const covered = await page.evaluate(() => window.squid.shown("tutorial/coin"));
 const logged = log.slice(logFrom);
-// Once more from the start, and at the same second the page runs as many frames as the
-// native back-to-back run does, straight after one another: how fast the code itself is,
-// with warm caches on both sides.
-await page.goto(server.url + "?seed=1&script=bench.script");
-await framesDrawn(page, 1);
-await sleep(kBusyFrom * 1000);
-const hotWeb = await page.evaluate((n) => window.squid.timeFramesBackToBack(n), kHotFrames);
 await browser.close();
+// Once more from a new game (a new browser, whose storage holds no save), and at the same
+// second the page runs as many frames as the native back-to-back run does, straight after
+// one another: how fast the code itself is, with warm caches on both sides.
+const again = await launch();
+const hotPage = await phonePage(again, []);
+await hotPage.goto(server.url + "?seed=1&script=bench.script");
+await framesDrawn(hotPage, 1);
+await sleep(kBusyFrom * 1000);
+const hotWeb = await hotPage.evaluate((n) => window.squid.timeFramesBackToBack(n), kHotFrames);
+await again.close();
 await server.close();
 const { run, hot } = await nativeTimed;
 

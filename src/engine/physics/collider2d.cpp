@@ -174,9 +174,31 @@ std::uint32_t Collider2D::listenedLayers(std::uint64_t step) {
     if (listenedStep_ == step) return listened_;
     listenedStep_ = step;
     listened_ = 0;
-    for (const auto& c : gameObject().components())
-        if ((c->hooks() & Component::kTriggerHook) != 0 && c->isActiveAndEnabled())
-            listened_ |= c->triggerLayers();
+    const auto& all = gameObject().components();
+    // An object's components are only ever added (and their hooks are set before), so the
+    // ones that take trigger calls are found again only when there are more: every step
+    // then asks only them, not every component of every fish.
+    if (all.size() != listenersAmong_) {
+        listenersAmong_ = all.size();
+        listenerCount_ = 0;
+        for (const auto& c : all) {
+            if ((c->hooks() & Component::kTriggerHook) == 0) continue;
+            if (listenerCount_ == kKeptListeners) {
+                listenerCount_ = -1;  // too many to keep: all are asked every step
+                break;
+            }
+            listeners_[static_cast<std::size_t>(listenerCount_++)] = c.get();
+        }
+    }
+    const auto ask = [this](const Component& c) {
+        if (c.isActiveAndEnabled()) listened_ |= c.triggerLayers();
+    };
+    if (listenerCount_ < 0) {
+        for (const auto& c : all)
+            if ((c->hooks() & Component::kTriggerHook) != 0) ask(*c);
+    } else {
+        for (int i = 0; i < listenerCount_; ++i) ask(*listeners_[static_cast<std::size_t>(i)]);
+    }
     return listened_;
 }
 

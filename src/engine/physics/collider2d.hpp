@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/component.hpp"
@@ -96,6 +98,11 @@ class Collider2D : public Component {
     std::uint32_t builtMask_ = 0;
     std::uint64_t listenedStep_ = 0;
     std::uint32_t listened_ = 0;
+    // The object's components that take trigger calls, found when it had this many.
+    static constexpr int kKeptListeners = 4;
+    std::size_t listenersAmong_ = static_cast<std::size_t>(-1);
+    int listenerCount_ = 0;  // -1: more than kKeptListeners
+    std::array<Component*, kKeptListeners> listeners_{};
 };
 
 // Radius scaled by the larger of the object's world scale axes.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/graphic.hpp"
 
@@ -36,7 +37,8 @@ class Text : public Graphic {
     void load(const nlohmann::json& fields, TemplateContext& context) override;
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    // Copied into the text's own string, which keeps its room.
+    void setText(std::string_view text) { text_.assign(text); }
     const std::string& font() const { return font_; }
     void setFont(std::string path) { font_ = std::move(path); }
     float fontSize() const { return fontSize_; }
