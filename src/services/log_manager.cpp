@@ -28,6 +28,10 @@ void LogManager::awake() {
     analytics();
 }
 
+void LogManager::onMessage(const std::string& name) {
+    if (name == "OnApplicationPause" || name == "OnApplicationQuit") analytics().flush();
+}
+
 void LogManager::onDestroy() {
     if (self_ == this) self_ = nullptr;
 }

@@ -21,6 +21,9 @@ class LogManager final : public engine::Component, public core::EventLogger {
 
     void awake() override;
     void onDestroy() override;
+    // Going to the background or quitting waits for the events still being written: the
+    // process may end right after (a phone, or a quit that skips the teardown).
+    void onMessage(const std::string& name) override;
 
     void lvUp(int generation, int level) override;
     void genUp(int generation, int level) override;

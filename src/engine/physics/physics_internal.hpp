@@ -64,6 +64,16 @@ inline PoseChange poseChange(const b2Body& body, const GameObject& obj, b2Vec2& 
                                                                        : PoseChange::None;
 }
 
+// The displacement to give Box2D for a proxy that moved by `motion` in a step: about four
+// steps of it (Box2D stretches a box four times the displacement), at most 0.36 m.
+inline b2Vec2 reachAhead(b2Vec2 motion) {
+    constexpr float kStepsAhead = 4.0f;  // times Box2D's own four
+    constexpr float kMostAhead = 0.09f;  // times four: within the placement's 0.4 m
+    const float length = motion.Length();
+    if (length > 0) motion *= std::min(kStepsAhead, kMostAhead / length);
+    return motion;
+}
+
 // Moves the broadphase proxies of a body about to be placed at `xf` as Box2D does for the
 // bodies it moves itself, only reaching further: a proxy that leaves its box gets one
 // stretched ahead along the motion (Box2D stretches it four times the displacement given),
@@ -73,12 +83,7 @@ inline PoseChange poseChange(const b2Body& body, const GameObject& obj, b2Vec2& 
 // finds every proxy inside its box. A proxy's box is the first member of its record, which
 // is how a fixture's proxy ids are found.
 inline void moveProxiesAhead(b2BroadPhase& broadPhase, b2Body& body, const b2Transform& xf) {
-    b2Vec2 ahead = xf.p - body.GetPosition();
-    constexpr float kStepsAhead = 4.0f;               // times Box2D's own four
-    constexpr float kMostAhead = 0.09f;               // times four: within the placement's 0.4 m
     constexpr float kLargest = 5 * b2_aabbExtension;  // a box no larger is kept
-    const float length = ahead.Length();
-    if (length > 0) ahead *= std::min(kStepsAhead, kMostAhead / length);
     for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
         const int children = f->GetShape()->GetChildCount();
         for (int i = 0; i < children; ++i) {
@@ -92,7 +97,7 @@ inline void moveProxiesAhead(b2BroadPhase& broadPhase, b2Body& body, const b2Tra
             roomy.lowerBound -= b2Vec2(kLargest, kLargest);
             roomy.upperBound += b2Vec2(kLargest, kLargest);
             if (tree.Contains(box) && roomy.Contains(tree)) continue;
-            broadPhase.MoveProxy(proxy->proxyId, box, ahead);
+            broadPhase.MoveProxy(proxy->proxyId, box, reachAhead(xf.p - body.GetPosition()));
         }
     }
 }
