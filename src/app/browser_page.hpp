@@ -36,6 +36,8 @@ class BrowserPage final : public HostPlatform {
     void pageShown();
     void backGesture();
     int framesDrawn() const { return framesDrawn_; }
+    // Each frame steps 1/60 s of the game, not the time that passed (UrlOptions::fixedFrames).
+    void stepFixedFrames(bool fixed) { fixedFrames_ = fixed; }
     // The last frames' times (see squid_frame_times in web_main.cpp), and a new count.
     std::string frameTimes();
     // Runs `count` 60 Hz frames of the game straight after one another, undrawn, as the
@@ -48,6 +50,7 @@ class BrowserPage final : public HostPlatform {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::RenderBackend> backend_;
     double lastFrameMs_ = 0.0;
+    bool fixedFrames_ = false;
     bool loading_ = true;
     std::size_t artTotal_ = 0;
     int framesDrawn_ = 0;

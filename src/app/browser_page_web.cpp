@@ -116,8 +116,9 @@ void BrowserPage::frame() {
         return;
     }
     const double now = emscripten_get_now();
-    const float dt = lastFrameMs_ > 0.0 ? static_cast<float>((now - lastFrameMs_) / 1000.0)
-                                        : GameHost::kFrameSeconds;
+    const float dt = lastFrameMs_ > 0.0 && !fixedFrames_
+                         ? static_cast<float>((now - lastFrameMs_) / 1000.0)
+                         : GameHost::kFrameSeconds;
     lastFrameMs_ = now;
     host_.stepFrame(dt);
     const double stepped = emscripten_get_now();

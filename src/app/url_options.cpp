@@ -106,6 +106,12 @@ std::optional<UrlOptions> readUrlOptions(std::string_view query, std::string& pr
                 return std::nullopt;
             }
             options.script = value;
+        } else if (name == "frames") {
+            if (value != "fixed" && value != "real") {
+                problem = "frames: \"" + value + "\" is neither fixed nor real";
+                return std::nullopt;
+            }
+            options.fixedFrames = value == "fixed";
         }
     }
     return options;

@@ -122,6 +122,7 @@ int main() {
     }
     host = std::make_unique<app::GameHost>(options);
     if (!host->start()) return fail(host->error());
+    if (page()) page()->stepFixedFrames(url->fixedFrames);
     if (script) {
         host->settle();
         if (!app::checkInputScript(*script, host->scene(), problem)) return fail(problem);

@@ -21,9 +21,11 @@ import { launch, phonePage, framesDrawn, sleep } from "./phone.mjs";
 const repo = fileURLToPath(new URL("../../", import.meta.url));
 // Another build of the page may be named (a folder laid out as build/web is).
 const web = process.argv[2] ?? join(repo, "build/web");
-const kBusyFrom = 22;   // seconds of the page's frames, as in BM_ScriptedSea
-const kMeasured = 10;   // seconds timed
-const kHotFrames = 600; // frames back to back, as in BM_ScriptedSea/paced:0
+// The page steps 1/60 s of the game a frame (frames=fixed), as the native run does, so both
+// time the very same frames of the game, whatever the machine's load.
+const kBusyFrom = 22 * 60;  // frames before the timed ones, as in BM_ScriptedSea
+const kMeasured = 600;      // frames timed, paced and back to back
+const address = "?seed=1&script=bench.script&frames=fixed";
 
 // The native frames are timed while the page's are, so that both see the same machine (a
 // build elsewhere on it slows both alike). Their figures come through a file: the
@@ -49,7 +51,7 @@ const browser = await launch();
 const log = [];
 const page = await phonePage(browser, log);
 const begin = Date.now();
-await page.goto(server.url + "?seed=1&script=bench.script");
+await page.goto(server.url + address);
 const first = await framesDrawn(page, 1, begin);
 // The page's clock: whether it is the fine one, and its smallest step.
 const clock = await page.evaluate(() => {
@@ -61,12 +63,20 @@ const clock = await page.evaluate(() => {
   }
   return { isolated: window.crossOriginIsolated, step };
 });
-await sleep(kBusyFrom * 1000);
-await page.evaluate(() => window.squid.frameTimes());  // from here on
+// The page's frame times since the last read, read at its first animation frame with
+// `count` frames drawn.
+const timesAtFrame = async (count) => {
+  await page.waitForFunction(
+    (n) => window.squid.frame >= n && ((window.squidTimes = window.squid.frameTimes()), true),
+    { polling: "raf", timeout: 600000 }, count);
+  return page.evaluate(() => window.squidTimes);
+};
+await timesAtFrame(kBusyFrom);  // from here on
+const timedFrom = Date.now();
 const logFrom = log.length;
 const nativeTimed = timeNative();
-await sleep(kMeasured * 1000);
-const t = await page.evaluate(() => window.squid.frameTimes());
+const t = await timesAtFrame(kBusyFrom + kMeasured);
+const timedSeconds = (Date.now() - timedFrom) / 1000;
 // The timed frames are the busy sea's: no tutorial over it, and no log lines (each goes to
 // the page's console and its log file) that the native frames do not write.
 const covered = await page.evaluate(() => window.squid.shown("tutorial/coin"));
@@ -77,10 +87,10 @@ await browser.close();
 // one another: how fast the code itself is, with warm caches on both sides.
 const again = await launch();
 const hotPage = await phonePage(again, []);
-await hotPage.goto(server.url + "?seed=1&script=bench.script");
-await framesDrawn(hotPage, 1);
-await sleep(kBusyFrom * 1000);
-const hotWeb = await hotPage.evaluate((n) => window.squid.timeFramesBackToBack(n), kHotFrames);
+await hotPage.goto(server.url + address);
+await hotPage.waitForFunction((n) => window.squid.frame >= n,
+                              { polling: "raf", timeout: 600000 }, kBusyFrom);
+const hotWeb = await hotPage.evaluate((n) => window.squid.timeFramesBackToBack(n), kMeasured);
 await again.close();
 await server.close();
 const { run, hot } = await nativeTimed;
@@ -97,10 +107,8 @@ const mb = (n) => (n / 1e6).toFixed(2) + " MB";
 const ratio = t.stepMean / run.mean_ms;
 console.log(`busy sea frame, native (headless, paced at 60 Hz): ${run.mean_ms.toFixed(3)} ms mean, ${run.p99_ms.toFixed(3)} ms p99`);
 console.log(`  the same frames back to back:      ${hot.mean_ms.toFixed(3)} ms mean, ${hot.p99_ms.toFixed(3)} ms p99`);
-console.log(`busy sea frame, chromium (wasm, its screen's pace): ${t.stepMean.toFixed(3)} ms mean, ${t.stepP99.toFixed(3)} ms p99 (${t.frames} frames, ${(t.frames / kMeasured).toFixed(1)} a second)`);
-// A page that falls behind its screen steps more game time a frame (the fixed steps run at
-// 50 Hz of game time), so its frames are dearer than the native 60 Hz ones.
-if (t.frames < 0.95 * 60 * kMeasured) console.log("  (the page fell behind 60 Hz: a busy machine; its frames carry more game time)");
+console.log(`busy sea frame, chromium (wasm, its screen's pace): ${t.stepMean.toFixed(3)} ms mean, ${t.stepP99.toFixed(3)} ms p99 (${t.frames} frames, ${(t.frames / timedSeconds).toFixed(1)} a second)`);
+if (t.frames < 0.95 * 60 * timedSeconds) console.log("  (the page fell behind 60 Hz: a busy machine)");
 console.log(`  the same frames back to back:      ${hotWeb.mean.toFixed(3)} ms mean, ${hotWeb.p99.toFixed(3)} ms p99 (${hotWeb.frames} frames)`);
 console.log(`  its drawing (WebGL, software GPU): ${t.drawMean.toFixed(3)} ms mean, ${t.drawP99.toFixed(3)} ms p99`);
 console.log(`  the page's clock: ${clock.isolated ? "cross-origin isolated" : "NOT isolated"}, ${(clock.step * 1000).toFixed(1)} us steps`);
