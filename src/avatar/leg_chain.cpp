@@ -1,5 +1,7 @@
 #include "avatar/leg_chain.hpp"
 
+#include "avatar/leg_unit_stock.hpp"
+
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/joint2d.hpp"
@@ -53,24 +55,30 @@ int LegChain::spareCount() const {
     return count;
 }
 
-GameObject* LegChain::takeSpare(const engine::Template& templ, Vec2 worldPosition, float rotation) {
+GameObject* LegChain::moveIn(GameObject* unit, Vec2 worldPosition, float rotation) {
     GameObject* leg = leg_.get();
-    if (!leg || &templ != spareTemplate_) return nullptr;
+    if (!leg || !unit) return nullptr;
+    // Given the very pose in the leg that a unit made there gets, before it wakes in the
+    // leg, so its body starts where it belongs and no round trip through the holder's
+    // space moves it by a rounding.
+    unit->setLocalPosition(leg->inverseTransformPoint(worldPosition));
+    unit->setLocalRotation(rotation - leg->rotation());
+    unit->setParent(leg, false);
+    return unit;
+}
+
+GameObject* LegChain::takeSpare(const engine::Template& templ, Vec2 worldPosition, float rotation) {
+    if (!leg_ || &templ != spareTemplate_) return nullptr;
     while (!spares_.empty()) {
         GameObject* spare = spares_.front().get();
         spares_.erase(spares_.begin());
-        if (!spare) continue;
-        // Placed first, so the body it gets as it wakes in the leg starts where it belongs.
-        spare->setPosition(worldPosition);
-        spare->setRotation(rotation);
-        spare->setParent(leg, true);
-        return spare;
+        if (spare) return moveIn(spare, worldPosition, rotation);
     }
     return nullptr;
 }
 
 bool LegChain::build(GameObject& leg, Rigidbody2D& squidBody, const engine::Template& unit,
-                     const engine::Template& end, int units, Vec2 root) {
+                     const engine::Template& end, int units, Vec2 root, LegUnitStock* ahead) {
     leg_ = &leg;
     squidBody_ = &squidBody;
     leg.setLocalPosition(root);
@@ -79,7 +87,9 @@ bool LegChain::build(GameObject& leg, Rigidbody2D& squidBody, const engine::Temp
     for (int k = 0; k <= units; ++k) {
         const bool isEnd = k == units;
         const Vec2 at = leg.transformPoint({0.0f, LENGTH_EACH_POINT * static_cast<float>(k)});
-        GameObject* made = makeUnit(isEnd ? end : unit, at, leg.rotation());
+        const engine::Template& templ = isEnd ? end : unit;
+        GameObject* made = ahead ? moveIn(ahead->take(templ), at, leg.rotation()) : nullptr;
+        if (!made) made = makeUnit(templ, at, leg.rotation());
         if (!made) return false;
         connectUnit(*made, previous, k == 0 ? root : Vec2{0.0f, LENGTH_EACH_POINT});
         if (k == 0) {

@@ -22,15 +22,18 @@ namespace avatar {
 // turn about it, and the distance joint, a short rope whose limits come from the unit's
 // template, keeps a fast pull from opening the hinge. The hinge limits of the template
 // hold between units; the first unit turns freely on the squid's body.
+class LegUnitStock;
+
 class LegChain {
   public:
     static constexpr float LENGTH_EACH_POINT = -0.4f;
 
     // Places `leg` at `root` and builds `units` units and the end unit under it, hanging
-    // straight down the leg. False when a unit could not be made (logged).
+    // straight down the leg. Units waiting in `ahead` are taken before any is made. False
+    // when a unit could not be made (logged).
     bool build(engine::GameObject& leg, engine::Rigidbody2D& squidBody,
                const engine::Template& unit, const engine::Template& end, int units,
-               engine::Vec2 root);
+               engine::Vec2 root, LegUnitStock* ahead = nullptr);
     // Adds `count` units after the last one; the end unit is jointed to the new last unit
     // and stays the leg's last child. Units are never removed. Spares of the same template
     // are taken first, so a growing leg builds nothing then.
@@ -56,6 +59,9 @@ class LegChain {
     // A spare of `templ` moved into the leg at that pose, or null when none waits.
     engine::GameObject* takeSpare(const engine::Template& templ, engine::Vec2 worldPosition,
                                   float rotation);
+    // `unit`, made ahead, moved into the leg at that pose; null stays null.
+    engine::GameObject* moveIn(engine::GameObject* unit, engine::Vec2 worldPosition,
+                               float rotation);
 
     engine::Ref<engine::GameObject> leg_;
     engine::Ref<engine::Rigidbody2D> squidBody_;

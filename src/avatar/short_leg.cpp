@@ -16,7 +16,7 @@ void ShortLeg::load(const nlohmann::json& fields, engine::TemplateContext& conte
     legEndTemplate = engine::field(fields, "legEndTemplate", legEndTemplate);
 }
 
-void ShortLeg::init(int injectedIndex) {
+void ShortLeg::init(int injectedIndex, LegUnitStock* ahead) {
     index = injectedIndex;
     gm = core::GameManager::getGm();
     if (!gm) return;
@@ -31,7 +31,8 @@ void ShortLeg::init(int injectedIndex) {
                             index);
         return;
     }
-    if (!chain_.build(gameObject(), *squidBody, *unit, *end, pos->short_unit_count, rootPosition()))
+    if (!chain_.build(gameObject(), *squidBody, *unit, *end, pos->short_unit_count, rootPosition(),
+                      ahead))
         return;
     lastUnitCount = pos->short_unit_count;
     refresh();

@@ -31,7 +31,8 @@ class ShortLeg : public engine::Component {
 
     void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
 
-    void init(int injectedIndex);
+    // Builds the chain; units waiting in `ahead` are taken before any is made.
+    void init(int injectedIndex, LegUnitStock* ahead = nullptr);
     // Root, length and line width of the current tier; short legs never shrink.
     void refresh();
     void appendUnit(int count);

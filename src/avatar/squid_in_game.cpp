@@ -110,6 +110,8 @@ void SquidInGame::init() {
     if (mouth) mouth->init();
     initShortLegs();
     initLongLegs();
+    // What the parent made too many of goes with the parent.
+    unitsAhead = {};
 
     if (squidGeneration->hasSavedPosition())
         gameObject().setPosition({squidGeneration->last_x, squidGeneration->last_y});
@@ -129,7 +131,7 @@ void SquidInGame::initShortLegs() {
         GameObject* obj = scene().instantiate(*templ, shortLegsObj.get());
         ShortLeg* leg = obj ? obj->get<ShortLeg>() : nullptr;
         if (!leg) continue;
-        leg->init(index);
+        leg->init(index, &unitsAhead);
         shortLegList[engine::format("short{0}", index)] = leg;
     }
     // Each mutant long leg takes the place of the short leg with its number.
@@ -146,12 +148,45 @@ void SquidInGame::initLongLegs() {
         GameObject* obj = scene().instantiate(*templ, longLegsObj.get());
         Tentacle* tentacle = obj ? obj->get<Tentacle>() : nullptr;
         if (!tentacle) return;
-        tentacle->init(index, isDefault);
+        tentacle->init(index, isDefault, &unitsAhead);
         tentacleList.emplace_back(tentacle);
     };
     make(5, true);
     make(6, true);
     for (int n = 1; n <= getLongLegCount(); ++n) make(n, false);
+}
+
+bool SquidInGame::prepareHatchling(int tier, int longLegs) {
+    if (!isInit || tentacleList.empty() || !tentacleList.front() || shortLegList.empty() ||
+        !shortLegList.begin()->second)
+        return false;
+    const core::TierLegPos* pos = gm->data().getCurrentTierLegPos(tier);
+    if (!pos) return false;
+    const Tentacle& tentacle = *tentacleList.front();
+    const ShortLeg& shortLeg = *shortLegList.begin()->second;
+    // What init() builds: four short legs, the two default tentacles and the mutant ones.
+    const int tentacles = 2 + longLegs;
+    const std::pair<const std::string*, int> needs[] = {
+        {&shortLeg.legUnitTemplate, 4 * pos->short_unit_count},
+        {&shortLeg.legEndTemplate, 4},
+        {&tentacle.legUnitTemplate, tentacles * pos->long_leg_length},
+        {&tentacle.legEndTemplate, tentacles}};
+    for (const auto& [path, count] : needs) {
+        const auto templ = gm->resourceTemplateLoad(*path);
+        if (!templ) continue;
+        // Two legs of one template: the first entry's count is already waiting.
+        int wanted = 0;
+        for (const auto& [other, n] : needs)
+            if (*other == *path) wanted += n;
+        if (hatchlingUnits.count(*templ) < wanted)
+            return hatchlingUnits.make(*templ, holder(hatchlingHolder, "hatchling units"));
+    }
+    return false;
+}
+
+void SquidInGame::takeHatchlingUnits(core::SquidAvatar& parent) {
+    if (auto* squid = dynamic_cast<SquidInGame*>(&parent))
+        unitsAhead = std::exchange(squid->hatchlingUnits, {});
 }
 
 bool SquidInGame::refresh() {
@@ -264,14 +299,18 @@ void SquidInGame::update() {
     if (isInit) prepareNextTier();
 }
 
-void SquidInGame::prepareNextTier() {
-    if (!spareUnits) {
+GameObject& SquidInGame::holder(engine::Ref<GameObject>& ref, const char* name) {
+    if (!ref) {
         // Under the squid and as large as its legs, so a unit keeps its size moving over.
-        GameObject& holder = scene().createObject("spare units", &gameObject());
-        holder.setActive(false);
-        spareUnits = &holder;
+        GameObject& made = scene().createObject(name, &gameObject());
+        made.setActive(false);
+        ref = &made;
     }
-    GameObject& holder = *spareUnits;
+    return *ref;
+}
+
+void SquidInGame::prepareNextTier() {
+    GameObject& holder = this->holder(spareUnits, "spare units");
     for (const auto& tentacle : tentacleList)
         if (tentacle && tentacle->prepareNextTier(holder)) return;
     for (const auto& [key, leg] : shortLegList)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "avatar/leg_unit_stock.hpp"
 #include "core/collaborators.hpp"
 #include "engine/math.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -104,6 +105,8 @@ class SquidInGame final : public core::SquidAvatar {
     engine::Vec2 getMouthPosition() const override { return mouthPosition(); }
     // A pet's catch goes straight to the mouth's eat.
     void eatFromPet(engine::Component& eatable) override;
+    bool prepareHatchling(int tier, int longLegs) override;
+    void takeHatchlingUnits(core::SquidAvatar& parent) override;
 
     bool getIsInit() const { return isInit; }
     engine::Rigidbody2D* getRigidbody() const { return rgbd2d.get(); }
@@ -175,6 +178,13 @@ class SquidInGame final : public core::SquidAvatar {
     std::map<std::string, engine::Ref<ShortLeg>> shortLegList;
     // Inactive, under the squid: the units built ahead wait here.
     engine::Ref<engine::GameObject> spareUnits;
+    // Inactive under the squid, made when first needed; `ref` keeps it.
+    engine::GameObject& holder(engine::Ref<engine::GameObject>& ref, const char* name);
+    // Made during the egg for the hatchling's legs, waiting under their own holder.
+    engine::Ref<engine::GameObject> hatchlingHolder;
+    LegUnitStock hatchlingUnits;
+    // Those the parent made for this squid's legs; taken while init() builds them.
+    LegUnitStock unitsAhead;
     bool isTargetCmd = false;
     engine::Ref<engine::GameObject> targetObj;
     // How close auto-move has come to its target, and when it last came closer.

@@ -59,7 +59,7 @@ void Tentacle::onEnable() {
     if (isInit) startSearch(kSearchInterval);
 }
 
-void Tentacle::init(int injectedIndex, bool injectedIsDefault) {
+void Tentacle::init(int injectedIndex, bool injectedIsDefault, LegUnitStock* ahead) {
     gm = core::GameManager::getGm();
     if (!gm) return;
     searchHits_.reserve(kSearchCapacity);  // searched every half second: never grown in play
@@ -80,7 +80,8 @@ void Tentacle::init(int injectedIndex, bool injectedIsDefault) {
         return;
     }
     // The chain is built hanging from its root, so the joints hold it where it was made.
-    if (!chain_.build(gameObject(), *squidBody, *unit, *end, pos->long_leg_length, rootPosition()))
+    if (!chain_.build(gameObject(), *squidBody, *unit, *end, pos->long_leg_length, rootPosition(),
+                      ahead))
         return;
     if (engine::GameObject* tip = chain_.endUnit()) te = tip->get<TentacleEnd>();
     if (te)

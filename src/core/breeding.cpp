@@ -37,6 +37,9 @@ bool GameManager::breed(bool forced) {
     if (isBreeding_) return false;
     isBreeding_ = true;
     const int next = isSim ? simGeneration : squidGeneration.current_generation + 1;
+    const SquidGeneration hatchling = hatchlingOf(next);
+    hatchlingTier_ = hatchling.current_tier;
+    hatchlingLongLegs_ = hatchling.current_mutant_long_leg;
     if (isSim)
         completeBreed(next);
     else
@@ -44,17 +47,14 @@ bool GameManager::breed(bool forced) {
     return true;
 }
 
-void GameManager::completeBreed(int generation) {
-    if (SquidAvatar* previous = getSquidInGame()) previous->gameObject().setActive(false);
-    const SquidGeneration old = squidGeneration;
+SquidGeneration GameManager::hatchlingOf(int generation) const {
+    const SquidGeneration& old = squidGeneration;
     SquidGeneration next;
     next.current_generation = generation;
     if (isSim) {
         next.current_level = simLevel;
         if (const LevelInfo* level = gameData.getLevelInfo(simLevel))
             next.current_tier = level->tier;
-    } else if (LM) {
-        LM->genUp(old.current_generation + 1, old.current_level);
     }
     // What the lineage keeps: its coins, its pets, its extra legs and a running boost.
     next.current_coin = old.current_coin;
@@ -65,7 +65,21 @@ void GameManager::completeBreed(int generation) {
     next.left_ads_buff_cool_time = old.left_ads_buff_cool_time;
     if (const Generation* row = gameData.getGenerationInfo(generation); row && row->mutant_long_leg)
         next.current_mutant_long_leg += 1;
-    squidGeneration = std::move(next);
+    return next;
+}
+
+void GameManager::prepareHatchling() {
+    if (!isBreeding_ || !buildHatchlingAhead) return;
+    SquidAvatar* squid = getSquidInGame();
+    if (!squid) return;
+    squid->prepareHatchling(hatchlingTier_, hatchlingLongLegs_);
+}
+
+void GameManager::completeBreed(int generation) {
+    if (SquidAvatar* previous = getSquidInGame()) previous->gameObject().setActive(false);
+    if (!isSim && LM)
+        LM->genUp(squidGeneration.current_generation + 1, squidGeneration.current_level);
+    squidGeneration = hatchlingOf(generation);
     isBreeding_ = false;
     setSquid();
     // The pets were fitted to the old squid's tier; the hatchling is small again.

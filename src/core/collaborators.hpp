@@ -103,6 +103,11 @@ class SquidAvatar : public engine::Component {
     virtual engine::Vec2 getMouthPosition() const;
     // A pet hands over a drop it picked up (an eatable's component), to be eaten at once.
     virtual void eatFromPet(engine::Component& /*eatable*/) {}
+    // While its egg hatches: makes one more of the units the hatchling's legs need (a
+    // squid of `tier` with `longLegs` mutant tentacles). False once they are all made.
+    virtual bool prepareHatchling(int /*tier*/, int /*longLegs*/) { return false; }
+    // Called on the hatchling before init(): it takes the units `parent` made ahead.
+    virtual void takeHatchlingUnits(SquidAvatar& /*parent*/) {}
 };
 
 // A zone of the sea that spawns fish.

@@ -151,6 +151,7 @@ void GameManager::update() {
         return;
     }
     if (isInit_) tapCheck();
+    prepareHatchling();
 }
 
 // The first frame. The scene wakes its roots one by one as it builds them, so the
@@ -309,6 +310,8 @@ void GameManager::setSquid() {
                 squidInGame_ = squid;
                 for (auto* follow : scene().activeComponents<engine::FollowCamera>())
                     follow->target = obj;
+                if (SquidAvatar* parent = previous ? previous->get<SquidAvatar>() : nullptr)
+                    squid->takeHatchlingUnits(*parent);
                 squid->init();
             } else {
                 engine::log().error("template {} has no squid controller", squidInGameTemplate);

@@ -227,6 +227,9 @@ class GameManager final : public engine::Component {
     bool breed(bool forced);
     // An egg is hatching: breeding has started and the new squid is not there yet.
     bool isBreeding() const { return isBreeding_; }
+    // While the egg hatches the squid makes the hatchling's leg units, one a frame, so the
+    // frame it hatches in only moves them into place. Off, they are made in that frame.
+    bool buildHatchlingAhead = true;
     const Generation* getGenerationInfo(int gen) const { return gameData.getGenerationInfo(gen); }
     const Generation* getCurrentSquidGenerationInfo() const {
         return gameData.getCurrentSquidGenerationInfo(squidGeneration.current_generation);
@@ -432,6 +435,10 @@ class GameManager final : public engine::Component {
     void saveFishCount();
     // The new squid of generation `generation` takes over from the old one.
     void completeBreed(int generation);
+    // The record the squid of `generation` hatches with, from the current one.
+    SquidGeneration hatchlingOf(int generation) const;
+    // One slice of the hatchling's legs, made while the egg hatches.
+    void prepareHatchling();
     // The ending, for the first whale a squid eats.
     void checkEnding(const std::string& fishKey);
     // Spends `price` when there is one; callers have checked the coins.
@@ -453,6 +460,9 @@ class GameManager final : public engine::Component {
     bool saving_ = false;
     bool toldSaveFailure_ = false;
     bool isBreeding_ = false;
+    // The hatchling's tier and mutant tentacles, while its egg hatches.
+    int hatchlingTier_ = 0;
+    int hatchlingLongLegs_ = 0;
     engine::Ref<SquidAvatar> squidInGame_;
     UiController* um = nullptr;
     bool idle_ = false;  // a second controller in the scene: it never starts

@@ -20,7 +20,9 @@
 #include "core/game_manager.hpp"
 #include "core/progress_tables.hpp"
 #include "core/squid_generation.hpp"
+#include "engine/format.hpp"
 #include "engine/game_object.hpp"
+#include "engine/ref.hpp"
 #include "engine/scene.hpp"
 #include "support/headless_game.hpp"
 #include "support/program_run.hpp"
@@ -114,6 +116,74 @@ TEST_F(CollectionGame, AKilledGameAfterBreedingStillHasTheNewGeneration) {
     }
     GameManager& gm = start();
     EXPECT_EQ(gm.getSquidGen().current_generation, 2);
+}
+
+namespace {
+
+// Every object of a squid's tree, depth first: name, whether it is on, and its pose, in
+// squid-local terms (world ones for the squid itself).
+void describeTree(const engine::GameObject& obj, const engine::GameObject& squid, int depth,
+                  std::string& out) {
+    const engine::Vec2 at =
+        &obj == &squid ? obj.position() : squid.inverseTransformPoint(obj.position());
+    out += engine::format("{0}{1} {2} ({3:F4}, {4:F4}) {5:F3} ({6:F3}, {7:F3})\n",
+                          std::string(static_cast<std::size_t>(depth) * 2, ' '), obj.name(),
+                          obj.activeSelf() ? "on" : "off", at.x, at.y, obj.rotation(),
+                          obj.localScale().x, obj.localScale().y);
+    for (const auto& child : obj.children()) describeTree(*child, squid, depth + 1, out);
+}
+
+}  // namespace
+
+// The egg's 3 s make the hatchling's leg units ahead; its legs then take those very units.
+// Made ahead or in the frame it hatches, the squid is the same: every object of its tree
+// in the same place, and the same after two seconds of swimming.
+TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot) {
+    struct Hatch {
+        std::string atHatch, afterSwim;
+        int unitsFromAhead = 0, unitsMadeAhead = 0, unitsNeeded = 0;
+    };
+    const auto hatch = [this](bool ahead) {
+        Hatch h;
+        std::filesystem::remove_all(saveDir);  // each from the same new game
+        std::filesystem::create_directories(saveDir);
+        GameManager& gm = start();
+        gm.buildHatchlingAhead = ahead;
+        const core::TierLegPos& tierOne = *gm.data().getSquidTierPos(1);
+        h.unitsNeeded = 4 * (tierOne.short_unit_count + 1) + 3 * (tierOne.long_leg_length + 1);
+        core::SquidGeneration& record = gm.getSquidGen();
+        record.current_generation = 2;  // the hatchling grows a mutant tentacle
+        record.current_gene = gm.getGenerationInfo(2)->next_gene;
+        record.current_level = 6;
+        EXPECT_TRUE(gm.breed(false));
+        std::vector<engine::Ref<engine::GameObject>> madeAhead;
+        for (int f = 0; f < 600 && gm.isBreeding(); ++f) {
+            madeAhead.clear();
+            if (engine::GameObject* held = squid(gm).gameObject().find("hatchling units"))
+                for (const auto& unit : held->children()) madeAhead.emplace_back(unit.get());
+            host->frames(1);
+        }
+        EXPECT_FALSE(gm.isBreeding()) << "the egg hatched";
+        h.unitsMadeAhead = static_cast<int>(madeAhead.size());
+        const engine::GameObject& hatchling = squid(gm).gameObject();
+        for (const auto& unit : madeAhead)
+            if (unit && unit->parent() && unit->parent()->parent() &&
+                unit->parent()->parent()->parent() == &hatchling)
+                ++h.unitsFromAhead;
+        describeTree(hatchling, hatchling, 0, h.atHatch);
+        host->advance(2.0f);
+        describeTree(squid(gm).gameObject(), squid(gm).gameObject(), 0, h.afterSwim);
+        host.reset();
+        return h;
+    };
+    const Hatch made = hatch(false);
+    const Hatch ahead = hatch(true);
+    EXPECT_EQ(made.unitsMadeAhead, 0);
+    // Four short legs and three tentacles, each with its end unit, all taken from the stock.
+    EXPECT_EQ(ahead.unitsMadeAhead, ahead.unitsNeeded);
+    EXPECT_EQ(ahead.unitsFromAhead, ahead.unitsNeeded);
+    EXPECT_EQ(ahead.atHatch, made.atHatch);
+    EXPECT_EQ(ahead.afterSwim, made.afterSwim);
 }
 
 namespace {
