@@ -48,12 +48,9 @@ void Mouth::init() {
     gm = core::GameManager::getGm();
     if (!gm) return;
     squidGeneration = &gm->getSquidGen();
-    for (engine::Component* c : scene().activeComponents<engine::Component>()) {
-        if (dynamic_cast<core::SoundPlayer*>(c)) {
-            soundPlayer = c;
-            break;
-        }
-    }
+    // The controller found the scene's sound player as it woke; a walk of the whole scene
+    // here would cost every hatching.
+    soundPlayer = dynamic_cast<engine::Component*>(gm->getSoundPlayer());
     refresh();
     isInit = true;
 }

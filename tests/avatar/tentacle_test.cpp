@@ -478,6 +478,7 @@ TEST_F(TentacleScene, ALegSearchesFliesTakesAndCarriesItsCatchToTheMouth) {
     ASSERT_NE(taker, nullptr);
     EXPECT_TRUE(carried);
     EXPECT_EQ(obj.parent(), &squid().getMouth()->gameObject()) << "handed to the mouth";
+    EXPECT_EQ(sound->played, (std::vector<std::string>{"leg_attach", "eat2"})) << "and heard";
     EXPECT_FALSE(squid().getMouth()->getIsReserved());
     EXPECT_FALSE(taker->getIsMoveToMouth());
     EXPECT_FALSE(isKinematic(*taker));
