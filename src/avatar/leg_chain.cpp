@@ -1,6 +1,6 @@
 #include "avatar/leg_chain.hpp"
 
-#include "avatar/leg_unit_stock.hpp"
+#include "avatar/leg_stock.hpp"
 
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
@@ -78,7 +78,7 @@ GameObject* LegChain::takeSpare(const engine::Template& templ, Vec2 worldPositio
 }
 
 bool LegChain::build(GameObject& leg, Rigidbody2D& squidBody, const engine::Template& unit,
-                     const engine::Template& end, int units, Vec2 root, LegUnitStock* ahead) {
+                     const engine::Template& end, int units, Vec2 root, LegStock* ahead) {
     leg_ = &leg;
     squidBody_ = &squidBody;
     leg.setLocalPosition(root);

@@ -22,7 +22,7 @@ namespace avatar {
 // turn about it, and the distance joint, a short rope whose limits come from the unit's
 // template, keeps a fast pull from opening the hinge. The hinge limits of the template
 // hold between units; the first unit turns freely on the squid's body.
-class LegUnitStock;
+class LegStock;
 
 class LegChain {
   public:
@@ -33,7 +33,7 @@ class LegChain {
     // when a unit could not be made (logged).
     bool build(engine::GameObject& leg, engine::Rigidbody2D& squidBody,
                const engine::Template& unit, const engine::Template& end, int units,
-               engine::Vec2 root, LegUnitStock* ahead = nullptr);
+               engine::Vec2 root, LegStock* ahead = nullptr);
     // Adds `count` units after the last one; the end unit is jointed to the new last unit
     // and stays the leg's last child. Units are never removed. Spares of the same template
     // are taken first, so a growing leg builds nothing then.

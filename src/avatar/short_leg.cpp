@@ -16,7 +16,7 @@ void ShortLeg::load(const nlohmann::json& fields, engine::TemplateContext& conte
     legEndTemplate = engine::field(fields, "legEndTemplate", legEndTemplate);
 }
 
-void ShortLeg::init(int injectedIndex, LegUnitStock* ahead) {
+void ShortLeg::init(int injectedIndex, LegStock* ahead) {
     index = injectedIndex;
     gm = core::GameManager::getGm();
     if (!gm) return;

@@ -32,7 +32,7 @@ class ShortLeg : public engine::Component {
     void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
 
     // Builds the chain; units waiting in `ahead` are taken before any is made.
-    void init(int injectedIndex, LegUnitStock* ahead = nullptr);
+    void init(int injectedIndex, LegStock* ahead = nullptr);
     // Root, length and line width of the current tier; short legs never shrink.
     void refresh();
     void appendUnit(int count);

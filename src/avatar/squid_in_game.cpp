@@ -128,7 +128,7 @@ void SquidInGame::initShortLegs() {
     const auto templ = gm->resourceTemplateLoad(shortLegTemplate);
     if (!templ || !shortLegsObj) return;
     for (int index = 4; index >= 1; --index) {
-        GameObject* obj = scene().instantiate(*templ, shortLegsObj.get());
+        GameObject* obj = unitsAhead.takeOrMake(*templ, *shortLegsObj);
         ShortLeg* leg = obj ? obj->get<ShortLeg>() : nullptr;
         if (!leg) continue;
         leg->init(index, &unitsAhead);
@@ -145,7 +145,7 @@ void SquidInGame::initLongLegs() {
     const auto templ = gm->resourceTemplateLoad(longLegTemplate);
     if (!templ || !longLegsObj) return;
     const auto make = [&](int index, bool isDefault) {
-        GameObject* obj = scene().instantiate(*templ, longLegsObj.get());
+        GameObject* obj = unitsAhead.takeOrMake(*templ, *longLegsObj);
         Tentacle* tentacle = obj ? obj->get<Tentacle>() : nullptr;
         if (!tentacle) return;
         tentacle->init(index, isDefault, &unitsAhead);
@@ -164,9 +164,12 @@ bool SquidInGame::prepareHatchling(int tier, int longLegs) {
     if (!pos) return false;
     const Tentacle& tentacle = *tentacleList.front();
     const ShortLeg& shortLeg = *shortLegList.begin()->second;
-    // What init() builds: four short legs, the two default tentacles and the mutant ones.
+    // What init() builds: four short legs, the two default tentacles and the mutant ones,
+    // each with its units and its end unit.
     const int tentacles = 2 + longLegs;
     const std::pair<const std::string*, int> needs[] = {
+        {&shortLegTemplate, 4},
+        {&longLegTemplate, tentacles},
         {&shortLeg.legUnitTemplate, 4 * pos->short_unit_count},
         {&shortLeg.legEndTemplate, 4},
         {&tentacle.legUnitTemplate, tentacles * pos->long_leg_length},
@@ -179,7 +182,7 @@ bool SquidInGame::prepareHatchling(int tier, int longLegs) {
         for (const auto& [other, n] : needs)
             if (*other == *path) wanted += n;
         if (hatchlingUnits.count(*templ) < wanted)
-            return hatchlingUnits.make(*templ, holder(hatchlingHolder, "hatchling units"));
+            return hatchlingUnits.make(*templ, holder(hatchlingHolder, "hatchling legs"));
     }
     return false;
 }

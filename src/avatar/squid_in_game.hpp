@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "avatar/leg_unit_stock.hpp"
+#include "avatar/leg_stock.hpp"
 #include "core/collaborators.hpp"
 #include "engine/math.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -182,9 +182,9 @@ class SquidInGame final : public core::SquidAvatar {
     engine::GameObject& holder(engine::Ref<engine::GameObject>& ref, const char* name);
     // Made during the egg for the hatchling's legs, waiting under their own holder.
     engine::Ref<engine::GameObject> hatchlingHolder;
-    LegUnitStock hatchlingUnits;
+    LegStock hatchlingUnits;
     // Those the parent made for this squid's legs; taken while init() builds them.
-    LegUnitStock unitsAhead;
+    LegStock unitsAhead;
     bool isTargetCmd = false;
     engine::Ref<engine::GameObject> targetObj;
     // How close auto-move has come to its target, and when it last came closer.

@@ -59,7 +59,7 @@ void Tentacle::onEnable() {
     if (isInit) startSearch(kSearchInterval);
 }
 
-void Tentacle::init(int injectedIndex, bool injectedIsDefault, LegUnitStock* ahead) {
+void Tentacle::init(int injectedIndex, bool injectedIsDefault, LegStock* ahead) {
     gm = core::GameManager::getGm();
     if (!gm) return;
     searchHits_.reserve(kSearchCapacity);  // searched every half second: never grown in play

@@ -61,7 +61,7 @@ class Tentacle : public engine::Component {
     // Builds the chain and starts the search timer. The squid calls init(5, true) and
     // init(6, true) for its default tentacles (slots 1 and 2) and init(n, false) for
     // mutant tentacle n. Units waiting in `ahead` are taken before any is made.
-    void init(int injectedIndex, bool injectedIsDefault, LegUnitStock* ahead = nullptr);
+    void init(int injectedIndex, bool injectedIsDefault, LegStock* ahead = nullptr);
     // Root and line width of the current tier.
     void refresh();
     // The search radius of the current tier's length: |(length - 1) x LENGTH_EACH_POINT|.

@@ -135,13 +135,13 @@ void describeTree(const engine::GameObject& obj, const engine::GameObject& squid
 
 }  // namespace
 
-// The egg's 3 s make the hatchling's leg units ahead; its legs then take those very units.
+// The egg's 3 s make the hatchling's legs and their units ahead; it takes those very ones.
 // Made ahead or in the frame it hatches, the squid is the same: every object of its tree
 // in the same place, and the same after two seconds of swimming.
 TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot) {
     struct Hatch {
         std::string atHatch, afterSwim;
-        int unitsFromAhead = 0, unitsMadeAhead = 0, unitsNeeded = 0;
+        int partsFromAhead = 0, partsMadeAhead = 0, partsNeeded = 0;
     };
     const auto hatch = [this](bool ahead) {
         Hatch h;
@@ -150,7 +150,7 @@ TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot)
         GameManager& gm = start();
         gm.buildHatchlingAhead = ahead;
         const core::TierLegPos& tierOne = *gm.data().getSquidTierPos(1);
-        h.unitsNeeded = 4 * (tierOne.short_unit_count + 1) + 3 * (tierOne.long_leg_length + 1);
+        h.partsNeeded = 7 + 4 * (tierOne.short_unit_count + 1) + 3 * (tierOne.long_leg_length + 1);
         core::SquidGeneration& record = gm.getSquidGen();
         record.current_generation = 2;  // the hatchling grows a mutant tentacle
         record.current_gene = gm.getGenerationInfo(2)->next_gene;
@@ -159,17 +159,15 @@ TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot)
         std::vector<engine::Ref<engine::GameObject>> madeAhead;
         for (int f = 0; f < 600 && gm.isBreeding(); ++f) {
             madeAhead.clear();
-            if (engine::GameObject* held = squid(gm).gameObject().find("hatchling units"))
-                for (const auto& unit : held->children()) madeAhead.emplace_back(unit.get());
+            if (engine::GameObject* held = squid(gm).gameObject().find("hatchling legs"))
+                for (const auto& part : held->children()) madeAhead.emplace_back(part.get());
             host->frames(1);
         }
         EXPECT_FALSE(gm.isBreeding()) << "the egg hatched";
-        h.unitsMadeAhead = static_cast<int>(madeAhead.size());
+        h.partsMadeAhead = static_cast<int>(madeAhead.size());
         const engine::GameObject& hatchling = squid(gm).gameObject();
-        for (const auto& unit : madeAhead)
-            if (unit && unit->parent() && unit->parent()->parent() &&
-                unit->parent()->parent()->parent() == &hatchling)
-                ++h.unitsFromAhead;
+        for (const auto& part : madeAhead)
+            if (part && part->isChildOf(hatchling)) ++h.partsFromAhead;
         describeTree(hatchling, hatchling, 0, h.atHatch);
         host->advance(2.0f);
         describeTree(squid(gm).gameObject(), squid(gm).gameObject(), 0, h.afterSwim);
@@ -178,10 +176,10 @@ TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot)
     };
     const Hatch made = hatch(false);
     const Hatch ahead = hatch(true);
-    EXPECT_EQ(made.unitsMadeAhead, 0);
-    // Four short legs and three tentacles, each with its end unit, all taken from the stock.
-    EXPECT_EQ(ahead.unitsMadeAhead, ahead.unitsNeeded);
-    EXPECT_EQ(ahead.unitsFromAhead, ahead.unitsNeeded);
+    EXPECT_EQ(made.partsMadeAhead, 0);
+    // Four short legs and three tentacles, each with its units and end unit, all made ahead.
+    EXPECT_EQ(ahead.partsMadeAhead, ahead.partsNeeded);
+    EXPECT_EQ(ahead.partsFromAhead, ahead.partsNeeded);
     EXPECT_EQ(ahead.atHatch, made.atHatch);
     EXPECT_EQ(ahead.afterSwim, made.afterSwim);
 }

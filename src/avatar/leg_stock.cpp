@@ -1,4 +1,4 @@
-#include "avatar/leg_unit_stock.hpp"
+#include "avatar/leg_stock.hpp"
 
 #include <algorithm>
 
@@ -8,9 +8,9 @@
 
 namespace avatar {
 
-bool LegUnitStock::make(const engine::Template& templ, engine::GameObject& holder) {
+bool LegStock::make(const engine::Template& templ, engine::GameObject& holder) {
     // Inactive under the holder, it is not woken, has no body and draws nothing until taken.
-    engine::GameObject* unit = holder.scene().instantiate(templ, holder.position(), 0.0f, &holder);
+    engine::GameObject* unit = holder.scene().instantiate(templ, &holder);
     if (!unit) {
         engine::log().error("leg unit {} could not be made ahead", templ.path);
         return false;
@@ -19,14 +19,14 @@ bool LegUnitStock::make(const engine::Template& templ, engine::GameObject& holde
     return true;
 }
 
-int LegUnitStock::count(const engine::Template& templ) const {
+int LegStock::count(const engine::Template& templ) const {
     const auto it = units_.find(&templ);
     if (it == units_.end()) return 0;
     return static_cast<int>(
         std::count_if(it->second.begin(), it->second.end(), [](const auto& u) { return bool(u); }));
 }
 
-engine::GameObject* LegUnitStock::take(const engine::Template& templ) {
+engine::GameObject* LegStock::take(const engine::Template& templ) {
     const auto it = units_.find(&templ);
     if (it == units_.end()) return nullptr;
     auto& waiting = it->second;
@@ -36,6 +36,16 @@ engine::GameObject* LegUnitStock::take(const engine::Template& templ) {
         if (unit) return unit;
     }
     return nullptr;
+}
+
+engine::GameObject* LegStock::takeOrMake(const engine::Template& templ,
+                                         engine::GameObject& parent) {
+    if (engine::GameObject* waiting = take(templ)) {
+        // Its local pose is still the template's: kept, it wakes where one made here would.
+        waiting->setParent(&parent, false);
+        return waiting;
+    }
+    return parent.scene().instantiate(templ, &parent);
 }
 
 }  // namespace avatar

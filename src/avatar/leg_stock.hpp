@@ -12,10 +12,10 @@ struct Template;
 
 namespace avatar {
 
-// Leg units made ahead from their templates, waiting inactive under a holder (whose world
-// scale is the legs'), for legs not built yet: the squid fills one during the egg, and the
-// hatchling's legs take their units from it, so the frame it hatches in makes none.
-class LegUnitStock {
+// Legs and leg units made ahead from their templates, waiting inactive under a holder, for
+// a squid not built yet: the squid fills one during the egg, and the hatchling takes its
+// legs and their units from it, so the frame it hatches in makes none.
+class LegStock {
   public:
     // Makes one unit of `templ` under `holder`. False when it could not be made (logged).
     bool make(const engine::Template& templ, engine::GameObject& holder);
@@ -23,6 +23,9 @@ class LegUnitStock {
     int count(const engine::Template& templ) const;
     // The oldest waiting unit of `templ`, no longer the stock's, or null when none waits.
     engine::GameObject* take(const engine::Template& templ);
+    // A waiting one of `templ` moved under `parent` in its template's own pose, as one made
+    // there would stand; made there when none waits. Null when it could not be made.
+    engine::GameObject* takeOrMake(const engine::Template& templ, engine::GameObject& parent);
 
   private:
     std::map<const engine::Template*, std::vector<engine::Ref<engine::GameObject>>> units_;
