@@ -126,6 +126,7 @@ class Component : public Tracked {
     std::uint8_t hooks_ = kAllHooks;
     bool heldRoutines_ = false;  // ever started one: the scene resumes it each frame
     std::vector<Entry> routines_;
+    bool anyStopped_ = false;  // some entry of routines_ is stopped and not yet dropped
     RoutineId nextRoutineId_ = 1;
     RoutineId running_ = 0;
 };
