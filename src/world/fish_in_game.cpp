@@ -25,7 +25,9 @@ constexpr engine::Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 
 // The signed difference from `from` to `to` the short way round, in (-180, 180].
 float deltaAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
+    float d = to - from;
+    // fmod returns a smaller value unchanged, and nearly every frame's gap is smaller.
+    if (d >= 360.0f || d <= -360.0f) d = std::fmod(d, 360.0f);
     if (d > 180.0f) d -= 360.0f;
     if (d <= -180.0f) d += 360.0f;
     return d;
@@ -64,6 +66,7 @@ void FishInGame::init(const core::Fish& stat, const ZoneArea& za) {
     if (stunRoutine) stopRoutine(stunRoutine);
 
     isMove = false;
+    headingKnown_ = false;
     zoneArea = za;
 
     const engine::GameObject* mouth = gameObject().find("mouth");
@@ -126,21 +129,35 @@ void FishInGame::arrive() {
 
 void FishInGame::moveAndRotate(engine::Vec2 p) {
     const float dt = scene().clock().deltaTime;
-    if (engine::Rigidbody2D* b = body())
-        b->movePosition(engine::moveTowards(p, newPos, fishStat->speed * dt));
+    engine::Rigidbody2D* b = body();
+    const engine::Vec2 next = b ? engine::moveTowards(p, newPos, fishStat->speed * dt) : p;
+    if (b) b->movePosition(next);
 
     // The art faces left: pointing the local x axis away from the target turns the head
     // towards it, and mirroring vertically keeps a fish that heads right upright.
     const engine::Vec2 d = p - newPos;
-    const float angle = engine::headingDegrees(d);
+    const bool hasHeading = d.sqrLength() >= 1e-10f;
+    const float angle = heading(p, hasHeading);
+    headingFrom_ = next;
     engine::SpriteRenderer* r = renderer();
-    if (r && d.sqrLength() >= 1e-10f) r->flipY = std::fabs(angle) > 90.0f;
+    if (r && hasHeading) r->flipY = std::fabs(angle) > 90.0f;
 
     const float current = gameObject().rotation();
     const float t = engine::clamp01(fishStat->rotate_speed * dt);
     gameObject().setRotation(current + deltaAngle(current, angle) * t);
 
     keepMarkAbove();
+}
+
+// A fish swims a straight line to its target, so its heading only changes with the target
+// or when something else moved it off the point its last move asked for.
+float FishInGame::heading(engine::Vec2 p, bool hasHeading) {
+    if (headingKnown_ && hasHeading && p == headingFrom_ && newPos == headingTarget_)
+        return heading_;
+    heading_ = engine::headingDegrees(p - newPos);
+    headingTarget_ = newPos;
+    headingKnown_ = hasHeading;
+    return heading_;
 }
 
 void FishInGame::keepMarkAbove() {

@@ -67,6 +67,9 @@ class FishInGame : public EatableInGame, public core::SpawnedFish {
     void chooseTarget();
     void arrive();
     void moveAndRotate(engine::Vec2 p);
+    // The heading from `p` away from the target, in degrees; `hasHeading` is false when the
+    // fish is on its target.
+    float heading(engine::Vec2 p, bool hasHeading);
     void keepMarkAbove();
     void despawnMarks();
     void setSpecialOutline();
@@ -80,6 +83,12 @@ class FishInGame : public EatableInGame, public core::SpawnedFish {
     bool isMove = false;
     engine::Vec2 newPos;
     float radius = 0.0f;
+    // The heading of the line being swum, the target it leads to, and where the last move
+    // was to end: while the fish starts a frame there, it is still on that line.
+    float heading_ = 0.0f;
+    engine::Vec2 headingTarget_;
+    engine::Vec2 headingFrom_;
+    bool headingKnown_ = false;
     bool setSFishOutline = false;
     engine::GameObject* markPos = nullptr;
     engine::Vec2 markLocPos;

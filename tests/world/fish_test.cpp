@@ -208,6 +208,69 @@ TEST_F(FishTest, AFishEasesIntoItsNewHeadingTheShortWayRound) {
     }
 }
 
+// A swimming fish's frame, worked out afresh from where it is: it turns rotate_speed x frame
+// time of the gap to the heading away from its target at once, and asks for a straight step
+// of speed x frame time towards the target, which the next frame's physics step makes.
+struct SwimFrame {
+    float rotation;
+    bool flipped;
+    engine::Vec2 next;
+};
+SwimFrame expectedSwim(engine::Vec2 p, float rotation, engine::Vec2 target, const core::Fish& stat,
+                       float dt) {
+    const engine::Vec2 d = p - target;
+    const float heading = std::atan2(d.y, d.x) * engine::kRadToDeg;
+    const float gap = std::remainder(heading - rotation, 360.0f);
+    return {rotation + gap * engine::clamp01(stat.rotate_speed * dt), std::fabs(heading) > 90.0f,
+            engine::moveTowards(p, target, stat.speed * dt)};
+}
+
+TEST_F(FishTest, AFishTurnsAndStepsEachFrameFromWhereItIsOnEveryLineItSwims) {
+    struct Case {
+        const char* what;
+        // Something done to the fish before the given frame; then it swims on.
+        int atFrame;
+        void (*disturb)(FishInGame&);
+    };
+    const Case cases[] = {
+        {"left alone, from target to target", -1, [](FishInGame&) {}},
+        {"stunned and swimming again", 30, [](FishInGame& f) { f.ink(0.3f); }},
+    };
+    stat.rotate_speed = 6;  // eases over several frames
+    for (const Case& c : cases) {
+        FishInGame& fish = fishAt({0.2f, -0.4f}, areaOf({-4, 3}, {4, -3}));
+        engine::GameObject& obj = fish.gameObject();
+        int swum = 0, lines = 0;
+        bool askedStep = false;
+        engine::Vec2 step;
+        for (int frame = 0; frame < 200; ++frame) {  // 4 s
+            const bool disturbed = frame == c.atFrame;
+            if (disturbed) c.disturb(fish);
+            const engine::Vec2 target = fish.getNewPos();
+            const bool moving = fish.getIsMove();
+            const float rotation = obj.rotation();
+            scene->frame(kStep);
+            const engine::Vec2 p = obj.position();
+            if (askedStep && !disturbed) {
+                ASSERT_EQ(p, step) << c.what << ": the step asked for, frame " << frame;
+            }
+            askedStep = moving && engine::distance(p, target) >= fish.getRadius();
+            if (!askedStep) {
+                lines += moving;  // it arrived and chose the next target
+                continue;
+            }
+            ++swum;
+            const SwimFrame want = expectedSwim(p, rotation, target, stat, kStep);
+            ASSERT_NEAR(obj.rotation(), want.rotation, 1e-3f) << c.what << ", frame " << frame;
+            ASSERT_EQ(fish.renderer()->flipY, want.flipped) << c.what << ", frame " << frame;
+            step = want.next;
+        }
+        EXPECT_GT(swum, 150) << c.what;
+        EXPECT_GE(lines, 2) << c.what << ": it swam several lines";
+        fish.deSpawn();
+    }
+}
+
 TEST_F(FishTest, ThreeBitesFinishAFishOfThreeHitPoints) {
     FishInGame& fish = fishAt({0, 0}, pointArea({0, 0}));
     EXPECT_FALSE(fish.dmg(1));
