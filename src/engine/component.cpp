@@ -116,10 +116,6 @@ void Component::setEnabled(bool on) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->activeInHierarchy();
-}
-
 void Component::load(const nlohmann::json& fields, TemplateContext&) {
     enabled_ = field(fields, "enabled", enabled_);
 }
