@@ -115,6 +115,12 @@ bool GameManager::levelUpFish(const std::string& key) {
 
 std::vector<const Fish*> GameManager::getAllFishInfo(bool isCurrentLevel) const {
     std::vector<const Fish*> out;
+    getAllFishInfo(isCurrentLevel, out);
+    return out;
+}
+
+void GameManager::getAllFishInfo(bool isCurrentLevel, std::vector<const Fish*>& out) const {
+    out.clear();
     for (const Fish& fish : gameData.fishInfoList()) {
         if (fish.is_event_fish) continue;
         if (isCurrentLevel &&
@@ -122,7 +128,6 @@ std::vector<const Fish*> GameManager::getAllFishInfo(bool isCurrentLevel) const 
             continue;
         out.push_back(&fish);
     }
-    return out;
 }
 
 void GameManager::countEatFish(const std::string& key) {

@@ -208,6 +208,8 @@ class GameManager final : public engine::Component {
     // The fish of the book in table order, never an event fish. With `isCurrentLevel`, only
     // the still locked fish of the squid's level: those that just came within reach.
     std::vector<const Fish*> getAllFishInfo(bool isCurrentLevel) const;
+    // The same into `out` (emptied first), which keeps its room from call to call.
+    void getAllFishInfo(bool isCurrentLevel, std::vector<const Fish*>& out) const;
     // One more of `key` eaten: the book counts it, and the whale ends the game once per
     // squid, and the first pumpkin tells of the event.
     void countEatFish(const std::string& key);

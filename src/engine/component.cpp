@@ -116,10 +116,6 @@ void Component::setEnabled(bool on) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->activeInHierarchy();
-}
-
 void Component::load(const nlohmann::json& fields, TemplateContext&) {
     enabled_ = field(fields, "enabled", enabled_);
 }
@@ -150,22 +146,24 @@ void Component::resume(Entry& entry) {
     // `entry` may have moved if the routine started another one; find it again.
     auto it = std::find_if(routines_.begin(), routines_.end(),
                            [id](const Entry& e) { return e.id == id; });
-    if (it != routines_.end() && it->routine.done()) it->stopped = true;
+    if (it != routines_.end() && it->routine.done()) it->stopped = anyStopped_ = true;
 }
 
 void Component::dropStopped() {
-    if (running_ != 0) return;  // never free a frame that is executing
+    if (running_ != 0 || !anyStopped_) return;  // never free a frame that is executing
     std::erase_if(routines_, [](const Entry& e) { return e.stopped; });
+    anyStopped_ = false;
 }
 
 void Component::stopRoutine(RoutineId id) {
     for (auto& e : routines_)
-        if (e.id == id) e.stopped = true;
+        if (e.id == id) e.stopped = anyStopped_ = true;
     dropStopped();
 }
 
 void Component::stopAllRoutines() {
     for (auto& e : routines_) e.stopped = true;
+    anyStopped_ = !routines_.empty();
     dropStopped();
 }
 
@@ -179,7 +177,7 @@ void Component::resumeRoutines(bool fixedStepPhase) {
     const Clock& clock = scene().clock();
     // Index loop: a routine may start more routines while it runs.
     for (std::size_t i = 0; i < routines_.size(); ++i) {
-        if (routines_[i].stopped || !isActiveAndEnabled()) continue;
+        if (routines_[i].stopped) continue;
         const RoutineWait& w = routines_[i].routine.handle().promise().wait;
         bool ready = false;
         using K = RoutineWait::Kind;
@@ -200,7 +198,8 @@ void Component::resumeRoutines(bool fixedStepPhase) {
                 ready = !fixedStepPhase;
                 break;
         }
-        if (ready) resume(routines_[i]);
+        // Most waits are not over, so the component's state is asked only for those that are.
+        if (ready && isActiveAndEnabled()) resume(routines_[i]);
     }
     dropStopped();
 }

@@ -29,8 +29,9 @@ class Component : public Tracked {
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    // Enabled, and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    // Enabled, and its object active in the hierarchy. Defined with GameObject: the scene
+    // asks it of every live component several times a frame.
+    inline bool isActiveAndEnabled() const;
 
     // Reads the component's fields from a template, by field name. Object references
     // inside the template are resolved through the context once the tree is built.
@@ -126,6 +127,7 @@ class Component : public Tracked {
     std::uint8_t hooks_ = kAllHooks;
     bool heldRoutines_ = false;  // ever started one: the scene resumes it each frame
     std::vector<Entry> routines_;
+    bool anyStopped_ = false;  // some entry of routines_ is stopped and not yet dropped
     RoutineId nextRoutineId_ = 1;
     RoutineId running_ = 0;
 };

@@ -199,4 +199,8 @@ class GameObject : public Tracked {
     std::uint64_t treeVersion_ = 0;  // the scene's structure version at its last change
 };
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
+
 }  // namespace engine

@@ -131,6 +131,20 @@ void Resources::preload(const std::vector<std::string>& spritePaths, PreloadOrde
     if (added) p.changed.notify_all();
 }
 
+void Resources::preloadOne(std::string_view path) {
+    if (!pixelsWanted_ || sprites_.find(path) != sprites_.end()) return;
+    if (!preloader_) setPreloadThreads(spareThreads());
+    Preloader& p = *preloader_;
+    {
+        const std::lock_guard lock(p.mutex);
+        if (p.ready.find(path) != p.ready.end() || p.running.find(path) != p.running.end() ||
+            std::find(p.queue.begin(), p.queue.end(), path) != p.queue.end())
+            return;
+        p.queue.emplace_back(path);
+    }
+    p.changed.notify_all();
+}
+
 std::size_t Resources::preloadSlice(double seconds) {
     if (!preloader_) return 0;
     Preloader& p = *preloader_;
@@ -245,10 +259,14 @@ std::shared_ptr<Sprite> Resources::readSprite(std::string_view path) const {
     return s;
 }
 
-bool Resources::spriteExists(std::string_view path) const {
+bool Resources::spriteExists(std::string_view path) {
     if (const auto it = sprites_.find(path); it != sprites_.end()) return it->second != nullptr;
+    if (const auto it = spriteFileKnown_.find(path); it != spriteFileKnown_.end())
+        return it->second;
     const auto stem = resolve(path);
-    return stem && imageFile(*stem);
+    const bool found = stem && imageFile(*stem);
+    spriteFileKnown_.emplace(std::string(path), found);
+    return found;
 }
 
 std::shared_ptr<const Sprite> Resources::spriteIfLoaded(std::string_view path) const {

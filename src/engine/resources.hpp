@@ -35,8 +35,9 @@ class Resources {
     // The sprite if this thread has it already (asked for before), without reading or
     // waiting; null otherwise.
     std::shared_ptr<const Sprite> spriteIfLoaded(std::string_view path) const;
-    // There is an image file for this sprite path (without reading it).
-    bool spriteExists(std::string_view path) const;
+    // There is an image file for this sprite path (without reading it). The answer is kept:
+    // a list's hidden rows ask for the same few pictures on every refresh.
+    bool spriteExists(std::string_view path);
     const std::vector<std::shared_ptr<const Sprite>>& spriteSheet(std::string_view path);
     std::optional<std::string> text(std::string_view path);
 
@@ -58,6 +59,9 @@ class Resources {
     enum class PreloadOrder { Last, Next };
     void preload(const std::vector<std::string>& spritePaths,
                  PreloadOrder order = PreloadOrder::Last);
+    // One path, last in the queue, looked up without a copy: a hidden image asked again
+    // for a picture already queued or read touches no heap.
+    void preloadOne(std::string_view path);
     // The background threads start with the first preload, as many as spareThreads(),
     // unless set before; a later, larger count adds threads, a smaller one stops none.
     void setPreloadThreads(int count);
@@ -99,6 +103,7 @@ class Resources {
     };
     std::map<std::string, TemplateEntry, std::less<>> templates_;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
+    std::map<std::string, bool, std::less<>> spriteFileKnown_;  // spriteExists' answers
     std::map<std::string, std::vector<std::shared_ptr<const Sprite>>, std::less<>> sheets_;
     std::map<std::string, std::optional<std::string>, std::less<>> texts_;
 };

@@ -2,6 +2,7 @@
 // reward box and the event notice.
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include "adapters/preferences.hpp"
 #include "core/game_manager.hpp"
@@ -114,6 +115,34 @@ void UIManager::initLevelUp() {
     });
     levelUpScrollRt = findPart<engine::RectTransform>("scroll/Viewport/Content", levelUp);
     levelUpScrollSize = measure(levelUpScrollRt);
+    if (!levelUpScrollRt || !gm) return;
+    // As many rows as the most fish any one level brings, made now, under the start-up
+    // cover; each open shows the ones it needs.
+    std::map<int, std::size_t> fishAtLevel;
+    std::size_t most = 0;
+    for (const core::Fish& fish : gm->data().fishInfoList())
+        if (!fish.is_event_fish) most = std::max(most, ++fishAtLevel[fish.level]);
+    while (levelUpItems.size() < most && addLevelUpRow()) {
+    }
+    // Their parts wake now rather than in the frame the panel first opens.
+    if (!levelUp->activeSelf()) {
+        levelUp->setActive(true);
+        levelUp->setActive(false);
+    }
+    for (LevelUpItem* item : levelUpItems) item->gameObject().setActive(false);
+}
+
+LevelUpItem* UIManager::addLevelUpRow() {
+    const auto templ = gm->resourceTemplateLoad("UI/level_up_item");
+    engine::GameObject* row =
+        templ ? scene().instantiate(*templ, &levelUpScrollRt->gameObject()) : nullptr;
+    if (!row) return nullptr;
+    auto* item = row->get<LevelUpItem>();
+    if (!item) item = &row->add<LevelUpItem>();
+    if (auto* rt = row->get<engine::RectTransform>())
+        rt->setSize({levelUpScrollSize.x - 10.0f, levelUpRowHeight()});
+    levelUpItems.push_back(item);
+    return item;
 }
 
 // The fish that came within reach at the new level; with none, play simply goes on.
@@ -123,32 +152,28 @@ void UIManager::toggleLevelUp(bool flag) {
         return;
     }
     if (!levelUp || !levelUpScrollRt || !gm) return;
-    engine::GameObject& content = levelUpScrollRt->gameObject();
-    for (const auto& row : content.children()) {
-        row->setActive(false);  // out of the layout at once; gone at the end of the frame
-        row->destroy();
-    }
-    const std::vector<const core::Fish*> fishes = gm->getAllFishInfo(true);
-    if (fishes.empty()) {
+    gm->getAllFishInfo(true, levelUpFish);
+    if (levelUpFish.empty()) {
+        for (LevelUpItem* item : levelUpItems) item->gameObject().setActive(false);
         gm->resumeGame();
         showReviewRequest();
         return;
     }
-    const auto templ = gm->resourceTemplateLoad("UI/level_up_item");
-    const float h = levelUpScrollSize.y / 3.5f - 10.0f;
-    std::size_t rows = 0;
-    for (const core::Fish* fish : fishes) {
-        engine::GameObject* row = templ ? scene().instantiate(*templ, &content) : nullptr;
-        if (!row) continue;
-        row->setName(fish->key);
-        auto* item = row->get<LevelUpItem>();
-        if (!item) item = &row->add<LevelUpItem>();
-        item->init(fish->key);
-        if (auto* rt = row->get<engine::RectTransform>())
-            rt->setSize({levelUpScrollSize.x - 10.0f, h});
-        ++rows;
+    while (levelUpItems.size() < levelUpFish.size() && addLevelUpRow()) {
     }
-    fitContent(*levelUpScrollRt, levelUpScrollSize.x, h, rows);
+    std::size_t rows = 0;
+    for (LevelUpItem* item : levelUpItems) {
+        engine::GameObject& row = item->gameObject();
+        const bool used = rows < levelUpFish.size();
+        if (used) {
+            const std::string& key = levelUpFish[rows]->key;
+            if (row.name() != key) row.setName(key);
+            item->init(key);
+            ++rows;
+        }
+        row.setActive(used);
+    }
+    fitContent(*levelUpScrollRt, levelUpScrollSize.x, levelUpRowHeight(), rows);
     if (!levelUp->activeSelf()) {
         soundOpenLayer();
         toggleLayer(true);

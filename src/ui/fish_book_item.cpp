@@ -233,15 +233,22 @@ bool FishBookItem::isSparkling() const {
     return sparks && sparks->activeSelf();
 }
 
-void LevelUpItem::init(const std::string& key) {
+void LevelUpItem::init(std::string_view key) {
     core::GameManager* gm = core::GameManager::getGm();
     const core::Fish* fish = gm ? gm->data().getFishInfo(key) : nullptr;
     if (!fish) return;
+    const adapters::Localization& words = gm->localization();
+    if (shownFish == fish && shownLanguage == words.currentLanguage()) return;
+    shownFish = fish;
+    shownLanguage = words.currentLanguage();
     const engine::GameObject& row = gameObject();
-    showPicture(partAt<engine::UiImage>(row, "frame/img"), key);
-    setText(partAt<engine::Text>(row, "desc/title"), gm->localization().translate("fish_" + key));
-    setText(partAt<engine::Text>(row, "desc/desc"),
-            engine::format(gm->localization().translate("kg"), fish->exp));
+    engine::formatInto(picturePath, "Img/UI/Fish/{0}", fish->key);
+    if (auto* picture = partAt<engine::UiImage>(row, "frame/img"))
+        picture->setSprite(std::string_view(picturePath));
+    nameTerm.assign("fish_").append(fish->key);
+    setText(partAt<engine::Text>(row, "desc/title"), words.translateView(nameTerm));
+    engine::formatInto(weightText, words.translateView("kg"), fish->exp);
+    setText(partAt<engine::Text>(row, "desc/desc"), weightText);
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/component.hpp"
 #include "engine/math.hpp"
@@ -77,10 +78,17 @@ class FishBookItem final : public engine::Component {
     engine::Text* lvupComplete = nullptr;
 };
 
-// One row of the level-up panel: a fish that came within reach at the new level.
+// One row of the level-up panel: a fish that came within reach at the new level. The
+// panel keeps its rows from open to open, so a row rewrites its picture and texts only for
+// another fish or another language, into strings it keeps.
 class LevelUpItem final : public engine::Component {
   public:
-    void init(const std::string& key);
+    void init(std::string_view key);
+
+  private:
+    const void* shownFish = nullptr;
+    std::string shownLanguage;
+    std::string picturePath, nameTerm, weightText;
 };
 
 }  // namespace ui

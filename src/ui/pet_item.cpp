@@ -34,6 +34,10 @@ void PetItem::refresh() {
     const core::Pet* pet = gm ? gm->data().getPetData(petKey) : nullptr;
     if (!pet) return;
     adapters::Localization& terms = gm->localization();
+    const bool owned = gm->isCharged(petKey);
+    Shown now{owned, owned && gm->isPetEquip(petKey), terms.currentLanguage()};
+    if (shown == now) return;
+    shown = std::move(now);
     const engine::GameObject& row = gameObject();
     setText(partAt<engine::Text>(row, "text/title"), terms.translate("pet_" + petKey));
     std::string lines;
@@ -52,8 +56,7 @@ void PetItem::refresh() {
     for (engine::Button* b : {btn, buy})
         if (b) b->removeAllClicks();
     const std::string key = petKey;
-    const bool owned = gm->isCharged(key);
-    const bool equipped = owned && gm->isPetEquip(key);
+    const bool equipped = shown->equipped;
     if (buy) buy->gameObject().setActive(!owned);
     if (btn) btn->gameObject().setActive(owned);
     for (const char* mark : {"equipped", "equipped_tag"})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/component.hpp"
@@ -25,6 +26,15 @@ class PetItem final : public engine::Component {
     const std::string& key() const { return petKey; }
 
   private:
+    // What the row shows follows from these alone; a refresh leaves a row whose state is
+    // as it was (a breed or a meal refreshes every row) untouched.
+    struct Shown {
+        bool owned = false;
+        bool equipped = false;
+        std::string language;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown;
     std::string petKey;
 };
 

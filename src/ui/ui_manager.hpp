@@ -13,8 +13,9 @@
 #include "engine/math.hpp"
 
 namespace core {
+struct Fish;
 class GameManager;
-}
+}  // namespace core
 
 namespace engine {
 class Button;
@@ -29,6 +30,7 @@ class VerticalLayoutGroup;
 namespace ui {
 
 class FishBookItem;
+class LevelUpItem;
 class GainEffects;
 class PetItem;
 
@@ -173,6 +175,9 @@ class UIManager final : public engine::Component, public core::UiController {
     void initTopGene();
     void initFishBook();
     void initLevelUp();
+    LevelUpItem* addLevelUpRow();
+    // Three and a half rows fill the panel's list.
+    float levelUpRowHeight() const { return levelUpScrollSize.y / 3.5f - 10.0f; }
     void initBoostBtn();
     void initCutScene();
     void initTutoScene();
@@ -275,6 +280,10 @@ class UIManager final : public engine::Component, public core::UiController {
     std::vector<std::pair<std::string, FishBookItem*>> fishBookItems;  // in creation order
     engine::RectTransform* levelUpScrollRt = nullptr;
     engine::Vec2 levelUpScrollSize;
+    // The level-up panel's rows, made once and shown as many as the level brings fish; and
+    // the list of those fish, kept so an open finds its room.
+    std::vector<LevelUpItem*> levelUpItems;
+    std::vector<const core::Fish*> levelUpFish;
     std::vector<std::pair<std::string, PetItem*>> petItems;  // in creation order
 
     // The level-up scene's texts, formatted into room they keep; and its callers' callbacks,

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include "engine/resources.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "support/allocation_count.hpp"
 
 namespace engine {
 void PrintTo(const Rgba8& p, std::ostream* os) {
@@ -732,6 +734,38 @@ TEST_F(RenderFiles, AHiddenImageTakesANewPictureWhenItShows) {
         ASSERT_TRUE(image.sprite()) << c.what;
         EXPECT_EQ(image.sprite()->w, c.width) << c.what;
     }
+}
+
+// A hidden image turned back and forth between a picture it holds and one it has not drawn
+// yet (a closed list's button, usable and not, refresh after refresh): after the first turn
+// the lookups touch no heap, a missing picture is still refused, and shown, the image draws
+// the picture it was given last.
+TEST_F(RenderFiles, AHiddenImageTurnedBackAndForthTouchesNoHeapAfterTheFirstTurn) {
+    ASSERT_TRUE(writePng(dir / "Img/button_usable.png", 8, 8, [](int, int) { return kRed; }));
+    ASSERT_TRUE(writePng(dir / "Img/button_disabled.png", 20, 10, [](int, int) { return kRed; }));
+    Scene scene(std::make_shared<Resources>(dir, 10.0f));
+    GameObject* row = scene.build(nlohmann::json::parse(R"({ "name": "row", "components": [
+            { "type": "Image", "sprite": "Img/button_usable" } ] })"),
+                                  nullptr, "test");
+    ASSERT_TRUE(row);
+    UiImage& image = *row->get<UiImage>();
+    const auto own = image.sprite();
+    ASSERT_TRUE(own);
+    row->setActive(false);
+    const std::string disabled = "Img/button_disabled";
+    EXPECT_FALSE(image.setSprite("Img/button_missing"));
+    EXPECT_FALSE(image.setSprite("Img/button_missing")) << "asked again";
+    image.setSprite(own);
+    ASSERT_TRUE(image.setSprite(disabled));
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    for (int turn = 0; turn < 3; ++turn) {
+        image.setSprite(own);
+        EXPECT_TRUE(image.setSprite(disabled)) << turn;
+    }
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    row->setActive(true);
+    ASSERT_TRUE(image.sprite());
+    EXPECT_EQ(image.sprite()->w, 20);
 }
 
 // Sprite paths name the file below the data folder however that folder was written.

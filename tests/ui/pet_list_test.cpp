@@ -1,8 +1,10 @@
+#include <cstdint>
 #include <string>
 
 #include "adapters/localization.hpp"
 #include "engine/resources.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "support/allocation_count.hpp"
 #include "ui_fixture.hpp"
 
 namespace {
@@ -38,4 +40,24 @@ TEST_F(PetList, AnEquippedPetIsMarkedAndItsButtonLooksDifferent) {
     EXPECT_FALSE(gm->isPetEquip("chicken"));
     EXPECT_EQ(look(), sprite("Img/UI/button_green"));
     EXPECT_FALSE(isOpen(row + "/equipped_tag"));
+}
+
+// Every row is refreshed on each breed and purchase; a row rewrites itself only when its
+// pet's state or the language changed, and then shows the new state in full.
+TEST_F(PetList, ARefreshRewritesOnlyTheRowsWhosePetOrLanguageChanged) {
+    const std::string row = "layer_panel/pet/scroll/Viewport/Content/chicken";
+    ASSERT_TRUE(gm->isCharged("chicken"));
+    um->togglePetList(true);
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    um->refreshPetItems();
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u) << "nothing changed";
+
+    ASSERT_TRUE(gm->localization().setCurrentLanguage("es"));
+    um->refreshPetItems();
+    const auto& terms = gm->localization();
+    EXPECT_EQ(textAt(row + "/text/title"), terms.translate("pet_chicken"));
+    EXPECT_EQ(textAt(row + "/btn/Text"), terms.translate("btn_equip"));
+    gm->equipPet("chicken");
+    EXPECT_EQ(textAt(row + "/btn/Text"), terms.translate("btn_unequip"));
+    EXPECT_TRUE(isOpen(row + "/equipped"));
 }

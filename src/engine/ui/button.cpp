@@ -1,5 +1,7 @@
 #include "engine/ui/button.hpp"
 
+#include "engine/game_object.hpp"
+
 namespace engine {
 
 void Button::addClick(std::function<void()> action) {

@@ -104,8 +104,8 @@ bool UiImage::setSprite(std::string_view path) {
             log().warn("Image on \"{}\": no sprite \"{}\"", gameObject().name(), path);
             return false;
         }
-        deferredPath_ = std::string(path);
-        scene().resources().preload({deferredPath_});
+        deferredPath_.assign(path);  // in the room it kept
+        scene().resources().preloadOne(deferredPath_);
         return true;
     }
     auto loaded = scene().resources().sprite(path);
