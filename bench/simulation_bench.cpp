@@ -5,15 +5,19 @@
 // over the cores.
 //
 // Goals: at least 1000 game seconds per wall second in one process, and several runs at
-// once at least 85 % as fast each as one alone.
+// once at least 85 % as fast each as one alone. Seeds differ in cost (a fifth and more), and
+// runs started together end with their slowest, so the runs at once are held against the
+// slowest of the same seeds run alone: what is left is what the runs cost each other.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "app/simulation_run.hpp"
@@ -21,12 +25,6 @@
 #include "goals.hpp"
 
 namespace {
-
-// Game seconds a wall second of one run alone, for the runs together to be held against.
-double& oneRunSpeed() {
-    static double speed = 0.0;
-    return speed;
-}
 
 constexpr double kMinutes = 3.0;
 
@@ -55,13 +53,39 @@ void BM_SimulationOneProcess(benchmark::State& state) {
     }
     state.counters["game_s_per_wall_s"] = wall > 0.0 ? game / wall : 0.0;
     state.counters["goal"] = 1000.0;
-    oneRunSpeed() = wall > 0.0 ? game / wall : 0.0;
 }
 BENCHMARK(BM_SimulationOneProcess)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Wall seconds of one seed's run alone in a child process, as the runs at once are made.
+double aloneSeconds(std::uint64_t seed) {
+    static std::map<std::uint64_t, double> seconds;
+    if (const auto it = seconds.find(seed); it != seconds.end()) return it->second;
+    std::fflush(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const app::SimulationResult r = app::runSimulation(fullSea(seed));
+        ::_exit(r.error.empty() ? 0 : 1);
+    }
+    if (pid < 0 || !bench::allRunsSucceeded({pid})) return 0.0;
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds.emplace(seed, s);
+    return s;
+}
 
 // Each run in a child process, all at once; the children report nothing but their exit.
 void BM_SimulationParallelRuns(benchmark::State& state) {
     const int runs = static_cast<int>(state.range(0));
+    double slowestAlone = 0.0;
+    for (int i = 0; i < runs; ++i) {
+        const double s = aloneSeconds(1 + i);
+        if (s <= 0.0) {
+            state.SkipWithError("a run alone failed");
+            return;
+        }
+        slowestAlone = std::max(slowestAlone, s);
+    }
     double game = 0.0;
     double wall = 0.0;
     for (auto _ : state) {
@@ -88,18 +112,18 @@ void BM_SimulationParallelRuns(benchmark::State& state) {
     const double speed = wall > 0.0 ? game / wall : 0.0;
     state.counters["game_s_per_wall_s"] = speed;
     state.counters["runs"] = runs;
-    if (oneRunSpeed() <= 0.0) return;
-    const double share = speed / (runs * oneRunSpeed());
-    char measure[64], figure[64];
-    std::snprintf(measure, sizeof measure, "%d simulation runs at once / %d x one alone", runs,
+    const double share = wall > 0.0 ? slowestAlone * state.iterations() / wall : 0.0;
+    char measure[80], figure[80];
+    std::snprintf(measure, sizeof measure, "%d simulation runs at once / the slowest of them alone",
                   runs);
-    std::snprintf(figure, sizeof figure, "%.0f %% (%.0f / %d x %.0f game s a s)", 100.0 * share,
-                  speed, runs, oneRunSpeed());
+    std::snprintf(figure, sizeof figure, "%.0f %% (%.2f s at once, %.2f s alone; %.0f game s a s)",
+                  100.0 * share, wall / state.iterations(), slowestAlone, speed);
     bench::recordGoal(measure, figure, ">= 85 %", share >= 0.85, "66-79 % (15 runs)");
 }
 BENCHMARK(BM_SimulationParallelRuns)
     ->Arg(2)
     ->Arg(4)
+    ->Arg(15)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
