@@ -120,6 +120,23 @@ std::unique_ptr<GameObject> GameObject::detach() {
     return self;
 }
 
+namespace {
+
+std::size_t componentsInTree(const GameObject& obj) {
+    std::size_t count = obj.components().size();
+    for (const auto& ch : obj.children()) count += componentsInTree(*ch);
+    return count;
+}
+
+}  // namespace
+
+void GameObject::reserveLiveLists() {
+    if (!live_) live_ = std::make_unique<LiveLists>();
+    const std::size_t count = componentsInTree(*this);
+    for (auto* list : {&live_->all, &live_->fixed, &live_->update, &live_->late})
+        list->reserve(count);
+}
+
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     GameObject* target = parent ? parent : &scene_->sceneRoot();
     if (target == parent_ || target == this || target->isChildOf(*this)) return;

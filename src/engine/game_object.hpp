@@ -59,6 +59,10 @@ class GameObject : public Tracked {
         if (children_.capacity() < count)
             children_.reserve(std::max(count, 2 * children_.capacity()));
     }
+    // Room for the scene's lists of what is live in this tree, made now for an object built
+    // ahead that may later stand right under the root (a pooled drop let go of by its
+    // holder): the scene then keeps its lists without touching the heap in play.
+    void reserveLiveLists();
     GameObject* child(std::size_t index) const;
     int siblingIndex() const;
     void setSiblingIndex(int index);

@@ -69,6 +69,9 @@ engine::GameObject* Pool::makeInstance(engine::Vec2 pos, float rot, engine::Game
     if (instances_ >= 2 * sweptAt_ + 16) sweep();
     engine::GameObject* obj = scene().instantiate(*templ, pos, rot, parent);
     if (!obj) return nullptr;
+    // A drop is let go of under the root when it is carried off; its first time there
+    // should cost play nothing.
+    obj->reserveLiveLists();
     Rename(*obj);
     ++made_;
     ++instances_;

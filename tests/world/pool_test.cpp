@@ -281,6 +281,20 @@ TEST_F(PoolTest, InstancesKeptElsewhereComeBackWithoutAllocating) {
     EXPECT_EQ(canvas.childCount(), static_cast<std::size_t>(kCount));
 }
 
+TEST_F(PoolTest, AnInstanceLetGoOfUnderTheRootCostsItsFirstFrameThereNothing) {
+    // A carried drop is let go of under the root; the scene's lists of its tree were made
+    // with the instance, not in the frame it first stands there.
+    scene->sceneRoot().reserveChildren(scene->roots().size() + 4);
+    engine::GameObject* orb = spawn();
+    advance(0.1f);
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    orb->setParent(nullptr, true);
+    scene->frame(kFrame);
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(orb->parent(), nullptr);
+    EXPECT_TRUE(orb->activeInHierarchy());
+}
+
 TEST_F(PoolTest, TheOldestGivenBackInstanceIsReusedFirst) {
     engine::GameObject* a = spawn();
     engine::GameObject* b = spawn();
