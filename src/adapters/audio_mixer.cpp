@@ -46,17 +46,16 @@ const Mixer& mixer() {
         Mixer m;
 #if SQUID_LATE_LIBRARIES
         static LateLibrary library("libSDL2_mixer-2.0.so.0");
-#define SQUID_MIX(field, function) library.bind(m.field, #function)
-#else
-#define SQUID_MIX(field, function) (m.field = &function)
 #endif
-        const bool all =
-            SQUID_MIX(openAudio, Mix_OpenAudio) && SQUID_MIX(querySpec, Mix_QuerySpec) &&
-            SQUID_MIX(closeAudio, Mix_CloseAudio) && SQUID_MIX(init, Mix_Init) &&
-            SQUID_MIX(quit, Mix_Quit) && SQUID_MIX(allocateChannels, Mix_AllocateChannels) &&
-            SQUID_MIX(setPostMix, Mix_SetPostMix) && SQUID_MIX(loadWavRw, Mix_LoadWAV_RW) &&
-            SQUID_MIX(freeChunk, Mix_FreeChunk);
-#undef SQUID_MIX
+        const bool all = SQUID_BIND(library, m.openAudio, Mix_OpenAudio) &&
+                         SQUID_BIND(library, m.querySpec, Mix_QuerySpec) &&
+                         SQUID_BIND(library, m.closeAudio, Mix_CloseAudio) &&
+                         SQUID_BIND(library, m.init, Mix_Init) &&
+                         SQUID_BIND(library, m.quit, Mix_Quit) &&
+                         SQUID_BIND(library, m.allocateChannels, Mix_AllocateChannels) &&
+                         SQUID_BIND(library, m.setPostMix, Mix_SetPostMix) &&
+                         SQUID_BIND(library, m.loadWavRw, Mix_LoadWAV_RW) &&
+                         SQUID_BIND(library, m.freeChunk, Mix_FreeChunk);
 #if SQUID_LATE_LIBRARIES
         if (!all) m.problem = library.problem();
 #else

@@ -52,17 +52,16 @@ const Curl& curl() {
         Curl c;
 #if SQUID_LATE_LIBRARIES
         static LateLibrary library("libcurl.so.4");
-#define SQUID_CURL(field, function) library.bind(c.field, #function)
-#else
-#define SQUID_CURL(field, function) (c.field = &function)
 #endif
-        const bool all =
-            SQUID_CURL(globalInit, curl_global_init) && SQUID_CURL(init, curl_easy_init) &&
-            SQUID_CURL(setopt, curl_easy_setopt) && SQUID_CURL(perform, curl_easy_perform) &&
-            SQUID_CURL(getinfo, curl_easy_getinfo) && SQUID_CURL(strerror, curl_easy_strerror) &&
-            SQUID_CURL(cleanup, curl_easy_cleanup) && SQUID_CURL(slistAppend, curl_slist_append) &&
-            SQUID_CURL(slistFreeAll, curl_slist_free_all);
-#undef SQUID_CURL
+        const bool all = SQUID_BIND(library, c.globalInit, curl_global_init) &&
+                         SQUID_BIND(library, c.init, curl_easy_init) &&
+                         SQUID_BIND(library, c.setopt, curl_easy_setopt) &&
+                         SQUID_BIND(library, c.perform, curl_easy_perform) &&
+                         SQUID_BIND(library, c.getinfo, curl_easy_getinfo) &&
+                         SQUID_BIND(library, c.strerror, curl_easy_strerror) &&
+                         SQUID_BIND(library, c.cleanup, curl_easy_cleanup) &&
+                         SQUID_BIND(library, c.slistAppend, curl_slist_append) &&
+                         SQUID_BIND(library, c.slistFreeAll, curl_slist_free_all);
 #if SQUID_LATE_LIBRARIES
         if (!all) c.problem = library.problem();
 #endif

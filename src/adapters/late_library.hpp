@@ -33,3 +33,12 @@ class LateLibrary {
 };
 
 }  // namespace adapters
+
+// Points `field` at the library function `function`: looked up in `library` (a LateLibrary)
+// where the adapters open their libraries late, otherwise linked in, with no library named.
+// True when the function is there.
+#if SQUID_LATE_LIBRARIES
+#define SQUID_BIND(library, field, function) (library).bind(field, #function)
+#else
+#define SQUID_BIND(library, field, function) ((field) = &function, true)
+#endif
