@@ -147,9 +147,9 @@ class GameManager final : public engine::Component {
     static std::string getPrettyTime(float seconds);
 
     // Save store (the in-memory copy; only saveData writes the file).
-    void enSaveString(const std::string& key, const std::string& value);
-    void enSaveInt(const std::string& key, int value);
-    void enSaveLong(const std::string& key, long long value);
+    void enSaveString(std::string_view key, std::string_view value);
+    void enSaveInt(std::string_view key, int value);
+    void enSaveLong(std::string_view key, long long value);
     std::optional<std::string> enLoadString(const std::string& key) const;
     int enLoadInt(const std::string& key) const;
     long long enLoadLong(const std::string& key) const;
@@ -434,6 +434,8 @@ class GameManager final : public engine::Component {
     std::optional<WorldArea> worldArea() const;
     void saveSquidGeneration();
     void saveFishLevel();
+    // Stores savedText_, the record just written, under `key`.
+    void saveRecordText(std::string_view key);
     void saveFishCount();
     // The new squid of generation `generation` takes over from the old one.
     void completeBreed(int generation);
@@ -460,6 +462,9 @@ class GameManager final : public engine::Component {
     bool isInit_ = false;
     bool started_ = false;
     bool saving_ = false;
+    // Each save writes its records' texts here, into room kept from the last save.
+    std::string savedText_;
+    std::vector<std::string> savedPets_;
     bool toldSaveFailure_ = false;
     bool isBreeding_ = false;
     // The hatchling's tier and mutant tentacles, while its egg hatches.

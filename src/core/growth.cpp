@@ -146,17 +146,27 @@ void GameManager::loadEquipPetList() {
 }
 
 void GameManager::saveEquipPetList() {
+    // Written into the kept list, whose strings keep their room, then swapped in: a save
+    // costs no heap.
+    std::size_t count = 0;
+    const auto keep = [&](const std::string& key) {
+        if (count < savedPets_.size())
+            savedPets_[count] = key;
+        else
+            savedPets_.push_back(key);
+        ++count;
+    };
     // A saved pet that could not come out in this run (its template is missing) stays in
     // the record: a save must not lose it.
-    std::vector<std::string> keys;
     for (const std::string& key : squidGeneration.equip_pet_list) {
         const bool known = std::any_of(equipPetList.begin(), equipPetList.end(),
                                        [&](const EquipPet& e) { return e.key == key && e.pet; });
-        if (!known) keys.push_back(key);
+        if (!known) keep(key);
     }
     for (const EquipPet& entry : equipPetList)
-        if (entry.pet && entry.pet->isEquip()) keys.push_back(entry.key);
-    squidGeneration.equip_pet_list = std::move(keys);
+        if (entry.pet && entry.pet->isEquip()) keep(entry.key);
+    savedPets_.resize(count);
+    std::swap(squidGeneration.equip_pet_list, savedPets_);
 }
 
 adapters::Localization& GameManager::localization() {
