@@ -11,8 +11,8 @@
 #include "adapters/file_io.hpp"
 #include "adapters/paths.hpp"
 #include "adapters/save_envelope.hpp"
-#include "engine/json_writer.hpp"
 #include "engine/log.hpp"
+#include "engine/room.hpp"
 #include "engine/threads.hpp"
 
 namespace adapters {
@@ -198,8 +198,7 @@ bool SaveStore::saveInBackground() {
     if (!engine::kThreadsAvailable) return save();
     // The snapshot's strings take turns with the writer's: each gets room to grow beyond
     // the last save, so a save a little longer than the last grows none of them.
-    if (snapshot_.capacity() < snapshotSize_ + snapshotSize_ / 2)
-        snapshot_.reserve(2 * snapshotSize_);
+    engine::makeRoomFor(snapshot_, snapshotSize_);
     writeEntries(entries_, kSaveFormat, snapshot_);
     engine::keepRoomToGrow(snapshot_);
     snapshotSize_ = snapshot_.size();
@@ -238,6 +237,7 @@ SaveStore::OpenResult SaveStore::open() {
             return OpenResult::fresh;
         case Status::ok:
             entries_ = *readEntries(read.text, kSaveFormat);
+            keepRoomInTexts();
             return OpenResult::loaded;
         case Status::unreadable:
             writable_ = false;
@@ -274,6 +274,7 @@ SaveStore::OpenResult SaveStore::openPrevious() {
         return OpenResult::damaged;
     }
     entries_ = *readEntries(read.text, kSaveFormat);
+    keepRoomInTexts();
     restoredFrom_ = previous;
     engine::log().error(
         "save file {}: starting from the previous save {}; the progress since it was written "
@@ -300,6 +301,11 @@ void SaveStore::putLong(std::string_view key, std::int64_t value) {
     if (isValidUtf8(key)) put(key, value);
 }
 
+void SaveStore::keepRoomInTexts() {
+    for (auto& [key, value] : entries_)
+        if (auto* text = std::get_if<std::string>(&value)) engine::keepRoomToGrow(*text);
+}
+
 // A value stored again under its key goes into the room the entry already has: the game
 // saves the same keys over and over.
 template <class Value>
@@ -307,10 +313,12 @@ void SaveStore::put(std::string_view key, const Value& value) {
     using Stored = std::conditional_t<std::is_same_v<Value, std::string_view>, std::string, Value>;
     const auto found = entries_.find(key);
     if (found == entries_.end()) {
-        entries_.emplace(std::string(key), Stored(value));
+        Stored stored(value);
+        if constexpr (std::is_same_v<Stored, std::string>) engine::keepRoomToGrow(stored);
+        entries_.emplace(std::string(key), std::move(stored));
     } else if (auto* same = std::get_if<Stored>(&found->second)) {
+        if constexpr (std::is_same_v<Stored, std::string>) engine::makeRoomFor(*same, value.size());
         *same = value;
-        if constexpr (std::is_same_v<Stored, std::string>) engine::keepRoomToGrow(*same);
     } else {
         found->second = Stored(value);
     }

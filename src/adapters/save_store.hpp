@@ -107,6 +107,9 @@ class SaveStore {
     struct Writer;
     template <class Value>
     void put(std::string_view key, const Value& value);
+    // Texts read from the file get room to grow, so the first save of a record a little
+    // longer (a count that gained a digit) grows nothing.
+    void keepRoomInTexts();
     void removeStaleTemporary() const;
     OpenResult openPrevious();
 

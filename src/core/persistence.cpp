@@ -10,8 +10,8 @@
 #include "core/store_keys.hpp"
 #include "core/time_text.hpp"
 #include "engine/game_object.hpp"
-#include "engine/json_writer.hpp"
 #include "engine/log.hpp"
+#include "engine/room.hpp"
 #include "engine/scene.hpp"
 
 namespace core {

@@ -143,8 +143,4 @@ void JsonWriter::value(const std::vector<std::string>& texts) {
     endArray();
 }
 
-void keepRoomToGrow(std::string& text) {
-    if (text.capacity() < text.size() + text.size() / 2) text.reserve(2 * text.size());
-}
-
 }  // namespace engine

@@ -51,8 +51,4 @@ class JsonWriter {
     bool needComma_ = false;
 };
 
-// Room for half as much again as `text` holds, so the same text written again a little
-// longer (a count that gained a digit) grows nothing.
-void keepRoomToGrow(std::string& text);
-
 }  // namespace engine
