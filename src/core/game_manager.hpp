@@ -465,6 +465,7 @@ class GameManager final : public engine::Component {
     // Each save writes its records' texts here, into room kept from the last save.
     std::string savedText_;
     std::vector<std::string> savedPets_;
+    std::vector<BuffSource> buffSources_;  // refreshBuff's, kept with its room
     bool toldSaveFailure_ = false;
     bool isBreeding_ = false;
     // The hatchling's tier and mutant tentacles, while its egg hatches.
