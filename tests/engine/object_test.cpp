@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
+#include "support/allocation_count.hpp"
 
 using namespace engine;
 
@@ -478,4 +480,30 @@ TEST(GameObject, WorldPosesFollowEveryChangeOfAnAncestor) {
         EXPECT_NEAR(child.position().x, c.expected.x, 1e-5f) << c.name;
         EXPECT_NEAR(child.position().y, c.expected.y, 1e-5f) << c.name;
     }
+}
+
+// The frame's lists grow with the sea. A tree built ahead, switched off, under the root
+// (the next generation's squid) gets room for all of its parts when it first stands there,
+// and the frame's own lists keep room to spare once they had to grow: switching the tree
+// on later touches no heap.
+TEST(GameObject, SwitchingOnATreeBuiltAheadTouchesNoHeap) {
+    struct Ticking : Component {
+        int ticks = 0;
+        void update() override { ++ticks; }
+    };
+    Scene scene;
+    for (int i = 0; i < 40; ++i) scene.createObject("fish").add<Ticking>();
+    scene.frame(Clock::kFixedStep);
+    GameObject& hatchling = scene.createObject("hatchling");
+    hatchling.setActive(false);
+    std::vector<Ticking*> parts;
+    for (int i = 0; i < 30; ++i)
+        parts.push_back(&scene.createObject("part", &hatchling).add<Ticking>());
+    scene.frame(Clock::kFixedStep);
+
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    hatchling.setActive(true);
+    scene.frame(Clock::kFixedStep);
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    for (const Ticking* part : parts) EXPECT_EQ(part->ticks, 1);
 }
