@@ -364,6 +364,16 @@ class GameManager final : public engine::Component {
     // no count for its level in the simulation).
     std::optional<int> getFishTarget(const Fish& fish) const;
     int getLiveFishCount(const std::string& fishKey) const;
+    // How many of the kind its pool should hold ahead of play: its target and one to
+    // spare (a fish given back late), for a locked kind what its unlock brings, for a
+    // special fish what its purchase brings; 0 for an event's fish out of its event.
+    int getFishWantedAhead(const Fish& fish) const;
+    // Sizes the fish pools to getFishWantedAhead, one instance a frame under the start-up
+    // cover, and again as targets rise, so a kind unlocked, bought or levelled up in the
+    // book spawns without building (or reading art) in play.
+    engine::Routine buildFishAhead();
+    // One instance for the first kind whose pool is short; false when none is.
+    bool buildOneFishAhead();
     // Catch-up ticks each zone makes at start-up for the minutes since the last quit; 0
     // without a readable quit time.
     long long getMakeFishCountFromQuitTime();

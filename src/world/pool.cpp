@@ -54,13 +54,20 @@ void Pool::update() {
         madeAhead_ = 0;
         return;
     }
+    if (!makeWaiting()) madeAhead_ = 0;  // a malformed template is reported by the scene, once
+}
+
+bool Pool::buildOneAhead(int count) {
+    if (!templ || instances_ >= count) return false;
+    return makeWaiting();
+}
+
+bool Pool::makeWaiting() {
     engine::GameObject* obj = makeInstance({0.0f, 0.0f}, 0.0f, &gameObject());
-    if (!obj) {
-        madeAhead_ = 0;  // a malformed template is reported by the scene, once
-        return;
-    }
+    if (!obj) return false;
     obj->setActive(false);
     keepWaiting(*obj);
+    return true;
 }
 
 engine::GameObject* Pool::makeInstance(engine::Vec2 pos, float rot, engine::GameObject* parent) {
@@ -122,11 +129,8 @@ void Pool::PreLoad() {
         return;
     }
     sweep();
-    while (instances_ < preLoad) {
-        engine::GameObject* obj = makeInstance({0.0f, 0.0f}, 0.0f, &gameObject());
-        if (!obj) return;  // a malformed template is reported by the scene, once per try
-        obj->setActive(false);
-        keepWaiting(*obj);
+    // A malformed template is reported by the scene, once per try.
+    while (instances_ < preLoad && makeWaiting()) {
     }
 }
 
