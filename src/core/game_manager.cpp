@@ -308,8 +308,7 @@ void GameManager::setSquid() {
         if (engine::GameObject* obj = scene().instantiate(*templ)) {
             if (auto* squid = obj->get<SquidAvatar>()) {
                 squidInGame_ = squid;
-                for (auto* follow : scene().activeComponents<engine::FollowCamera>())
-                    follow->target = obj;
+                for (engine::FollowCamera* follow : scene().followCameras()) follow->target = obj;
                 if (SquidAvatar* parent = previous ? previous->get<SquidAvatar>() : nullptr)
                     squid->takeHatchlingUnits(*parent);
                 squid->init();

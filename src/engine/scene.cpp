@@ -191,6 +191,12 @@ void Scene::runHooks(FramePhase phase) {
         if (hooks_[i].first == phase) hooks_[i].second();
 }
 
+void Scene::followCameraLive(FollowCamera& camera, bool live) {
+    const auto it = std::find(followCameras_.begin(), followCameras_.end(), &camera);
+    if (live && it == followCameras_.end()) followCameras_.push_back(&camera);
+    if (!live && it != followCameras_.end()) followCameras_.erase(it);
+}
+
 void Scene::queueDestroy(GameObject& obj) {
     if (obj.destroying_ || &obj == root_.get()) return;
     obj.destroying_ = true;
