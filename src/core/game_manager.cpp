@@ -152,6 +152,7 @@ void GameManager::update() {
     }
     if (isInit_) tapCheck();
     prepareHatchling();
+    dismantleRetired();
 }
 
 // The first frame. The scene wakes its roots one by one as it builds them, so the
@@ -318,7 +319,12 @@ void GameManager::setSquid() {
             }
         }
     }
-    if (previous) previous->destroy();
+    if (!previous) return;
+    // Switched off, it is no longer in play; destroying all of it at once would cost the
+    // hatch frame about a third of its work.
+    previous->setActive(false);
+    if (retiredSquid_) retiredSquid_->destroy();
+    retiredSquid_ = previous;
 }
 
 void GameManager::initEnv() {

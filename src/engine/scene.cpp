@@ -206,7 +206,8 @@ void Scene::queueDestroy(GameObject& obj) {
 void Scene::flushDestroys() {
     // onDestroy may destroy more objects; keep going until none are left.
     while (!pendingDestroy_.empty()) {
-        std::vector<GameObject*> batch;
+        // Swapped, both lists keep their room: a frame that destroys something grows none.
+        std::vector<GameObject*>& batch = destroyBatch_;
         batch.swap(pendingDestroy_);
         // Skip objects whose ancestor is also in the batch: they go with it.
         for (GameObject* o : batch) {
@@ -217,6 +218,7 @@ void Scene::flushDestroys() {
             o->callDestroy();
             std::unique_ptr<GameObject> owned = o->detach();
         }
+        batch.clear();
     }
 }
 

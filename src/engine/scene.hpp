@@ -159,6 +159,7 @@ class Scene {
     std::vector<Component*> routineHolders_;  // those of frameComponents_ that held routines
     bool holdersStale_ = false;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> destroyBatch_;  // the destroys flushDestroys is working through
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
 };
 
