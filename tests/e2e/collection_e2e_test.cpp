@@ -173,10 +173,10 @@ void describeTree(const engine::GameObject& obj, const engine::GameObject& squid
 
 // The egg's 3 s make the hatchling's legs and their units ahead; it takes those very ones.
 // Made ahead or in the frame it hatches, the squid is the same: every object of its tree
-// in the same place, and the same after two seconds of swimming.
+// in the same place, and the same after two seconds of swimming; and so is the next one.
 TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot) {
     struct Hatch {
-        std::string atHatch, afterSwim;
+        std::string atHatch, afterSwim, secondAtHatch, secondAfterSwim;
         int partsFromAhead = 0, partsMadeAhead = 0, partsNeeded = 0;
     };
     const auto hatch = [this](bool ahead) {
@@ -207,6 +207,13 @@ TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot)
         describeTree(hatchling, hatchling, 0, h.atHatch);
         host->advance(2.0f);
         describeTree(squid(gm).gameObject(), squid(gm).gameObject(), 0, h.afterSwim);
+        // And the next generation, hatched from a squid that was itself made ahead (or not).
+        EXPECT_TRUE(gm.breed(true));
+        for (int f = 0; f < 600 && gm.isBreeding(); ++f) host->frames(1);
+        EXPECT_FALSE(gm.isBreeding()) << "the second egg hatched";
+        describeTree(squid(gm).gameObject(), squid(gm).gameObject(), 0, h.secondAtHatch);
+        host->advance(2.0f);
+        describeTree(squid(gm).gameObject(), squid(gm).gameObject(), 0, h.secondAfterSwim);
         host.reset();
         return h;
     };
@@ -218,6 +225,9 @@ TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot)
     EXPECT_EQ(ahead.partsFromAhead, ahead.partsNeeded);
     EXPECT_EQ(ahead.atHatch, made.atHatch);
     EXPECT_EQ(ahead.afterSwim, made.afterSwim);
+    EXPECT_EQ(ahead.secondAtHatch, made.secondAtHatch);
+    EXPECT_EQ(ahead.secondAfterSwim, made.secondAfterSwim);
+    EXPECT_NE(made.secondAtHatch, made.atHatch) << "generation 4 is a squid of its own";
 }
 
 namespace {
