@@ -51,27 +51,16 @@ class Session {
   public:
     explicit Session(app::GameHost& host) : host_(host) {}
 
-    // Runs `what` (a tap with its frame, or an action the next frame follows) and `frames`
+    // Taps `path` (the press and the frame it runs in are one frame) and plays `frames`
     // frames after it, all counted to the moment.
-    void moment(const std::string& name, const std::function<void()>& what, int frames = 30) {
-        Moment m{name, 0, 0};
-        const int readsBefore = host_.scene().resources().foregroundLoads();
-        const double begin = threadSeconds();
-        what();
-        double last = threadSeconds() - begin;
-        for (int i = 0; i < frames; ++i) {
-            const double start = threadSeconds();
-            counted([this] { host_.frames(1); });
-            const double t = threadSeconds() - start + (i == 0 ? last : 0.0);
-            last = 0;
-            m.busiest = std::max(m.busiest, t);
-            keep(t, name);
-        }
-        m.fileReads = host_.scene().resources().foregroundLoads() - readsBefore;
-        moments_.push_back(m);
-        after_ = "play after " + name;
-        // Then play on while the game is not paused, so the median is a frame of play.
-        if (!paused_ || !paused_()) play(90);
+    void tapMoment(const std::string& name, const std::string& path, int frames = 30) {
+        moment(
+            name, [&] { tap(path); }, frames, Timing::OwnFrame);
+    }
+    // Runs the developer action `what` between two frames (it is timed with the frame that
+    // follows it) and `frames` frames after it, all counted to the moment.
+    void actionMoment(const std::string& name, const std::function<void()>& what, int frames = 30) {
+        moment(name, what, frames, Timing::WithNextFrame);
     }
     void whilePaused(std::function<bool()> paused) { paused_ = std::move(paused); }
     // Plain frames, counted to the pass but to no moment.
@@ -140,6 +129,34 @@ class Session {
     }
 
   private:
+    enum class Timing { OwnFrame, WithNextFrame };
+
+    void moment(const std::string& name, const std::function<void()>& what, int frames,
+                Timing timing) {
+        Moment m{name, 0, 0};
+        const int readsBefore = host_.scene().resources().foregroundLoads();
+        const double begin = threadSeconds();
+        what();
+        double last = threadSeconds() - begin;
+        if (timing == Timing::OwnFrame) {
+            m.busiest = last;
+            keep(last, name);
+            last = 0;
+        }
+        for (int i = 0; i < frames; ++i) {
+            const double start = threadSeconds();
+            counted([this] { host_.frames(1); });
+            const double t = threadSeconds() - start + (i == 0 ? last : 0.0);
+            last = 0;
+            m.busiest = std::max(m.busiest, t);
+            keep(t, name);
+        }
+        m.fileReads = host_.scene().resources().foregroundLoads() - readsBefore;
+        moments_.push_back(m);
+        after_ = "play after " + name;
+        // Then play on while the game is not paused, so the median is a frame of play.
+        if (!paused_ || !paused_()) play(90);
+    }
     template <class Step>
     void counted(Step step) {
         const std::uint64_t before = bench::allocationCount();
@@ -181,21 +198,21 @@ std::string lockedFish(core::GameManager& gm) {
 // The moments every pass plays: the book, a level-up with its panel, an unlock, a breed,
 // the settings.
 void playMoments(Session& s, app::GameHost& host, core::GameManager& gm) {
-    s.moment("fish book opens", [&] { s.tap("floating_panel/top_right/fish_book"); });
-    s.moment("fish book closes", [&] { s.tap("layer_panel/fish_book/close"); });
-    s.moment(
-        "level-up (cut scene)", [&] { app::runDebugAction(gm, "level", ""); }, 30);
+    s.tapMoment("fish book opens", "floating_panel/top_right/fish_book");
+    s.tapMoment("fish book closes", "layer_panel/fish_book/close");
+    s.actionMoment("level-up (cut scene)", [&] { app::runDebugAction(gm, "level", ""); });
     // The cut scene plays out on real time; its panel follows.
     for (int i = 0; i < 600 && !s.shown("layer_panel/level_up"); ++i) s.play(1);
-    s.moment("level-up panel closes", [&] { s.tap("layer_panel/level_up/close"); });
+    s.tapMoment("level-up panel closes", "layer_panel/level_up/close");
     app::runDebugAction(gm, "coin", "");
     const std::string fish = lockedFish(gm);
-    if (!fish.empty()) s.moment("unlock " + fish, [&] { app::runDebugAction(gm, "unlock", fish); });
-    s.moment(
+    if (!fish.empty())
+        s.actionMoment("unlock " + fish, [&] { app::runDebugAction(gm, "unlock", fish); });
+    s.actionMoment(
         "breed", [&] { app::runDebugAction(gm, "breed", ""); }, 120);
     for (int i = 0; i < 600 && gm.isPaused(); ++i) s.play(1);
-    s.moment("settings open", [&] { s.tap("floating_panel/top_right/config"); });
-    s.moment("settings close", [&] { s.tap("layer_panel/config/close"); });
+    s.tapMoment("settings open", "floating_panel/top_right/config");
+    s.tapMoment("settings close", "layer_panel/config/close");
     (void)host;
 }
 
@@ -231,11 +248,11 @@ void BM_Session(benchmark::State& state) {
                     art.preloadsLeft() > 0 ? " (not all of it)" : "");
         for (int i = 0; i < 400 && !s.shown("cut_scene/intro"); ++i) s.play(1);
         s.play(220);  // the intro's button pops in after three seconds
-        s.moment("intro closes", [&] { s.tap("cut_scene/intro/btn"); });
+        s.tapMoment("intro closes", "cut_scene/intro/btn");
         for (int page = 1; page <= 10 && s.shown("tutorial/start"); ++page)
-            s.moment("tutorial page " + std::to_string(page), [&] { s.tap("tutorial/start/btn"); });
+            s.tapMoment("tutorial page " + std::to_string(page), "tutorial/start/btn");
         for (int i = 0; i < 120 && !s.shown("layer_panel/att"); ++i) s.play(1);
-        s.moment("calendar closes", [&] { s.tap("layer_panel/att/close"); });
+        s.tapMoment("calendar closes", "layer_panel/att/close");
         playMoments(s, *host, gm);
         s.reportAllocations("first pass", false, "");
         s.report("first pass", "358-638 x");

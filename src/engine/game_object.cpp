@@ -20,6 +20,10 @@ void GameObject::refreshHierarchyActive() {
 }
 
 void GameObject::treeChanged() {
+    // Nothing below a switched-off parent is live or laid out: a change there (a row of a
+    // closed panel rewritten, a spare part made ahead) leaves the frame's lists, the tree's
+    // version and the layout as they were. Switching the parent on is the change.
+    if (parent_ && !parent_->hierarchyActive_) return;
     scene_->structureChangedAt(*this);
     // Interface layouts look again only for changes among laid out elements.
     if (laidOut_ || (parent_ && parent_->laidOut_)) scene_->layoutChanged();

@@ -122,7 +122,8 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
         }
     };
     GameObject& under = parent ? *parent : *root_;
-    structureChangedAt(under);
+    // Made under a switched-off parent, it is not live until the parent is switched on.
+    if (&under == root_.get() || under.activeInHierarchy()) structureChangedAt(under);
     Builder b{*this, origin};
     std::vector<std::pair<Component*, const nlohmann::json*>> loads;
     // Fields that are there but cannot be read refuse the content like unknown parts do.

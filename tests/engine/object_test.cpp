@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 
@@ -354,6 +356,76 @@ TEST(GameObject, ATreesVersionMovesWithEveryChangeInItAndNoOther) {
         c.make(scene, inA, inB);
         EXPECT_EQ(scene.treeVersion(inA) != a, c.aMoved) << c.change;
         EXPECT_EQ(scene.treeVersion(*scene.find("b")) != b, c.bMoved) << c.change;
+    }
+}
+
+// Nothing below a switched-off parent is live: changes there (a closed panel's rows
+// rewritten, spare parts made ahead) leave the tree's version and the frame's lists as they
+// were, and switching the parent on brings in all of them at once.
+TEST(GameObject, ChangesBelowASwitchedOffParentWaitForItToBeSwitchedOn) {
+    struct Named : Component {
+        std::vector<std::string>* order = nullptr;
+        void update() override { order->push_back(gameObject().name()); }
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Scene&, GameObject& holder)> make;
+        std::vector<std::string> updatedOnceOn;
+    };
+    std::vector<std::string> order;
+    const auto named = [&](GameObject& o) -> GameObject& {
+        o.add<Named>().order = &order;
+        return o;
+    };
+    const Case cases[] = {
+        {"an object made",
+         [&](Scene& s, GameObject& h) { named(s.createObject("made", &h)); },
+         {"kept", "made"}},
+        {"a tree built from content",
+         [&](Scene& s, GameObject& h) {
+             GameObject* built = s.build(nlohmann::json{{"name", "built"}}, &h, "test");
+             ASSERT_NE(built, nullptr);
+             named(*built);
+         },
+         {"kept", "built"}},
+        {"a component added",
+         [&](Scene&, GameObject& h) { named(*h.find("kept")); },
+         {"kept", "kept"}},
+        {"a component disabled",
+         [](Scene&, GameObject& h) { h.find("kept")->get<Named>()->setEnabled(false); },
+         {}},
+        {"an object switched off",
+         [](Scene&, GameObject& h) { h.find("kept")->setActive(false); },
+         {}},
+        {"an object moved in from a switched-off tree",
+         [](Scene& s, GameObject& h) { s.find("stored/item")->setParent(&h); },
+         {"kept", "item"}},
+        {"a part destroyed", [](Scene&, GameObject& h) { h.find("kept")->destroy(); }, {}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        GameObject& squid = scene.createObject("squid");
+        named(scene.createObject("body", &squid));
+        GameObject& holder = scene.createObject("holder", &squid);
+        named(scene.createObject("kept", &holder));
+        GameObject& stored = scene.createObject("stored");
+        named(scene.createObject("item", &stored));
+        stored.setActive(false);
+        holder.setActive(false);
+        scene.frame(Clock::kFixedStep);
+        const std::uint64_t version = scene.treeVersion(squid);
+        c.make(scene, holder);
+        scene.frame(Clock::kFixedStep);  // a destroy lands at the end of this one
+        EXPECT_EQ(scene.treeVersion(squid), version) << c.change;
+        order.clear();
+        scene.frame(Clock::kFixedStep);
+        EXPECT_EQ(order, std::vector<std::string>{"body"}) << c.change;
+        holder.setActive(true);
+        order.clear();
+        scene.frame(Clock::kFixedStep);
+        std::vector<std::string> expected{"body"};
+        expected.insert(expected.end(), c.updatedOnceOn.begin(), c.updatedOnceOn.end());
+        EXPECT_EQ(order, expected) << c.change;
     }
 }
 
