@@ -120,7 +120,9 @@ void SquidInGame::init() {
     gameObject().setRotation(scene().random().range(0.0f, 360.0f));
 
     setBoostEffectScale();
-    balanceBuoyancy();
+    // Weighed before the first physics step, in the next frame: the frame a hatchling is
+    // made in is the busiest of a breed.
+    buoyancyDue = true;
     isInit = true;
 }
 
@@ -322,6 +324,7 @@ void SquidInGame::prepareNextTier() {
 
 void SquidInGame::fixedUpdate() {
     if (!isInit) return;
+    if (std::exchange(buoyancyDue, false)) balanceBuoyancy();
     previousSwimTarget = std::exchange(swimTarget, std::nullopt);
     forgetLostTarget();
     move();

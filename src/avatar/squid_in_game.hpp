@@ -170,6 +170,7 @@ class SquidInGame final : public core::SquidAvatar {
     core::GameManager* gm = nullptr;
     core::UiController* um = nullptr;
     bool isInit = false;
+    bool buoyancyDue = false;  // the legs are weighed at the next physics step
     engine::Vec2 lastDirection;
     core::SquidGeneration* squidGeneration = nullptr;
     engine::Ref<Mouth> mouth;

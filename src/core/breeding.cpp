@@ -75,6 +75,29 @@ void GameManager::prepareHatchling() {
     squid->prepareHatchling(hatchlingTier_, hatchlingLongLegs_);
 }
 
+namespace {
+
+// Pieces of a retired squid go at most this many objects a frame: a leg with its units.
+constexpr std::size_t kRetiredPiece = 32;
+
+std::size_t objectsIn(const engine::GameObject& obj) {
+    std::size_t count = 1;
+    for (const auto& child : obj.children()) count += objectsIn(*child);
+    return count;
+}
+
+}  // namespace
+
+void GameManager::dismantleRetired() {
+    engine::GameObject* piece = retiredSquid_.get();
+    if (!piece) return;
+    // Down the last children to the first branch small enough to go in one frame.
+    while (objectsIn(*piece) > kRetiredPiece && piece->childCount() > 0)
+        piece = piece->child(piece->childCount() - 1);
+    if (piece == retiredSquid_.get()) retiredSquid_.reset();
+    piece->destroy();
+}
+
 void GameManager::completeBreed(int generation) {
     if (SquidAvatar* previous = getSquidInGame()) previous->gameObject().setActive(false);
     if (!isSim && LM)

@@ -152,6 +152,7 @@ void GameManager::update() {
     }
     if (isInit_) tapCheck();
     prepareHatchling();
+    dismantleRetired();
 }
 
 // The first frame. The scene wakes its roots one by one as it builds them, so the
@@ -308,8 +309,7 @@ void GameManager::setSquid() {
         if (engine::GameObject* obj = scene().instantiate(*templ)) {
             if (auto* squid = obj->get<SquidAvatar>()) {
                 squidInGame_ = squid;
-                for (auto* follow : scene().activeComponents<engine::FollowCamera>())
-                    follow->target = obj;
+                for (engine::FollowCamera* follow : scene().followCameras()) follow->target = obj;
                 if (SquidAvatar* parent = previous ? previous->get<SquidAvatar>() : nullptr)
                     squid->takeHatchlingUnits(*parent);
                 squid->init();
@@ -319,7 +319,12 @@ void GameManager::setSquid() {
             }
         }
     }
-    if (previous) previous->destroy();
+    if (!previous) return;
+    // Switched off, it is no longer in play; destroying all of it at once would cost the
+    // hatch frame about a third of its work.
+    previous->setActive(false);
+    if (retiredSquid_) retiredSquid_->destroy();
+    retiredSquid_ = previous;
 }
 
 void GameManager::initEnv() {

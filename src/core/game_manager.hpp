@@ -441,6 +441,9 @@ class GameManager final : public engine::Component {
     SquidGeneration hatchlingOf(int generation) const;
     // One slice of the hatchling's legs, made while the egg hatches.
     void prepareHatchling();
+    // One piece a frame of the squid the last hatchling took over from, so that no frame
+    // destroys a whole squid.
+    void dismantleRetired();
     // The ending, for the first whale a squid eats.
     void checkEnding(const std::string& fishKey);
     // Spends `price` when there is one; callers have checked the coins.
@@ -466,6 +469,8 @@ class GameManager final : public engine::Component {
     int hatchlingTier_ = 0;
     int hatchlingLongLegs_ = 0;
     engine::Ref<SquidAvatar> squidInGame_;
+    // The squid a hatchling took over from: switched off, and destroyed piece by piece.
+    engine::Ref<engine::GameObject> retiredSquid_;
     UiController* um = nullptr;
     bool idle_ = false;  // a second controller in the scene: it never starts
     SoundPlayer* ADM = nullptr;

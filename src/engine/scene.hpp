@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class FollowCamera;
 class PhysicsWorld;
 class TweenManager;
 
@@ -109,6 +110,11 @@ class Scene {
     void queueDestroy(GameObject& obj);
     void flushDestroys();
 
+    // The follow cameras live now (on an active object and enabled), in the order they came
+    // to life. The cameras keep it themselves, so handing them a new target walks no tree.
+    const std::vector<FollowCamera*>& followCameras() const { return followCameras_; }
+    void followCameraLive(FollowCamera& camera, bool live);
+
     // Every active, enabled component in tree order (for systems that walk them).
     template <class T>
     std::vector<T*> activeComponents() const {
@@ -140,6 +146,8 @@ class Scene {
     ComponentRegistry registry_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenManager> tweens_;
+    // Before the tree, so a camera destroyed with it still finds the list.
+    std::vector<FollowCamera*> followCameras_;
     std::unique_ptr<GameObject> root_;
     Vec2 screenSize_{540, 960};
     double fixedAccumulator_ = 0.0;
@@ -156,6 +164,7 @@ class Scene {
     std::vector<Component*> routineHolders_;  // those of frameComponents_ that held routines
     bool holdersStale_ = false;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> destroyBatch_;  // the destroys flushDestroys is working through
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
 };
 

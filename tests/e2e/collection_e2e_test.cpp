@@ -120,6 +120,42 @@ TEST_F(CollectionGame, AKilledGameAfterBreedingStillHasTheNewGeneration) {
 
 namespace {
 
+std::size_t objectsIn(const engine::GameObject& obj) {
+    std::size_t count = 1;
+    for (const auto& child : obj.children()) count += objectsIn(*child);
+    return count;
+}
+
+}  // namespace
+
+// The squid a hatchling takes over from leaves play in the frame it hatches and is
+// destroyed a piece at a time in the frames after: no frame destroys a whole squid.
+TEST_F(CollectionGame, TheOldSquidIsTakenApartOverTheFramesAfterTheHatch) {
+    GameManager& gm = start();
+    gm.getSquidGen().current_level = 6;  // a grown squid: longer legs, more units
+    host->advance(1.0f);
+    engine::Ref<engine::GameObject> old(&squid(gm).gameObject());
+    ASSERT_TRUE(gm.breed(true));
+    for (int f = 0; f < 600 && gm.isBreeding(); ++f) host->frames(1);
+    ASSERT_FALSE(gm.isBreeding());
+    ASSERT_TRUE(old) << "still there in the frame it hatched";
+    EXPECT_FALSE(old->activeSelf());
+    EXPECT_EQ(squidsInScene(), 1);
+    std::size_t left = objectsIn(*old);
+    int frames = 0;
+    while (old && frames < 100) {
+        host->frames(1);
+        ++frames;
+        const std::size_t now = old ? objectsIn(*old) : 0;
+        EXPECT_LE(left - now, 32u) << "frame " << frames << " destroyed too much at once";
+        left = now;
+    }
+    EXPECT_FALSE(old) << "gone after " << frames << " frames";
+    EXPECT_GT(frames, 2) << "in pieces, not in one frame";
+}
+
+namespace {
+
 // Every object of a squid's tree, depth first: name, whether it is on, and its pose, in
 // squid-local terms (world ones for the squid itself).
 void describeTree(const engine::GameObject& obj, const engine::GameObject& squid, int depth,
