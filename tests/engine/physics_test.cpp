@@ -384,6 +384,61 @@ TEST_F(Physics, CollidersScaleWithTheirObject) {
     EXPECT_EQ(world.overlapCircle({0.2f, 0}, 0.01f, ~0u, 4).size(), 1u);
 }
 
+// Where a collider's fixture sits: on a static body of its own, or on its object's
+// Rigidbody2D (made before or after the collider, or switched off again).
+enum class Seat { OwnBody, RigidbodyFirst, RigidbodyAfter, RigidbodySwitchedOff };
+
+struct SeatCase {
+    const char* name;
+    Seat seat;
+};
+
+class ColliderSeat : public Physics, public testing::WithParamInterface<SeatCase> {};
+
+// Wherever its fixture sits, a collider keeps up with its object's scale and layer: a
+// listener beside it meets it once it is scaled up, and only while their layers collide.
+TEST_P(ColliderSeat, KeepsUpWithItsObjectsScaleAndLayer) {
+    const int apart = Layers::index("apart");
+    Layers::setCollision(apart, 0, false);
+    GameObject& listener = circle("listener", {0, 0}, 0.5f);
+    listener.get<Collider2D>()->setTrigger(true);
+    listener.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    auto& probe = listener.add<TriggerProbe>();
+
+    GameObject& other = scene.createObject("other");
+    other.setPosition({1.5f, 0});
+    const Seat seat = GetParam().seat;
+    if (seat == Seat::RigidbodyFirst) other.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    other.add<CircleCollider2D>().setRadius(0.5f);
+    if (seat == Seat::RigidbodyAfter || seat == Seat::RigidbodySwitchedOff)
+        other.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    step();
+    if (seat == Seat::RigidbodySwitchedOff) other.get<Rigidbody2D>()->setEnabled(false);
+    step();
+    const PhysicsWorld::TriggerSearch& search = scene.physics().lastTriggerSearch();
+    EXPECT_EQ(search.contacts, 0) << "0.5 apart";
+
+    other.setLocalScale({3, 3});
+    step();
+    EXPECT_EQ(search.contacts, 1) << "scaled to a radius of 1.5";
+    other.setLayer(apart);
+    step();
+    EXPECT_EQ(search.contacts, 0) << "on a layer apart";
+    other.setLayer(0);
+    step();
+    EXPECT_EQ(search.contacts, 1) << "back on the default layer";
+    EXPECT_EQ(probe.calls, 2);
+    EXPECT_EQ(probe.exits, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ColliderSeat,
+                         testing::Values(SeatCase{"OwnBody", Seat::OwnBody},
+                                         SeatCase{"RigidbodyFirst", Seat::RigidbodyFirst},
+                                         SeatCase{"RigidbodyAfter", Seat::RigidbodyAfter},
+                                         SeatCase{"RigidbodySwitchedOff",
+                                                  Seat::RigidbodySwitchedOff}),
+                         CaseName{});
+
 // --- Poses ----------------------------------------------------------------------------------
 
 TEST_F(Physics, DynamicBodyDrivesItsObjectAndCodeTeleportsIt) {
