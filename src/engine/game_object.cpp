@@ -128,6 +128,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
     std::unique_ptr<GameObject> self = std::move(*it);
     sib.erase(it);
     treeChanged();  // while the parent is still known
+    scene_->parentageChanged();
     parent_ = nullptr;
     invalidateWorld();
     return self;
@@ -271,6 +272,21 @@ void GameObject::setRotation(float worldDegrees) {
 void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees) {
     local_.position = parent_ ? parent_->localToWorld().inverse().apply(world) : world;
     local_.rotation = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+    invalidateWorld();
+}
+
+void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees, ParentFrame& frame) {
+    if (!parent_) {
+        setWorldPoseFromPhysics(world, worldDegrees);
+        return;
+    }
+    if (frame.parent != parent_) {
+        frame.parent = parent_;
+        frame.toLocal = parent_->localToWorld().inverse();
+        frame.rotation = parent_->rotation();
+    }
+    local_.position = frame.toLocal.apply(world);
+    local_.rotation = worldDegrees - frame.rotation;
     invalidateWorld();
 }
 
