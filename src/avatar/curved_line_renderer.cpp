@@ -25,9 +25,16 @@ void CurvedLineRenderer::load(const nlohmann::json& fields, engine::TemplateCont
 }
 
 void CurvedLineRenderer::awake() {
-    const auto lines = gameObject().getAll<engine::LineRenderer>();
-    line = lines.empty() ? nullptr : lines[0];
-    outline = lines.size() > 1 ? lines[1] : nullptr;
+    // The first two line renderers, found without making a list of them.
+    line = outline = nullptr;
+    for (const auto& c : gameObject().components())
+        if (auto* found = dynamic_cast<engine::LineRenderer*>(c.get())) {
+            if (line) {
+                outline = found;
+                break;
+            }
+            line = found;
+        }
 }
 
 void CurvedLineRenderer::init() {

@@ -15,17 +15,29 @@ using engine::GameObject;
 using engine::Rigidbody2D;
 using engine::Vec2;
 
+namespace {
+
+// Calls `fn` with each component of `obj` that is a `T`, in order, without making a list:
+// a hatchling joins about fifty units in one frame.
+template <class T, class Fn>
+void forEachOf(GameObject& obj, Fn fn) {
+    for (const auto& c : obj.components())
+        if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+}
+
+}  // namespace
+
 void connectUnit(GameObject& obj, Rigidbody2D* body, Vec2 anchor) {
-    for (auto* hinge : obj.getAll<engine::HingeJoint2D>()) {
-        hinge->setConnectedBody(body);
-        hinge->setConnectedAnchor(anchor);
-    }
+    forEachOf<engine::HingeJoint2D>(obj, [&](engine::HingeJoint2D& hinge) {
+        hinge.setConnectedBody(body);
+        hinge.setConnectedAnchor(anchor);
+    });
     // The rope hangs from the same point; its length (the unit's template) is the most a
     // hard pull may open the hinge.
-    for (auto* rope : obj.getAll<engine::DistanceJoint2D>()) {
-        rope->setConnectedBody(body);
-        rope->setConnectedAnchor(anchor);
-    }
+    forEachOf<engine::DistanceJoint2D>(obj, [&](engine::DistanceJoint2D& rope) {
+        rope.setConnectedBody(body);
+        rope.setConnectedAnchor(anchor);
+    });
 }
 
 GameObject* LegChain::makeUnit(const engine::Template& templ, Vec2 worldPosition, float rotation) {
@@ -53,6 +65,12 @@ int LegChain::spareCount() const {
     int count = 0;
     for (const auto& spare : spares_) count += spare ? 1 : 0;
     return count;
+}
+
+void LegChain::handSparesTo(LegStock& stock) {
+    for (const auto& spare : spares_)
+        if (spare && spareTemplate_) stock.keep(*spareTemplate_, *spare);
+    spares_.clear();
 }
 
 GameObject* LegChain::moveIn(GameObject* unit, Vec2 worldPosition, float rotation) {
@@ -96,7 +114,8 @@ bool LegChain::build(GameObject& leg, Rigidbody2D& squidBody, const engine::Temp
             start_ = made;
             // Whatever bend the units allow each other, the leg turns freely at its root:
             // it trails behind a turning squid instead of sweeping round with the body.
-            for (auto* hinge : made->getAll<engine::HingeJoint2D>()) hinge->setUseLimits(false);
+            forEachOf<engine::HingeJoint2D>(
+                *made, [](engine::HingeJoint2D& hinge) { hinge.setUseLimits(false); });
         }
         if (isEnd) {
             end_ = made;
@@ -137,7 +156,7 @@ void LegChain::moveRoot(Vec2 root) {
     if (GameObject* start = start_.get()) connectUnit(*start, squidBody_.get(), root);
 }
 
-void LegChain::setSprites(const std::string& unitSprite, const std::string& endSprite) {
+void LegChain::setSprites(std::string_view unitSprite, std::string_view endSprite) {
     GameObject* leg = leg_.get();
     if (!leg) return;
     engine::Resources& resources = leg->scene().resources();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -43,10 +44,12 @@ class LegChain {
     bool keepSpare(const engine::Template& unit, engine::GameObject& holder);
     // The spares built ahead and not taken yet.
     int spareCount() const;
+    // Hands the spares not taken yet to `stock`, for another squid's legs.
+    void handSparesTo(LegStock& stock);
     // The leg object moves to `root` and the first unit hangs from that point of the body.
     void moveRoot(engine::Vec2 root);
     // The sprites of the units and of the end unit.
-    void setSprites(const std::string& unitSprite, const std::string& endSprite);
+    void setSprites(std::string_view unitSprite, std::string_view endSprite);
 
     engine::GameObject* startUnit() const { return start_.get(); }
     engine::GameObject* lastUnit() const { return last_.get(); }

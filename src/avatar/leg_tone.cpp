@@ -27,6 +27,7 @@ void LegTone::load(const nlohmann::json& fields, engine::TemplateContext& contex
 
 void LegTone::collectLinks() {
     links.clear();
+    links.reserve(gameObject().childCount());  // in one go, for a leg just built
     for (const auto& child : gameObject().children()) {
         auto* body = child->get<engine::Rigidbody2D>();
         auto* hinge = child->get<engine::HingeJoint2D>();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 
 #include "avatar/curved_line_renderer.hpp"
 #include "avatar/squid_in_game.hpp"
@@ -118,13 +120,21 @@ void Tentacle::refreshWidth() {
     const core::TierLegPos* pos = gm->data().getCurrentTierLegPos(tier);
     if (clr && pos) clr->setWidth(pos->unit_width);
     // The curve drawer takes the first line for the leg and the second for its outline.
-    const auto lines = gameObject().getAll<engine::LineRenderer>();
-    if (const engine::Color* c = colorOfTier(lineColors, tier); c && !lines.empty())
-        lines[0]->color = *c;
-    if (const engine::Color* c = colorOfTier(outlineColors, tier); c && lines.size() > 1)
-        lines[1]->color = *c;
-    chain_.setSprites(engine::format("Img/Squid/leg_unit_tier{0}", tier),
-                      engine::format("Img/Squid/leg_end_tier{0}", tier));
+    const std::vector<engine::Color>* colors[] = {&lineColors, &outlineColors};
+    std::size_t line = 0;
+    for (const auto& c : gameObject().components()) {
+        auto* renderer = dynamic_cast<engine::LineRenderer*>(c.get());
+        if (!renderer) continue;
+        if (const engine::Color* color = colorOfTier(*colors[line], tier)) renderer->color = *color;
+        if (++line == std::size(colors)) break;
+    }
+    // Written on the stack: a hatchling's tentacles take their tier's look in the frame it
+    // hatches in.
+    char unitSprite[48];
+    char endSprite[48];
+    std::snprintf(unitSprite, sizeof unitSprite, "Img/Squid/leg_unit_tier%d", tier);
+    std::snprintf(endSprite, sizeof endSprite, "Img/Squid/leg_end_tier%d", tier);
+    chain_.setSprites(unitSprite, endSprite);
 }
 
 void Tentacle::updateRange() {

@@ -152,6 +152,8 @@ void GameManager::update() {
     }
     if (isInit_) tapCheck();
     prepareHatchling();
+    hatchBehindTheEgg();
+    dismantleRetired();
 }
 
 // The first frame. The scene wakes its roots one by one as it builds them, so the
@@ -302,6 +304,10 @@ void GameManager::refreshEnvBg() {
 }
 
 void GameManager::setSquid() {
+    if (SquidAvatar* squid = placeSquid()) squid->init();
+}
+
+SquidAvatar* GameManager::placeSquid() {
     engine::GameObject* previous = squidInGame_ ? &squidInGame_->gameObject() : nullptr;
     squidInGame_.reset();
     auto templ = resourceTemplateLoad(squidInGameTemplate);
@@ -309,18 +315,23 @@ void GameManager::setSquid() {
         if (engine::GameObject* obj = scene().instantiate(*templ)) {
             if (auto* squid = obj->get<SquidAvatar>()) {
                 squidInGame_ = squid;
-                for (auto* follow : scene().activeComponents<engine::FollowCamera>())
-                    follow->target = obj;
+                for (engine::FollowCamera* follow : scene().followCameras()) follow->target = obj;
                 if (SquidAvatar* parent = previous ? previous->get<SquidAvatar>() : nullptr)
                     squid->takeHatchlingUnits(*parent);
-                squid->init();
             } else {
                 engine::log().error("template {} has no squid controller", squidInGameTemplate);
                 obj->destroy();
             }
         }
     }
-    if (previous) previous->destroy();
+    if (previous) {
+        // Switched off, it is no longer in play; destroying all of it at once would cost
+        // the hatch frame about a third of its work.
+        previous->setActive(false);
+        if (retiredSquid_) retiredSquid_->destroy();
+        retiredSquid_ = previous;
+    }
+    return squidInGame_.get();
 }
 
 void GameManager::initEnv() {

@@ -193,6 +193,12 @@ void Scene::runHooks(FramePhase phase) {
         if (hooks_[i].first == phase) hooks_[i].second();
 }
 
+void Scene::followCameraLive(FollowCamera& camera, bool live) {
+    const auto it = std::find(followCameras_.begin(), followCameras_.end(), &camera);
+    if (live && it == followCameras_.end()) followCameras_.push_back(&camera);
+    if (!live && it != followCameras_.end()) followCameras_.erase(it);
+}
+
 void Scene::queueDestroy(GameObject& obj) {
     if (obj.destroying_ || &obj == root_.get()) return;
     obj.destroying_ = true;
@@ -202,7 +208,8 @@ void Scene::queueDestroy(GameObject& obj) {
 void Scene::flushDestroys() {
     // onDestroy may destroy more objects; keep going until none are left.
     while (!pendingDestroy_.empty()) {
-        std::vector<GameObject*> batch;
+        // Swapped, both lists keep their room: a frame that destroys something grows none.
+        std::vector<GameObject*>& batch = destroyBatch_;
         batch.swap(pendingDestroy_);
         // Skip objects whose ancestor is also in the batch: they go with it.
         for (GameObject* o : batch) {
@@ -213,6 +220,7 @@ void Scene::flushDestroys() {
             o->callDestroy();
             std::unique_ptr<GameObject> owned = o->detach();
         }
+        batch.clear();
     }
 }
 

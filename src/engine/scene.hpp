@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class FollowCamera;
 class PhysicsWorld;
 class TweenManager;
 
@@ -87,6 +88,10 @@ class Scene {
     // The structure version of the last change in the tree under the root that holds
     // `obj`: what looks only at its own object's tree looks again only when it changed.
     std::uint64_t treeVersion(const GameObject& obj) const;
+    // Goes up whenever an object leaves its parent (to go under another, or out of the
+    // tree): what keeps objects' depths in the tree works them out again only then.
+    std::uint64_t parentageVersion() const { return parentageVersion_; }
+    void parentageChanged() { ++parentageVersion_; }
     // Goes up whenever an interface rectangle's anchors, pivot, size or anchored position
     // change; with the structure it is all an interface layout depends on.
     std::uint64_t layoutVersion() const { return layoutVersion_; }
@@ -104,6 +109,11 @@ class Scene {
     // Destruction is deferred; the scene frees these at the end of the frame.
     void queueDestroy(GameObject& obj);
     void flushDestroys();
+
+    // The follow cameras live now (on an active object and enabled), in the order they came
+    // to life. The cameras keep it themselves, so handing them a new target walks no tree.
+    const std::vector<FollowCamera*>& followCameras() const { return followCameras_; }
+    void followCameraLive(FollowCamera& camera, bool live);
 
     // Every active, enabled component in tree order (for systems that walk them).
     template <class T>
@@ -136,11 +146,14 @@ class Scene {
     ComponentRegistry registry_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenManager> tweens_;
+    // Before the tree, so a camera destroyed with it still finds the list.
+    std::vector<FollowCamera*> followCameras_;
     std::unique_ptr<GameObject> root_;
     Vec2 screenSize_{540, 960};
     double fixedAccumulator_ = 0.0;
     std::uint64_t structureVersion_ = 1;
     std::uint64_t layoutVersion_ = 1;
+    std::uint64_t parentageVersion_ = 1;
     std::uint64_t snapshotVersion_ = 0;  // the structure the frame lists below were taken of
     // The frame's live components, in tree order: all of them (for step routines) and
     // those whose class implements each per-frame callback.
@@ -151,6 +164,7 @@ class Scene {
     std::vector<Component*> routineHolders_;  // those of frameComponents_ that held routines
     bool holdersStale_ = false;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> destroyBatch_;  // the destroys flushDestroys is working through
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
 };
 

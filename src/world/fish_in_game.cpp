@@ -44,6 +44,10 @@ void FishInGame::load(const nlohmann::json& fields, engine::TemplateContext& con
 }
 
 void FishInGame::awake() {
+    // A fish never asks for trigger contacts (it is no drop: its triggerLayers are none), so
+    // the physics world need not ask it every step; it still gets the calls of a listener
+    // that finds it.
+    setHooks(hooks() & static_cast<std::uint8_t>(~kTriggerHook));
     if (!sheetPath_.empty() && imgs.empty()) imgs = scene().resources().spriteSheet(sheetPath_);
     // The template's own poses, before any life has flipped the anchor.
     markPos = gameObject().find("mark");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -205,6 +206,56 @@ TEST_F(FollowCam, StaysPutOnceTheTargetIsDestroyed) {
     EXPECT_FALSE(follow.target);
     scene.frame(1.0f / 60);
     expectVecNear(cam.position(), {4, 1}, "kept");
+}
+
+// The scene's list of follow cameras is the cameras a walk of the tree finds live, through
+// every way one comes to life or leaves it.
+TEST(FollowCameras, TheScenesListIsTheLiveFollowCamerasThroughEveryChange) {
+    Scene scene;
+    GameObject& rig = scene.createObject("rig");
+    GameObject& first = scene.createObject("first", &rig);
+    FollowCamera& one = first.add<FollowCamera>();
+    GameObject& second = scene.createObject("second");
+    FollowCamera& two = second.add<FollowCamera>();
+    GameObject* third = nullptr;
+    const auto sorted = [](std::vector<FollowCamera*> cams) {
+        std::sort(cams.begin(), cams.end());
+        return cams;
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"built", [] {}},
+        {"component off", [&] { one.setEnabled(false); }},
+        {"component on", [&] { one.setEnabled(true); }},
+        {"parent off", [&] { rig.setActive(false); }},
+        {"component off under an inactive parent", [&] { one.setEnabled(false); }},
+        {"component on under an inactive parent", [&] { one.setEnabled(true); }},
+        {"parent on", [&] { rig.setActive(true); }},
+        {"moved under an inactive object",
+         [&] {
+             rig.setActive(false);
+             second.setParent(&rig, false);
+         }},
+        {"moved back out", [&] { second.setParent(nullptr, false); }},
+        {"made inactive, then woken",
+         [&] {
+             third = &scene.createObject("third");
+             third->setActive(false);
+             third->add<FollowCamera>();
+         }},
+        {"the new one on", [&] { third->setActive(true); }},
+        {"destroyed", [&] { second.destroy(); }},
+        {"parent on again", [&] { rig.setActive(true); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        scene.frame(1.0f / 60);
+        EXPECT_EQ(sorted(scene.followCameras()), sorted(scene.activeComponents<FollowCamera>()))
+            << what;
+    }
+    (void)two;
+    EXPECT_EQ(scene.followCameras().size(), 2u);
+    scene.clear();
+    EXPECT_TRUE(scene.followCameras().empty());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -62,6 +62,15 @@ void Collider2D::onDisable() {
 // its own, or nowhere.
 void Collider2D::refresh() {
     if (!world()) return;
+    placeFixture();
+    const bool onRigidbody = fixture_ && fixture_->GetBody()->GetUserData().pointer != 0;
+    if (onRigidbody != onRigidbody_) {
+        onRigidbody_ = onRigidbody;
+        world_->colliderMoved(*this);
+    }
+}
+
+void Collider2D::placeFixture() {
     GameObject& obj = gameObject();
     if (!isActiveAndEnabled()) {
         if (!obj.activeInHierarchy()) {
@@ -154,20 +163,45 @@ void Collider2D::destroyOwnBody() {
 
 // Before a step: follows changes of layer and scale, and moves its own static body with
 // the object.
-Collider2D::Sync Collider2D::syncBeforeStep() {
+Collider2D::Sync Collider2D::syncBeforeStep(const std::uint32_t* masks) {
     if (!fixture_ || !isActiveAndEnabled()) return Sync::None;
     GameObject& obj = gameObject();
     const int layer = obj.layer();
-    const std::uint32_t mask = Layers::collisionMask(layer);
+    const std::uint32_t mask =
+        layer >= 0 && layer < Layers::kMaxLayers ? masks[layer] : Layers::collisionMask(layer);
     if (layer != builtLayer_ || mask != builtMask_) {
         builtLayer_ = layer;
         builtMask_ = mask;
         fixture_->Refilter();
     }
-    if (obj.poseChangedByCode() && obj.lossyScale() != builtScale_) rebuild();
+    if (obj.components().size() != listenersAmong_) findListeners();
+    if (obj.poseChangedByCode() &&
+        (isTopLevel(obj) ? obj.localScale() : obj.lossyScale()) != builtScale_)
+        rebuild();
     if (!ownBody_) return Sync::OnRigidbody;
     followOwnBody();
     return isTopLevel(obj) ? Sync::OwnBody : Sync::OwnBodyUnderAParent;
+}
+
+// An object's components are only ever added (and their hooks are set before), so the ones
+// that take trigger calls are found again only when there are more: every step then asks
+// only them, not every component of every fish.
+void Collider2D::findListeners() {
+    const auto& all = gameObject().components();
+    listenersAmong_ = all.size();
+    listenerCount_ = 0;
+    for (const auto& c : all) {
+        if ((c->hooks() & Component::kTriggerHook) == 0) continue;
+        if (listenerCount_ == kKeptListeners) {
+            listenerCount_ = -1;  // too many to keep: all are asked every step
+            break;
+        }
+        listeners_[static_cast<std::size_t>(listenerCount_++)] = c.get();
+    }
+    if (listenerCount_ != 0 && !listening_ && world_) {
+        listening_ = true;
+        world_->colliderListens(*this);
+    }
 }
 
 std::uint32_t Collider2D::listenedLayers(std::uint64_t step) {
@@ -175,21 +209,7 @@ std::uint32_t Collider2D::listenedLayers(std::uint64_t step) {
     listenedStep_ = step;
     listened_ = 0;
     const auto& all = gameObject().components();
-    // An object's components are only ever added (and their hooks are set before), so the
-    // ones that take trigger calls are found again only when there are more: every step
-    // then asks only them, not every component of every fish.
-    if (all.size() != listenersAmong_) {
-        listenersAmong_ = all.size();
-        listenerCount_ = 0;
-        for (const auto& c : all) {
-            if ((c->hooks() & Component::kTriggerHook) == 0) continue;
-            if (listenerCount_ == kKeptListeners) {
-                listenerCount_ = -1;  // too many to keep: all are asked every step
-                break;
-            }
-            listeners_[static_cast<std::size_t>(listenerCount_++)] = c.get();
-        }
-    }
+    if (all.size() != listenersAmong_) findListeners();
     const auto ask = [this](const Component& c) {
         if (c.isActiveAndEnabled()) listened_ |= c.triggerLayers();
     };

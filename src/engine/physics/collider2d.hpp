@@ -66,6 +66,7 @@ class Collider2D : public Component {
 
     PhysicsWorld* world();
     void refresh();
+    void placeFixture();
     void rebuild();
     void createFixture(b2Body& body);
     void destroyFixture();
@@ -75,11 +76,16 @@ class Collider2D : public Component {
     void applyFilter();
     // What the collider's fixture sits on, as found by syncBeforeStep.
     enum class Sync { OnRigidbody, OwnBody, OwnBodyUnderAParent, None };
-    Sync syncBeforeStep();
+    // `masks` are the layers' collision masks, as the step found them.
+    Sync syncBeforeStep(const std::uint32_t* masks);
     void followOwnBody();
     // The layers the components of this object want trigger contacts with, worked out
     // once per step.
     std::uint32_t listenedLayers(std::uint64_t step);
+    // Finds the object's components that take trigger calls again if it has more than when
+    // they were last found; the first such component puts the collider on the world's
+    // list of listeners.
+    void findListeners();
 
     PhysicsWorld* world_ = nullptr;
     bool worldGone_ = false;
@@ -96,6 +102,10 @@ class Collider2D : public Component {
     Vec2 builtScale_{1, 1};
     int builtLayer_ = -1;
     std::uint32_t builtMask_ = 0;
+    // Whether the fixture sits on a Rigidbody2D's body: such colliders are kept up in their
+    // body's pass, the others in a list of their own.
+    bool onRigidbody_ = false;
+    bool listening_ = false;  // on the world's list of colliders whose object listens
     std::uint64_t listenedStep_ = 0;
     std::uint32_t listened_ = 0;
     // The object's components that take trigger calls, found when it had this many.

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <tuple>
 
@@ -54,7 +55,8 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     Impl() : world(b2Vec2(0.0f, -9.81f)) {
         world.SetDestructionListener(this);
         world.SetContactFilter(this);
-        // Forces last the whole fixed step, not only its first substep; step() clears them.
+        // Forces last the whole fixed step, not only its first substep; step() has the last
+        // substep clear them.
         world.SetAutoClearForces(false);
         b2BodyDef def;
         ground = world.CreateBody(&def);
@@ -62,8 +64,10 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
         // them (each keeps what it grew to).
         constexpr std::size_t kRoom = 256;
         candidates.reserve(kRoom);
-        placements.reserve(4 * kRoom);
         following.reserve(kRoom);
+        standalone.reserve(kRoom);
+        syncing.reserve(kRoom);
+        listening.reserve(kRoom);
         clearing.reserve(kRoom);
         writing.reserve(kRoom);
         overlapFound.reserve(kRoom);
@@ -110,19 +114,18 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
 
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> standalone;  // colliders not on a Rigidbody2D's body
+    std::vector<Collider2D*> syncing;     // the standalone ones, as the step found them
+    std::vector<Collider2D*> listening;   // colliders whose object may ask for contacts
     std::vector<Joint2D*> joints;
+    std::vector<Joint2D*> steppingJoints;  // those with work before each step, in order
     std::vector<Joint2D*> dirtyJoints;
     std::vector<Joint2D*> rebuilding;
     std::vector<Rigidbody2D*> aimed;     // dynamic bodies moving to a target in this step
     std::vector<Rigidbody2D*> writing;   // bodies whose pose the step may change, by depth
     std::vector<Collider2D*> following;  // own bodies under a parent, kept up after the step
     std::vector<GameObject*> clearing;   // objects of colliders not on a rigidbody
-    struct Placement {
-        b2Body* body;
-        Vec2 position;
-        float angle;  // radians
-    };
-    std::vector<Placement> placements;  // made before the step, all at once
+    std::array<std::uint32_t, Layers::kMaxLayers> masks{};  // the layers' collision masks
 
     std::vector<ContactPair> contacts;  // trigger contacts of the last step
     std::vector<ContactPair> found;
@@ -137,6 +140,7 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {
+    placements_.reserve(1024);  // room for a busy sea's swimming fish
     [[maybe_unused]] static const bool profilingOff = box2dTimerOff();
 }
 
@@ -193,10 +197,25 @@ void PhysicsWorld::removeBody(Rigidbody2D& body) {
 }
 void PhysicsWorld::addCollider(Collider2D& collider) {
     impl_->colliders.push_back(&collider);
+    impl_->standalone.push_back(&collider);
+}
+
+void PhysicsWorld::colliderMoved(Collider2D& collider) {
+    if (collider.onRigidbody_)
+        std::erase(impl_->standalone, &collider);
+    else
+        impl_->standalone.push_back(&collider);
+}
+
+void PhysicsWorld::colliderListens(Collider2D& collider) {
+    impl_->listening.push_back(&collider);
 }
 
 void PhysicsWorld::removeCollider(Collider2D& collider) {
     std::erase(impl_->colliders, &collider);
+    std::erase(impl_->standalone, &collider);
+    std::erase(impl_->syncing, &collider);
+    std::erase(impl_->listening, &collider);
     std::erase(impl_->following, &collider);
     // A destroyed collider ends its contacts without exit calls: it cannot be named anymore.
     std::erase_if(impl_->contacts,
@@ -205,10 +224,12 @@ void PhysicsWorld::removeCollider(Collider2D& collider) {
 
 void PhysicsWorld::addJoint(Joint2D& joint) {
     impl_->joints.push_back(&joint);
+    if (joint.worksBeforeEachStep()) impl_->steppingJoints.push_back(&joint);
 }
 
 void PhysicsWorld::removeJoint(Joint2D& joint) {
     std::erase(impl_->joints, &joint);
+    std::erase(impl_->steppingJoints, &joint);
     std::erase(impl_->dirtyJoints, &joint);
 }
 
@@ -221,15 +242,13 @@ void PhysicsWorld::jointChanged(Joint2D& joint) {
 void PhysicsWorld::step(float seconds) {
     if (!(seconds > 0)) return;
     Impl& m = *impl_;
+    // The clock is read only where a part ends and the next begins: six times a step, and
+    // twice more for each later substep that has bodies to aim.
     using StepClock = std::chrono::steady_clock;
-    const auto since = [](StepClock::time_point& mark) {
-        const StepClock::time_point now = StepClock::now();
-        const double s = std::chrono::duration<double>(now - mark).count();
-        mark = now;
-        return s;
+    const auto span = [](StepClock::time_point from, StepClock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
     };
     const StepClock::time_point start = StepClock::now();
-    StepClock::time_point mark = start;
     // Joints changed since the last step are rebuilt once, whatever changed how often. The
     // two lists trade places, so both keep their room.
     m.rebuilding.swap(m.dirtyJoints);
@@ -239,30 +258,38 @@ void PhysicsWorld::step(float seconds) {
     const float substep = seconds / static_cast<float>(m.substeps);
     prepareBodies(seconds, substep);
     // Ropes see the velocities set for this step, code's moves and pushes included.
-    for (Joint2D* j : m.joints) j->beforeStep(seconds);
-    m.times.prepare += since(mark);
+    for (Joint2D* j : m.steppingJoints) j->beforeStep(seconds);
+    const StepClock::time_point prepared = StepClock::now();
     makePlacements();
-    m.times.placing += since(mark);
-    StepClock::duration inBox2d{};
+    const StepClock::time_point placed = StepClock::now();
+    double aiming = 0;
     for (int i = 0; i < m.substeps; ++i) {
-        if (i > 0)
+        if (i > 0 && !m.aimed.empty()) {
+            const StepClock::time_point aimStart = StepClock::now();
             for (Rigidbody2D* b : m.aimed)
                 b->aimMove(seconds - substep * static_cast<float>(i), substep);
-        const StepClock::time_point begin = StepClock::now();
+            aiming += span(aimStart, StepClock::now());
+        }
+        // Forces last the whole fixed step: the last substep clears them, as Box2D's own
+        // step does.
+        m.world.SetAutoClearForces(i == m.substeps - 1);
         m.world.Step(substep, m.velocityIterations, m.positionIterations);
-        inBox2d += StepClock::now() - begin;
     }
-    m.world.ClearForces();
-    m.lastStepSeconds = std::chrono::duration<double>(inBox2d).count();
-    m.totalStepSeconds += m.lastStepSeconds;
-    m.times.box2d += m.lastStepSeconds;
-    m.times.prepare += since(mark) - m.lastStepSeconds;  // the aims between substeps
+    const StepClock::time_point stepped = StepClock::now();
     writeBackBodies();
-    m.times.writeBack += since(mark);
+    const StepClock::time_point written = StepClock::now();
     findTriggerContacts();
     reportTriggerContacts();
-    m.times.triggers += since(mark);
-    m.times.whole += std::chrono::duration<double>(mark - start).count();
+    const StepClock::time_point end = StepClock::now();
+
+    m.lastStepSeconds = span(placed, stepped) - aiming;
+    m.totalStepSeconds += m.lastStepSeconds;
+    m.times.box2d += m.lastStepSeconds;
+    m.times.prepare += span(start, prepared) + aiming;
+    m.times.placing += span(prepared, placed);
+    m.times.writeBack += span(stepped, written);
+    m.times.triggers += span(written, end);
+    m.times.whole += span(start, end);
 }
 
 const PhysicsWorld::StepTimes& PhysicsWorld::stepTimes() const {
@@ -272,13 +299,16 @@ const PhysicsWorld::StepTimes& PhysicsWorld::stepTimes() const {
 void PhysicsWorld::prepareBodies(float seconds, float substep) {
     Impl& m = *impl_;
     // Colliders first: a body's beforeStep reads and clears its object's mark of a move by
-    // code, which the colliders on that object look at too. Objects whose colliders have
-    // bodies of their own are cleared once all colliders are done (an object may carry
-    // several).
+    // code, which the colliders on that object look at too. Those on a Rigidbody2D's body
+    // are kept up in the body's pass, just before it; the others here. Objects whose
+    // colliders have bodies of their own are cleared once all these are done (an object may
+    // carry several). They are walked from a copy: keeping one up may move it to a body.
     m.following.clear();
     m.clearing.clear();
-    for (Collider2D* c : m.colliders) {
-        const Collider2D::Sync sync = c->syncBeforeStep();
+    for (int i = 0; i < Layers::kMaxLayers; ++i) m.masks[i] = Layers::collisionMask(i);
+    m.syncing.assign(m.standalone.begin(), m.standalone.end());
+    for (Collider2D* c : m.syncing) {
+        const Collider2D::Sync sync = c->syncBeforeStep(m.masks.data());
         if (sync == Collider2D::Sync::OwnBodyUnderAParent) m.following.push_back(c);
         if (sync != Collider2D::Sync::OnRigidbody) m.clearing.push_back(&c->gameObject());
     }
@@ -286,6 +316,7 @@ void PhysicsWorld::prepareBodies(float seconds, float substep) {
     m.aimed.clear();
     m.writing.clear();
     for (Rigidbody2D* b : m.bodies) {
+        if (b->body_ && b->body_->IsEnabled()) syncColliders(*b->body_, m.masks.data());
         const bool writes = b->beforeStep(seconds, substep);
         if ((b->movingLinear_ || b->movingAngular_) && b->bodyType_ == BodyType::Dynamic)
             m.aimed.push_back(b);
@@ -295,8 +326,14 @@ void PhysicsWorld::prepareBodies(float seconds, float substep) {
     sortWritingByDepth();
 }
 
-void PhysicsWorld::place(b2Body& body, Vec2 position, float radians) {
-    impl_->placements.push_back({&body, position, radians});
+// The colliders on a body follow changes of their object's layer and scale. One rebuilt
+// for a new scale makes a new fixture at the head of the list, past the walk.
+void PhysicsWorld::syncColliders(b2Body& body, const std::uint32_t* masks) {
+    for (b2Fixture* f = body.GetFixtureList(); f;) {
+        b2Fixture* next = f->GetNext();
+        if (Collider2D* c = colliderOf(f)) c->syncBeforeStep(masks);
+        f = next;
+    }
 }
 
 // Box2D's own work, timed with it: the proxies move and the bodies take their poses, and
@@ -305,23 +342,27 @@ void PhysicsWorld::makePlacements() {
     Impl& m = *impl_;
     b2BroadPhase& broadPhase =
         const_cast<b2ContactManager&>(m.world.GetContactManager()).m_broadPhase;
-    for (const Impl::Placement& p : m.placements) {
+    for (const Placement& p : placements_) {
         const b2Vec2 at = toB2(p.position);
         moveProxiesAhead(broadPhase, *p.body, b2Transform(at, b2Rot(p.angle)));
         p.body->SetTransform(at, p.angle);
         if (p.body->GetType() == b2_kinematicBody) p.body->SetAwake(false);
     }
-    m.placements.clear();
+    placements_.clear();
 }
 
 // Parents before children, so a child's world pose is set under its parent's new pose.
-// Only the bodies to write are sorted, each step: few besides the squid's own.
+// Only the bodies to write are sorted, each step: few besides the squid's own. A body's
+// depth is worked out again only once objects have changed parents.
 void PhysicsWorld::sortWritingByDepth() {
     Impl& m = *impl_;
+    const std::uint64_t parentage = scene_.parentageVersion();
     for (Rigidbody2D* b : m.writing) {
+        if (b->depthAt_ == parentage) continue;
         int depth = 0;
         for (const GameObject* o = b->gameObject().parent(); o; o = o->parent()) ++depth;
         b->depth_ = depth;
+        b->depthAt_ = parentage;
     }
     const auto byDepth = [](const Rigidbody2D* a, const Rigidbody2D* b) {
         return a->depth_ < b->depth_;
@@ -338,7 +379,8 @@ void PhysicsWorld::sortWritingByDepth() {
 // under a parent that physics may have moved.
 void PhysicsWorld::writeBackBodies() {
     Impl& m = *impl_;
-    for (Rigidbody2D* b : m.writing) b->afterStep();
+    GameObject::ParentFrame frame;  // parents go first: each frame holds for their children
+    for (Rigidbody2D* b : m.writing) b->afterStep(frame);
     for (Collider2D* c : m.following) c->followOwnBody();
 }
 
@@ -378,7 +420,7 @@ void PhysicsWorld::findTriggerContacts() {
 
     // Pairs Box2D never makes (kinematic against kinematic or static), looked for around
     // each collider whose object listens, among the layers it listens to.
-    for (Collider2D* c : m.colliders) {
+    for (Collider2D* c : m.listening) {
         const b2Fixture* f = c->fixture_;
         if (!f) continue;
         const b2Body* body = f->GetBody();

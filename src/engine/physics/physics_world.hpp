@@ -82,7 +82,8 @@ class PhysicsWorld {
 
     // Wall time spent inside Box2D's own step (its substeps, nothing of the pose sync or
     // the trigger search): in the last fixed step, and summed since the world was made.
-    // Always on; it is two clock reads per substep, and benchmarks read it.
+    // Always on (the step reads the clock only where one part ends and the next begins),
+    // and benchmarks read it.
     double lastStepSeconds() const;
     double totalStepSeconds() const;
     // Wall time of whole steps by their parts, summed since the world was made: what the
@@ -137,24 +138,38 @@ class PhysicsWorld {
     void removeBody(Rigidbody2D& body);
     void addCollider(Collider2D& collider);
     void removeCollider(Collider2D& collider);
+    // A collider's fixture went onto a Rigidbody2D's body or off it.
+    void colliderMoved(Collider2D& collider);
+    // A collider's object has a component that may ask for trigger contacts.
+    void colliderListens(Collider2D& collider);
     void addJoint(Joint2D& joint);
     void removeJoint(Joint2D& joint);
     void jointChanged(Joint2D& joint);
     b2Body& groundBody();
     // Queues a placement of a body that is put where it goes rather than moved by velocity;
     // made before the step, all at once.
-    void place(b2Body& body, Vec2 position, float radians);
+    void place(b2Body& body, Vec2 position, float radians) {
+        placements_.push_back({&body, position, radians});
+    }
     void makePlacements();
     std::uint64_t nextColliderId();
 
+    void syncColliders(b2Body& body, const std::uint32_t* masks);
     void sortWritingByDepth();
     void prepareBodies(float seconds, float substep);
     void writeBackBodies();
     void findTriggerContacts();
     void reportTriggerContacts();
 
+    struct Placement {
+        b2Body* body;
+        Vec2 position;
+        float angle;  // radians
+    };
+
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
+    std::vector<Placement> placements_;  // made before the step, all at once
 };
 
 }  // namespace engine

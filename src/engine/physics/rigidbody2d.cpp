@@ -288,19 +288,30 @@ bool Rigidbody2D::beforeStep(float seconds, float substep) {
         return true;
     }
     const bool child = !isTopLevel(obj);
+    const bool moving = moveTarget_ || moveAngle_;
+    if (moving && placedInsteadOfMoved()) {
+        // One placement for the object's new pose and the move together; the world makes
+        // all of a step's placements at once. What the move does not set comes from the
+        // object when code may have moved it, else from the body.
+        const bool fromObject = child || obj.poseChangedByCode();
+        const Vec2 p = moveTarget_  ? *moveTarget_
+                       : fromObject ? obj.position()
+                                    : fromB2(body_->GetPosition());
+        const float a = moveAngle_   ? *moveAngle_ * kDegToRad
+                        : fromObject ? obj.rotation() * kDegToRad
+                                     : body_->GetAngle();
+        world_->place(*body_, p, a);
+        obj.setWorldPoseFromPhysics(p, a * kRadToDeg);
+        moveTarget_.reset();
+        moveAngle_.reset();
+        return child;
+    }
     b2Vec2 p = body_->GetPosition();
     float a = body_->GetAngle();
     const PoseChange change = poseChange(*body_, obj, p, a);
-    if (change != PoseChange::None || moveTarget_ || moveAngle_) {
-        if (placedInsteadOfMoved()) {
-            // One placement for the object's new pose and the move together; the world
-            // makes all of a step's placements at once.
-            if (moveTarget_) p = engine::toB2(*moveTarget_);
-            if (moveAngle_) a = *moveAngle_ * kDegToRad;
+    if (change != PoseChange::None || moving) {
+        if (!moving && placedInsteadOfMoved()) {
             world_->place(*body_, fromB2(p), a);
-            if (moveTarget_ || moveAngle_) obj.setWorldPoseFromPhysics(fromB2(p), a * kRadToDeg);
-            moveTarget_.reset();
-            moveAngle_.reset();
             return child;
         }
         if (change == PoseChange::Turned && !moveAngle_) {
@@ -358,7 +369,7 @@ void Rigidbody2D::aimMove(float remaining, float substep) {
     }
 }
 
-void Rigidbody2D::afterStep() {
+void Rigidbody2D::afterStep(GameObject::ParentFrame& frame) {
     if (!body_ || !body_->IsEnabled()) return;
     GameObject& obj = gameObject();
     bool write = false;
@@ -376,7 +387,8 @@ void Rigidbody2D::afterStep() {
             break;
     }
     if (write) {
-        obj.setWorldPoseFromPhysics(fromB2(body_->GetPosition()), body_->GetAngle() * kRadToDeg);
+        obj.setWorldPoseFromPhysics(fromB2(body_->GetPosition()), body_->GetAngle() * kRadToDeg,
+                                    frame);
     } else if (bodyType_ != BodyType::Dynamic && depth_ > 0) {
         // Its parent may have just been moved by physics: keep up, so that the trigger
         // tests and queries until the next step see it where it is drawn.

@@ -42,8 +42,19 @@ void FollowCamera::load(const nlohmann::json& fields, TemplateContext& context) 
     });
 }
 
+FollowCamera::~FollowCamera() {
+    if (listed_) scene().followCameraLive(*this, false);
+}
+
 void FollowCamera::onEnable() {
     velocity_ = {};
+    scene().followCameraLive(*this, true);
+    listed_ = true;
+}
+
+void FollowCamera::onDisable() {
+    scene().followCameraLive(*this, false);
+    listed_ = false;
 }
 
 void FollowCamera::snapToTarget() {

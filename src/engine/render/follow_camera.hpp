@@ -25,7 +25,9 @@ class FollowCamera : public Component {
     // Template fields: target (an object path, looked up in the template, else from the
     // scene roots until it exists), offset, smoothTime.
     void load(const nlohmann::json& fields, TemplateContext& context) override;
+    ~FollowCamera() override;
     void onEnable() override;
+    void onDisable() override;
     void lateUpdate() override;
 
     // Jumps to the target at once (after a respawn or a scene change).
@@ -36,6 +38,7 @@ class FollowCamera : public Component {
 
     Vec2 velocity_;
     std::string pendingTargetPath_;
+    bool listed_ = false;  // in the scene's list of live follow cameras
 };
 
 }  // namespace engine
