@@ -100,6 +100,8 @@ void Pool::keepRoom() {
         if (list->capacity() < room) list->reserve(std::max(room, 2 * list->capacity()));
     // Instances come back under the pool's object: its list of children has room for all.
     gameObject().reserveChildren(static_cast<std::size_t>(instances_));
+    // And a timed give-back of each at once is a routine of the pool's.
+    reserveRoutines(static_cast<std::size_t>(instances_));
     const auto made = static_cast<std::size_t>(instances_);
     if (leases_.bucket_count() * leases_.max_load_factor() < static_cast<float>(made))
         leases_.reserve(std::max(made, 2 * leases_.size()));
