@@ -293,7 +293,13 @@ void Scene::snapshot() {
                 kept.fixed.clear();
                 kept.update.clear();
                 kept.late.clear();
+                const std::size_t room = kept.all.capacity();
                 collectLive(*top, kept.all, kept.fixed, kept.update, kept.late);
+                // A tree that outgrew its lists (a squid that gained parts) gets room for as
+                // much again, so the next squid, a little bigger still, grows nothing.
+                if (kept.all.capacity() != room)
+                    for (auto* list : {&kept.all, &kept.fixed, &kept.update, &kept.late})
+                        list->reserve(2 * list->size());
                 top->liveStale_ = false;
             }
         }

@@ -507,3 +507,30 @@ TEST(GameObject, SwitchingOnATreeBuiltAheadTouchesNoHeap) {
     EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
     for (const Ticking* part : parts) EXPECT_EQ(part->ticks, 1);
 }
+
+// A tree under the root that outgrows its lists (a squid that gains parts) gets room for as
+// much again: the next few parts it gains cost the frame no heap.
+TEST(GameObject, ATreeThatOutgrewItsListsHasRoomForMore) {
+    struct Ticking : Component {
+        void update() override {}
+    };
+    Scene scene;
+    for (int i = 0; i < 60; ++i) scene.createObject("fish").add<Ticking>();
+    GameObject& squid = scene.createObject("squid");
+    for (int i = 0; i < 8; ++i) scene.createObject("part", &squid).add<Ticking>();
+    scene.frame(Clock::kFixedStep);
+    std::vector<GameObject*> spares;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& spare = scene.createObject("spare", &squid);
+        spare.add<Ticking>();
+        spare.setActive(false);
+        spares.push_back(&spare);
+    }
+    scene.frame(Clock::kFixedStep);
+    spares[0]->setActive(true);  // outgrows the room of the first eight
+    scene.frame(Clock::kFixedStep);
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    for (int i = 1; i <= 8; ++i) spares[static_cast<std::size_t>(i)]->setActive(true);
+    scene.frame(Clock::kFixedStep);
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+}
