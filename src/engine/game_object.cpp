@@ -48,8 +48,18 @@ void GameObject::setActive(bool active) {
 
 // Calls onEnable/onDisable on every component whose live state changed because an
 // ancestor (or this object) changed its active flag. Children that are inactive
-// themselves saw no change.
+// themselves saw no change. A tree that woke has its poses marked once, from its top: each
+// level marking its own subtree walked the tree once for every level of it.
 void GameObject::propagateActive(bool wasActive) {
+    if (!awake_) {
+        if (activeInHierarchy()) wakeComponents();
+        return;
+    }
+    tellActiveChanged(wasActive);
+    if (activeInHierarchy()) markPoseChanged();
+}
+
+void GameObject::tellActiveChanged(bool wasActive) {
     const bool nowActive = activeInHierarchy();
     if (!awake_) {
         if (nowActive) wakeComponents();
@@ -69,8 +79,7 @@ void GameObject::propagateActive(bool wasActive) {
         }
     }
     for (auto& ch : children_)
-        if (ch->active_) ch->propagateActive(wasActive);
-    if (nowActive) markPoseChanged();
+        if (ch->active_) ch->tellActiveChanged(wasActive);
 }
 
 // First activation in the scene: awake, then onEnable, for every component.

@@ -177,6 +177,7 @@ class GameObject : public Tracked {
     void noteLayoutRole(Component& c);
     void refreshHierarchyActive();
     void propagateActive(bool wasActive);
+    void tellActiveChanged(bool wasActive);  // propagateActive's walk, poses left alone
     void wakeComponents();
     void callDestroy();
     std::unique_ptr<GameObject> detach();
