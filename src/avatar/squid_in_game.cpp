@@ -189,6 +189,16 @@ bool SquidInGame::prepareHatchling(int tier, int longLegs) {
         return false;
     const core::TierLegPos* pos = gm->data().getCurrentTierLegPos(tier);
     if (!pos) return false;
+    // The units made ahead for this squid's next tier will not be needed by it: first of
+    // all, they go to the hatchling's legs, and fewer are made.
+    if (!sparesHandedOn) {
+        sparesHandedOn = true;
+        for (const auto& leg : tentacleList)
+            if (leg) leg->handSparesTo(hatchlingUnits);
+        for (const auto& [key, leg] : shortLegList)
+            if (leg) leg->handSparesTo(hatchlingUnits);
+        return true;
+    }
     const Tentacle& tentacle = *tentacleList.front();
     const ShortLeg& shortLeg = *shortLegList.begin()->second;
     // What init() builds: four short legs, the two default tentacles and the mutant ones,

@@ -191,6 +191,7 @@ class SquidInGame final : public core::SquidAvatar {
     // Made during the egg for the hatchling's legs, waiting under their own holder.
     engine::Ref<engine::GameObject> hatchlingHolder;
     LegStock hatchlingUnits;
+    bool sparesHandedOn = false;  // those made for the next tier are among them
     // Those the parent made for this squid's legs; taken while init() builds them.
     LegStock unitsAhead;
     bool isTargetCmd = false;

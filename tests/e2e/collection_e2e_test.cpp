@@ -201,6 +201,7 @@ TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot)
         std::string atHatch, afterSwim, secondAtHatch, secondAfterSwim;
         int partsFromAhead = 0, partsMadeAhead = 0, partsNeeded = 0;
         bool wholeBehindTheEgg = false;
+        int sparesHandedOn = 0;  // of the parent's units for its next tier, in the hatchling
     };
     const auto hatch = [this](bool ahead) {
         Hatch h;
@@ -238,10 +239,17 @@ TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot)
         describeTree(hatchling, hatchling, 0, h.atHatch);
         host->advance(2.0f);
         describeTree(squid(gm).gameObject(), squid(gm).gameObject(), 0, h.afterSwim);
-        // And the next generation, hatched from a squid that was itself made ahead (or not).
+        // And the next generation, hatched from a squid that was itself made ahead (or not)
+        // and has made the units of its next tier ahead.
+        std::vector<engine::Ref<engine::GameObject>> spares;
+        if (const engine::GameObject* held = squid(gm).gameObject().find("spare units"))
+            for (const auto& unit : held->children()) spares.emplace_back(unit.get());
+        EXPECT_FALSE(spares.empty());
         EXPECT_TRUE(gm.breed(true));
         for (int f = 0; f < 600 && gm.isBreeding(); ++f) host->frames(1);
         EXPECT_FALSE(gm.isBreeding()) << "the second egg hatched";
+        for (const auto& unit : spares)
+            if (unit && unit->isChildOf(squid(gm).gameObject())) ++h.sparesHandedOn;
         describeTree(squid(gm).gameObject(), squid(gm).gameObject(), 0, h.secondAtHatch);
         host->advance(2.0f);
         describeTree(squid(gm).gameObject(), squid(gm).gameObject(), 0, h.secondAfterSwim);
@@ -253,6 +261,8 @@ TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot)
     EXPECT_EQ(made.partsMadeAhead, 0);
     EXPECT_FALSE(made.wholeBehindTheEgg);
     EXPECT_TRUE(ahead.wholeBehindTheEgg) << "assembled before the egg arrived";
+    EXPECT_EQ(made.sparesHandedOn, 0);
+    EXPECT_GT(ahead.sparesHandedOn, 0) << "the second hatchling took its parent's spare units";
     // Four short legs and three tentacles, each with its units and end unit, all made ahead.
     EXPECT_EQ(ahead.partsMadeAhead, ahead.partsNeeded);
     EXPECT_EQ(ahead.partsFromAhead, ahead.partsNeeded);
