@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/layers.hpp"
+#include "engine/physics/before_step.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/joint2d.hpp"
 #include "engine/physics/physics_internal.hpp"
