@@ -56,7 +56,8 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     Impl() : world(b2Vec2(0.0f, -9.81f)) {
         world.SetDestructionListener(this);
         world.SetContactFilter(this);
-        // Forces last the whole fixed step, not only its first substep; step() clears them.
+        // Forces last the whole fixed step, not only its first substep: step() lets only
+        // the last substep clear them.
         world.SetAutoClearForces(false);
         b2BodyDef def;
         ground = world.CreateBody(&def);
@@ -266,11 +267,11 @@ void PhysicsWorld::step(float seconds) {
         if (i > 0)
             for (Rigidbody2D* b : m.aimed)
                 b->aimMove(seconds - substep * static_cast<float>(i), substep);
+        m.world.SetAutoClearForces(i == m.substeps - 1);
         const StepClock::time_point begin = StepClock::now();
         m.world.Step(substep, m.velocityIterations, m.positionIterations);
         inBox2d += StepClock::now() - begin;
     }
-    m.world.ClearForces();
     m.lastStepSeconds = std::chrono::duration<double>(inBox2d).count();
     m.totalStepSeconds += m.lastStepSeconds;
     m.times.box2d += m.lastStepSeconds;
