@@ -67,6 +67,12 @@ int LegChain::spareCount() const {
     return count;
 }
 
+void LegChain::handSparesTo(LegStock& stock) {
+    for (const auto& spare : spares_)
+        if (spare && spareTemplate_) stock.keep(*spareTemplate_, *spare);
+    spares_.clear();
+}
+
 GameObject* LegChain::moveIn(GameObject* unit, Vec2 worldPosition, float rotation) {
     GameObject* leg = leg_.get();
     if (!leg || !unit) return nullptr;

@@ -44,6 +44,8 @@ class LegChain {
     bool keepSpare(const engine::Template& unit, engine::GameObject& holder);
     // The spares built ahead and not taken yet.
     int spareCount() const;
+    // Hands the spares not taken yet to `stock`, for another squid's legs.
+    void handSparesTo(LegStock& stock);
     // The leg object moves to `root` and the first unit hangs from that point of the body.
     void moveRoot(engine::Vec2 root);
     // The sprites of the units and of the end unit.

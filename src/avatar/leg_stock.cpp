@@ -19,6 +19,10 @@ bool LegStock::make(const engine::Template& templ, engine::GameObject& holder) {
     return true;
 }
 
+void LegStock::keep(const engine::Template& templ, engine::GameObject& unit) {
+    units_[&templ].emplace_back(&unit);
+}
+
 int LegStock::count(const engine::Template& templ) const {
     const auto it = units_.find(&templ);
     if (it == units_.end()) return 0;

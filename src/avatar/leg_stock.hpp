@@ -19,6 +19,8 @@ class LegStock {
   public:
     // Makes one unit of `templ` under `holder`. False when it could not be made (logged).
     bool make(const engine::Template& templ, engine::GameObject& holder);
+    // Keeps `unit`, made of `templ` elsewhere and never woken, waiting with the others.
+    void keep(const engine::Template& templ, engine::GameObject& unit);
     // The units of `templ` waiting.
     int count(const engine::Template& templ) const;
     // The oldest waiting unit of `templ`, no longer the stock's, or null when none waits.

@@ -39,6 +39,8 @@ class ShortLeg : public engine::Component {
     // Builds one of the units the next tier adds, ahead, under `holder`; false when they
     // are all built (or there is no next tier).
     bool prepareNextTier(engine::GameObject& holder);
+    // The units built ahead for the next tier go to `stock` (a hatchling's legs).
+    void handSparesTo(LegStock& stock) { chain_.handSparesTo(stock); }
 
     bool getIsInit() const { return isInit; }
     int getIndex() const { return index; }

@@ -92,12 +92,39 @@ void SquidInGame::onEnable() {
 }
 
 void SquidInGame::init() {
+    while (!initSlice()) {
+    }
+}
+
+// The four short legs (4 down to 1), the tentacles (the two default ones, then the mutant
+// ones), then the placing: the order init() has always built them in.
+bool SquidInGame::initSlice() {
+    const int step = initStep++;
+    if (step == 0) return !initStart();
+    if (step <= 4) {
+        initShortLeg(5 - step);
+        if (step == 4) hideReplacedShortLegs();
+        return false;
+    }
+    const int tentacle = step - 5;
+    if (tentacle < 2 + getLongLegCount()) {
+        if (tentacle < 2)
+            initLongLeg(5 + tentacle, true);
+        else
+            initLongLeg(tentacle - 1, false);
+        return false;
+    }
+    initFinish();
+    return true;
+}
+
+bool SquidInGame::initStart() {
     rgbd2d = gameObject().get<engine::Rigidbody2D>();
     if (rgbd2d) rgbd2d->setBodyType(engine::BodyType::Dynamic);
     gm = core::GameManager::getGm();
     if (!gm || !rgbd2d) {
         engine::log().error("squid: no game controller or no rigid body; it stays still");
-        return;
+        return false;
     }
     um = &gm->ui();
     squidGeneration = &gm->getSquidGen();
@@ -108,8 +135,10 @@ void SquidInGame::init() {
     if (body) body->init();
     if (mouthObj) mouth = mouthObj->get<Mouth>();
     if (mouth) mouth->init();
-    initShortLegs();
-    initLongLegs();
+    return true;
+}
+
+void SquidInGame::initFinish() {
     // What the parent made too many of goes with the parent.
     unitsAhead = {};
 
@@ -126,36 +155,32 @@ void SquidInGame::init() {
     isInit = true;
 }
 
-void SquidInGame::initShortLegs() {
+void SquidInGame::initShortLeg(int index) {
     const auto templ = gm->resourceTemplateLoad(shortLegTemplate);
     if (!templ || !shortLegsObj) return;
-    for (int index = 4; index >= 1; --index) {
-        GameObject* obj = unitsAhead.takeOrMake(*templ, *shortLegsObj);
-        ShortLeg* leg = obj ? obj->get<ShortLeg>() : nullptr;
-        if (!leg) continue;
-        leg->init(index, &unitsAhead);
-        shortLegList[engine::format("short{0}", index)] = leg;
-    }
-    // Each mutant long leg takes the place of the short leg with its number.
+    GameObject* obj = unitsAhead.takeOrMake(*templ, *shortLegsObj);
+    ShortLeg* leg = obj ? obj->get<ShortLeg>() : nullptr;
+    if (!leg) return;
+    leg->init(index, &unitsAhead);
+    shortLegList[engine::format("short{0}", index)] = leg;
+}
+
+// Each mutant long leg takes the place of the short leg with its number.
+void SquidInGame::hideReplacedShortLegs() {
     for (int n = 1; n <= getLongLegCount(); ++n) {
         const auto it = shortLegList.find(engine::format("short{0}", n));
         if (it != shortLegList.end() && it->second) it->second->gameObject().setActive(false);
     }
 }
 
-void SquidInGame::initLongLegs() {
+void SquidInGame::initLongLeg(int index, bool isDefault) {
     const auto templ = gm->resourceTemplateLoad(longLegTemplate);
     if (!templ || !longLegsObj) return;
-    const auto make = [&](int index, bool isDefault) {
-        GameObject* obj = unitsAhead.takeOrMake(*templ, *longLegsObj);
-        Tentacle* tentacle = obj ? obj->get<Tentacle>() : nullptr;
-        if (!tentacle) return;
-        tentacle->init(index, isDefault, &unitsAhead);
-        tentacleList.emplace_back(tentacle);
-    };
-    make(5, true);
-    make(6, true);
-    for (int n = 1; n <= getLongLegCount(); ++n) make(n, false);
+    GameObject* obj = unitsAhead.takeOrMake(*templ, *longLegsObj);
+    Tentacle* tentacle = obj ? obj->get<Tentacle>() : nullptr;
+    if (!tentacle) return;
+    tentacle->init(index, isDefault, &unitsAhead);
+    tentacleList.emplace_back(tentacle);
 }
 
 bool SquidInGame::prepareHatchling(int tier, int longLegs) {
@@ -164,6 +189,16 @@ bool SquidInGame::prepareHatchling(int tier, int longLegs) {
         return false;
     const core::TierLegPos* pos = gm->data().getCurrentTierLegPos(tier);
     if (!pos) return false;
+    // The units made ahead for this squid's next tier will not be needed by it: first of
+    // all, they go to the hatchling's legs, and fewer are made.
+    if (!sparesHandedOn) {
+        sparesHandedOn = true;
+        for (const auto& leg : tentacleList)
+            if (leg) leg->handSparesTo(hatchlingUnits);
+        for (const auto& [key, leg] : shortLegList)
+            if (leg) leg->handSparesTo(hatchlingUnits);
+        return true;
+    }
     const Tentacle& tentacle = *tentacleList.front();
     const ShortLeg& shortLeg = *shortLegList.begin()->second;
     // What init() builds: four short legs, the two default tentacles and the mutant ones,
@@ -301,7 +336,9 @@ Vec2 SquidInGame::joystickDirection() const {
 }
 
 void SquidInGame::update() {
-    if (isInit) prepareNextTier();
+    // Not while an egg hatches: the old squid is about to go, and a hatchling assembled
+    // during the egg starts where one made as it hatches would.
+    if (isInit && !gm->isBreeding()) prepareNextTier();
 }
 
 GameObject& SquidInGame::holder(engine::Ref<GameObject>& ref, const char* name) {

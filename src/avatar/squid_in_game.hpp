@@ -92,6 +92,8 @@ class SquidInGame final : public core::SquidAvatar {
 
     // Assembles and places the squid; the game controller calls it once after creating it.
     void init() override;
+    // One piece of init(): the body and mouth, a leg, or the placing at the end.
+    bool initSlice() override;
     // After a tier change: body, mouth, legs and the aura's size. Always true.
     bool refresh() override;
     Mouth* getMouth() const { return mouth.get(); }
@@ -121,8 +123,12 @@ class SquidInGame final : public core::SquidAvatar {
   private:
     mutable std::vector<engine::PhysicsHit> scanHits_;
     std::vector<world::RockBox> nearRock_;  // this step's rock within the legs' reach
-    void initShortLegs();
-    void initLongLegs();
+    // The pieces of init(), in their order. False when the squid cannot be assembled.
+    bool initStart();
+    void initShortLeg(int index);
+    void hideReplacedShortLegs();
+    void initLongLeg(int index, bool isDefault);
+    void initFinish();
     // One unit a frame of those the next tier adds to the legs, built ahead so that the
     // tier-up itself only moves them into place.
     void prepareNextTier();
@@ -170,6 +176,7 @@ class SquidInGame final : public core::SquidAvatar {
     core::GameManager* gm = nullptr;
     core::UiController* um = nullptr;
     bool isInit = false;
+    int initStep = 0;          // the next piece initSlice() assembles
     bool buoyancyDue = false;  // the legs are weighed at the next physics step
     engine::Vec2 lastDirection;
     core::SquidGeneration* squidGeneration = nullptr;
@@ -184,6 +191,7 @@ class SquidInGame final : public core::SquidAvatar {
     // Made during the egg for the hatchling's legs, waiting under their own holder.
     engine::Ref<engine::GameObject> hatchlingHolder;
     LegStock hatchlingUnits;
+    bool sparesHandedOn = false;  // those made for the next tier are among them
     // Those the parent made for this squid's legs; taken while init() builds them.
     LegStock unitsAhead;
     bool isTargetCmd = false;

@@ -71,6 +71,8 @@ class Tentacle : public engine::Component {
     // Builds one of the units the next tier adds, ahead, under `holder`; false when they
     // are all built (or there is no next tier).
     bool prepareNextTier(engine::GameObject& holder);
+    // The units built ahead for the next tier go to `stock` (a hatchling's legs).
+    void handSparesTo(LegStock& stock) { chain_.handSparesTo(stock); }
     TentacleEnd* getTentacleEnd() const { return te.get(); }
     bool hasEatable() const;
     world::EatableInGame* getEatableInfo() const;

@@ -38,6 +38,9 @@ bool GameManager::breed(bool forced) {
     isBreeding_ = true;
     const int next = isSim ? simGeneration : squidGeneration.current_generation + 1;
     const SquidGeneration hatchling = hatchlingOf(next);
+    hatchlingGeneration_ = next;
+    hatch_ = Hatch::Parts;
+    partsMade_ = false;
     hatchlingTier_ = hatchling.current_tier;
     hatchlingLongLegs_ = hatchling.current_mutant_long_leg;
     if (isSim)
@@ -69,10 +72,32 @@ SquidGeneration GameManager::hatchlingOf(int generation) const {
 }
 
 void GameManager::prepareHatchling() {
-    if (!isBreeding_ || !buildHatchlingAhead) return;
+    if (!isBreeding_ || !buildHatchlingAhead || hatch_ != Hatch::Parts || partsMade_) return;
     SquidAvatar* squid = getSquidInGame();
     if (!squid) return;
-    squid->prepareHatchling(hatchlingTier_, hatchlingLongLegs_);
+    if (!squid->prepareHatchling(hatchlingTier_, hatchlingLongLegs_)) partsMade_ = true;
+}
+
+// The game is paused behind the egg, so nothing moves, and what the hatchling is made of
+// is done in the same order as in the frame the egg arrives in.
+void GameManager::hatchBehindTheEgg() {
+    if (!isBreeding_ || !buildHatchlingAhead || isSim) return;
+    if (hatch_ == Hatch::Parts) {
+        if (!partsMade_) return;
+        beginHatch(hatchlingGeneration_);
+        hatch_ = Hatch::Begun;
+    } else if (hatch_ == Hatch::Begun) {
+        SquidAvatar* squid = getSquidInGame();
+        if (!squid || squid->initSlice()) hatch_ = Hatch::Whole;
+    }
+}
+
+void GameManager::beginHatch(int generation) {
+    if (SquidAvatar* previous = getSquidInGame()) previous->gameObject().setActive(false);
+    if (!isSim && LM)
+        LM->genUp(squidGeneration.current_generation + 1, squidGeneration.current_level);
+    squidGeneration = hatchlingOf(generation);
+    placeSquid();
 }
 
 namespace {
@@ -90,7 +115,8 @@ std::size_t objectsIn(const engine::GameObject& obj) {
 
 void GameManager::dismantleRetired() {
     engine::GameObject* piece = retiredSquid_.get();
-    if (!piece) return;
+    // A hatchling assembled behind the egg is still taking its parts from it.
+    if (!piece || isBreeding_) return;
     // Down the last children to the first branch small enough to go in one frame.
     while (objectsIn(*piece) > kRetiredPiece && piece->childCount() > 0)
         piece = piece->child(piece->childCount() - 1);
@@ -99,12 +125,14 @@ void GameManager::dismantleRetired() {
 }
 
 void GameManager::completeBreed(int generation) {
-    if (SquidAvatar* previous = getSquidInGame()) previous->gameObject().setActive(false);
-    if (!isSim && LM)
-        LM->genUp(squidGeneration.current_generation + 1, squidGeneration.current_level);
-    squidGeneration = hatchlingOf(generation);
+    // Whatever of the hatchling was not done behind the egg is done now.
+    if (hatch_ == Hatch::Parts) beginHatch(generation);
+    if (hatch_ != Hatch::Whole)
+        if (SquidAvatar* squid = getSquidInGame())
+            while (!squid->initSlice()) {
+            }
+    hatch_ = Hatch::Parts;
     isBreeding_ = false;
-    setSquid();
     // The pets were fitted to the old squid's tier; the hatchling is small again.
     refreshEquipPet();
     startSession(0.0f, false);

@@ -108,6 +108,12 @@ class SquidAvatar : public engine::Component {
     virtual bool prepareHatchling(int /*tier*/, int /*longLegs*/) { return false; }
     // Called on the hatchling before init(): it takes the units `parent` made ahead.
     virtual void takeHatchlingUnits(SquidAvatar& /*parent*/) {}
+    // init() a piece at a time, for a hatchling assembled while its egg still shows: true
+    // once the squid is whole. Calling it until then does what one init() does.
+    virtual bool initSlice() {
+        init();
+        return true;
+    }
 };
 
 // A zone of the sea that spawns fish.

@@ -152,6 +152,7 @@ void GameManager::update() {
     }
     if (isInit_) tapCheck();
     prepareHatchling();
+    hatchBehindTheEgg();
     dismantleRetired();
 }
 
@@ -302,6 +303,10 @@ void GameManager::refreshEnvBg() {
 }
 
 void GameManager::setSquid() {
+    if (SquidAvatar* squid = placeSquid()) squid->init();
+}
+
+SquidAvatar* GameManager::placeSquid() {
     engine::GameObject* previous = squidInGame_ ? &squidInGame_->gameObject() : nullptr;
     squidInGame_.reset();
     auto templ = resourceTemplateLoad(squidInGameTemplate);
@@ -312,19 +317,20 @@ void GameManager::setSquid() {
                 for (engine::FollowCamera* follow : scene().followCameras()) follow->target = obj;
                 if (SquidAvatar* parent = previous ? previous->get<SquidAvatar>() : nullptr)
                     squid->takeHatchlingUnits(*parent);
-                squid->init();
             } else {
                 engine::log().error("template {} has no squid controller", squidInGameTemplate);
                 obj->destroy();
             }
         }
     }
-    if (!previous) return;
-    // Switched off, it is no longer in play; destroying all of it at once would cost the
-    // hatch frame about a third of its work.
-    previous->setActive(false);
-    if (retiredSquid_) retiredSquid_->destroy();
-    retiredSquid_ = previous;
+    if (previous) {
+        // Switched off, it is no longer in play; destroying all of it at once would cost
+        // the hatch frame about a third of its work.
+        previous->setActive(false);
+        if (retiredSquid_) retiredSquid_->destroy();
+        retiredSquid_ = previous;
+    }
+    return squidInGame_.get();
 }
 
 void GameManager::initEnv() {

@@ -227,10 +227,11 @@ class GameManager final : public engine::Component {
     // last generation, while an egg is already hatching, and without a full gene bar
     // unless `forced`.
     bool breed(bool forced);
-    // An egg is hatching: breeding has started and the new squid is not there yet.
+    // An egg is hatching: breeding has started and the new squid is not in play yet.
     bool isBreeding() const { return isBreeding_; }
-    // While the egg hatches the squid makes the hatchling's leg units, one a frame, so the
-    // frame it hatches in only moves them into place. Off, they are made in that frame.
+    // While the egg hatches the squid makes the hatchling's leg units, one a frame, and
+    // then the hatchling is assembled from them, a leg a frame, behind the egg; the frame
+    // the egg arrives in only hands over to it. Off, all of it is done in that frame.
     bool buildHatchlingAhead = true;
     const Generation* getGenerationInfo(int gen) const { return gameData.getGenerationInfo(gen); }
     const Generation* getCurrentSquidGenerationInfo() const {
@@ -437,6 +438,13 @@ class GameManager final : public engine::Component {
     void saveFishCount();
     // The new squid of generation `generation` takes over from the old one.
     void completeBreed(int generation);
+    // The old squid leaves play and the hatchling of `generation` is made, not assembled.
+    void beginHatch(int generation);
+    // Behind the egg, once the parts are made: the hatchling begun, then assembled a
+    // piece a frame.
+    void hatchBehindTheEgg();
+    // Makes the squid of the current record and gives it the camera, not assembled yet.
+    SquidAvatar* placeSquid();
     // The record the squid of `generation` hatches with, from the current one.
     SquidGeneration hatchlingOf(int generation) const;
     // One slice of the hatchling's legs, made while the egg hatches.
@@ -465,9 +473,14 @@ class GameManager final : public engine::Component {
     bool saving_ = false;
     bool toldSaveFailure_ = false;
     bool isBreeding_ = false;
-    // The hatchling's tier and mutant tentacles, while its egg hatches.
+    // The hatchling's generation, tier and mutant tentacles, while its egg hatches.
+    int hatchlingGeneration_ = 0;
     int hatchlingTier_ = 0;
     int hatchlingLongLegs_ = 0;
+    // How far the hatchling is behind the egg.
+    enum class Hatch { Parts, Begun, Whole };
+    Hatch hatch_ = Hatch::Parts;
+    bool partsMade_ = false;  // the parent has made every part the hatchling needs
     engine::Ref<SquidAvatar> squidInGame_;
     // The squid a hatchling took over from: switched off, and destroyed piece by piece.
     engine::Ref<engine::GameObject> retiredSquid_;

@@ -40,8 +40,18 @@ void GameObject::setActive(bool active) {
 
 // Calls onEnable/onDisable on every component whose live state changed because an
 // ancestor (or this object) changed its active flag. Children that are inactive
-// themselves saw no change.
+// themselves saw no change. A tree that woke has its poses marked once, from its top: each
+// level marking its own subtree walked the tree once for every level of it.
 void GameObject::propagateActive(bool wasActive) {
+    if (!awake_) {
+        if (activeInHierarchy()) wakeComponents();
+        return;
+    }
+    tellActiveChanged(wasActive);
+    if (activeInHierarchy()) markPoseChanged();
+}
+
+void GameObject::tellActiveChanged(bool wasActive) {
     const bool nowActive = activeInHierarchy();
     if (!awake_) {
         if (nowActive) wakeComponents();
@@ -61,8 +71,7 @@ void GameObject::propagateActive(bool wasActive) {
         }
     }
     for (auto& ch : children_)
-        if (ch->active_) ch->propagateActive(wasActive);
-    if (nowActive) markPoseChanged();
+        if (ch->active_) ch->tellActiveChanged(wasActive);
 }
 
 // First activation in the scene: awake, then onEnable, for every component.
@@ -119,6 +128,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
     std::unique_ptr<GameObject> self = std::move(*it);
     sib.erase(it);
     treeChanged();  // while the parent is still known
+    scene_->parentageChanged();
     parent_ = nullptr;
     invalidateWorld();
     return self;
@@ -262,6 +272,21 @@ void GameObject::setRotation(float worldDegrees) {
 void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees) {
     local_.position = parent_ ? parent_->localToWorld().inverse().apply(world) : world;
     local_.rotation = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+    invalidateWorld();
+}
+
+void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees, ParentFrame& frame) {
+    if (!parent_) {
+        setWorldPoseFromPhysics(world, worldDegrees);
+        return;
+    }
+    if (frame.parent != parent_) {
+        frame.parent = parent_;
+        frame.toLocal = parent_->localToWorld().inverse();
+        frame.rotation = parent_->rotation();
+    }
+    local_.position = frame.toLocal.apply(world);
+    local_.rotation = worldDegrees - frame.rotation;
     invalidateWorld();
 }
 

@@ -97,6 +97,16 @@ class GameObject : public Tracked {
     void clearPoseChangedByCode() { poseChangedByCode_ = false; }
     // Used by physics to write a body's pose without marking the object as moved by code.
     void setWorldPoseFromPhysics(Vec2 world, float worldDegrees);
+    // The same for objects written one after another, most under the same parent (a chain's
+    // links): `frame` keeps the last parent's world frame, worked out once for all of its
+    // children. It stays right while no parent it was taken from moves, so the writer goes
+    // parents first and starts each round with a fresh one.
+    struct ParentFrame {
+        const GameObject* parent = nullptr;
+        Affine2 toLocal;
+        float rotation = 0;
+    };
+    void setWorldPoseFromPhysics(Vec2 world, float worldDegrees, ParentFrame& frame);
 
     // Components.
     template <class T, class... Args>
@@ -164,6 +174,7 @@ class GameObject : public Tracked {
     void noteLayoutRole(Component& c);
     void refreshHierarchyActive();
     void propagateActive(bool wasActive);
+    void tellActiveChanged(bool wasActive);  // propagateActive's walk, poses left alone
     void wakeComponents();
     void callDestroy();
     std::unique_ptr<GameObject> detach();

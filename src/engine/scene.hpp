@@ -88,6 +88,10 @@ class Scene {
     // The structure version of the last change in the tree under the root that holds
     // `obj`: what looks only at its own object's tree looks again only when it changed.
     std::uint64_t treeVersion(const GameObject& obj) const;
+    // Goes up whenever an object leaves its parent (to go under another, or out of the
+    // tree): what keeps objects' depths in the tree works them out again only then.
+    std::uint64_t parentageVersion() const { return parentageVersion_; }
+    void parentageChanged() { ++parentageVersion_; }
     // Goes up whenever an interface rectangle's anchors, pivot, size or anchored position
     // change; with the structure it is all an interface layout depends on.
     std::uint64_t layoutVersion() const { return layoutVersion_; }
@@ -149,6 +153,7 @@ class Scene {
     double fixedAccumulator_ = 0.0;
     std::uint64_t structureVersion_ = 1;
     std::uint64_t layoutVersion_ = 1;
+    std::uint64_t parentageVersion_ = 1;
     std::uint64_t snapshotVersion_ = 0;  // the structure the frame lists below were taken of
     // The frame's live components, in tree order: all of them (for step routines) and
     // those whose class implements each per-frame callback.

@@ -84,6 +84,15 @@ void UIManager::refreshFishBookItems() {
     for (const auto& [key, item] : fishBookItems) item->refresh();
 }
 
+// What a row shows changes with coins, levels and the collection, often many rows at
+// once (a breed, a coin gift); rewriting them all in the frame the book opens was most of
+// that frame. A row that is already current costs the look at its state alone.
+void UIManager::keepClosedBookCurrent() {
+    if (!fishBook || fishBook->activeSelf() || fishBookItems.empty()) return;
+    nextCurrentBookRow = (nextCurrentBookRow + 1) % fishBookItems.size();
+    fishBookItems[nextCurrentBookRow].second->refresh();
+}
+
 // The book opens afresh each time it is asked to, so its rows are always current.
 void UIManager::toggleFishBook(bool flag) {
     if (!flag) {

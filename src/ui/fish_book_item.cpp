@@ -66,6 +66,9 @@ void FishBookItem::init(const std::string& key) {
     };
     unlockLook = lookOf(unlockBtn);
     lvupLook = lookOf(lvupBtn);
+    // Each button carries one action at most, set whenever the row changes.
+    for (engine::Button* b : {unlockBtn, lvupBtn})
+        if (b) b->reserveClicks(1);
     if (gm) showPicture(img, key);
     refresh();
 }

@@ -85,7 +85,9 @@ void UIManager::init() {
 }
 
 void UIManager::update() {
-    if (!isInit_ || !scene().input().backPressed) return;
+    if (!isInit_) return;
+    keepClosedBookCurrent();
+    if (!scene().input().backPressed) return;
     if (closeConfirmLayer() || closeLayer()) return;
     toggleQuit(true);
 }

@@ -114,6 +114,9 @@ class UIManager final : public engine::Component, public core::UiController {
     void refreshPetItems() override;
     void refreshFishBookItems() override;
     void toggleFishBook(bool flag);
+    // One row of a closed book a frame is brought up to date, so the book opens on rows
+    // that are already current.
+    void keepClosedBookCurrent();
     void toggleLevelUp(bool flag);
     void togglePetList(bool flag);
     void toggleAtt(bool flag, const std::string& openKey) override;
@@ -278,6 +281,7 @@ class UIManager final : public engine::Component, public core::UiController {
     // The fish book and the level-up panel.
     engine::RectTransform* fishBookScrollRt = nullptr;
     std::vector<std::pair<std::string, FishBookItem*>> fishBookItems;  // in creation order
+    std::size_t nextCurrentBookRow = 0;  // the row keepClosedBookCurrent looks at next
     engine::RectTransform* levelUpScrollRt = nullptr;
     engine::Vec2 levelUpScrollSize;
     // The level-up panel's rows, made once and shown as many as the level brings fish; and

@@ -5,6 +5,7 @@
 
 #include "support/temp_dir.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -128,30 +129,50 @@ std::size_t objectsIn(const engine::GameObject& obj) {
 
 }  // namespace
 
-// The squid a hatchling takes over from leaves play in the frame it hatches and is
-// destroyed a piece at a time in the frames after: no frame destroys a whole squid.
-TEST_F(CollectionGame, TheOldSquidIsTakenApartOverTheFramesAfterTheHatch) {
-    GameManager& gm = start();
-    gm.getSquidGen().current_level = 6;  // a grown squid: longer legs, more units
-    host->advance(1.0f);
-    engine::Ref<engine::GameObject> old(&squid(gm).gameObject());
-    ASSERT_TRUE(gm.breed(true));
-    for (int f = 0; f < 600 && gm.isBreeding(); ++f) host->frames(1);
-    ASSERT_FALSE(gm.isBreeding());
-    ASSERT_TRUE(old) << "still there in the frame it hatched";
-    EXPECT_FALSE(old->activeSelf());
-    EXPECT_EQ(squidsInScene(), 1);
-    std::size_t left = objectsIn(*old);
-    int frames = 0;
-    while (old && frames < 100) {
-        host->frames(1);
-        ++frames;
-        const std::size_t now = old ? objectsIn(*old) : 0;
-        EXPECT_LE(left - now, 32u) << "frame " << frames << " destroyed too much at once";
-        left = now;
+// The squid a hatchling takes over from leaves play and is destroyed a piece at a time in
+// the frames after: no frame destroys a whole squid, whether the hatchling was assembled
+// behind the egg or made as it arrived.
+TEST_F(CollectionGame, TheOldSquidIsTakenApartAPieceAFrame) {
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "assembled behind the egg" : "made as the egg arrived");
+        std::filesystem::remove_all(saveDir);
+        std::filesystem::create_directories(saveDir);
+        GameManager& gm = start();
+        gm.buildHatchlingAhead = ahead;
+        gm.getSquidGen().current_level = 6;  // a grown squid: longer legs, more units
+        host->advance(1.0f);
+        engine::Ref<engine::GameObject> old(&squid(gm).gameObject());
+        // Every object the old squid held at any time (the egg's parts are made under it).
+        std::vector<engine::Ref<engine::GameObject>> held;
+        const auto hold = [&held](const engine::GameObject& obj, const auto& self) -> void {
+            if (std::none_of(held.begin(), held.end(), [&](const auto& r) { return r == &obj; }))
+                held.emplace_back(const_cast<engine::GameObject*>(&obj));
+            for (const auto& child : obj.children()) self(*child, self);
+        };
+        const auto destroyed = [&held] {
+            return std::count_if(held.begin(), held.end(), [](const auto& r) { return !r; });
+        };
+        ASSERT_TRUE(gm.breed(true));
+        int frames = 0;
+        int framesWithLosses = 0;
+        while (old && frames < 900) {
+            hold(*old, hold);
+            const auto before = destroyed();
+            const bool inPlay = old->activeSelf();
+            host->frames(1);
+            ++frames;
+            const auto lost = destroyed() - before;
+            if (lost == 0) continue;
+            EXPECT_LE(lost, 32) << "frame " << frames << " destroyed too much at once";
+            EXPECT_FALSE(inPlay) << "taken apart while in play";
+            ++framesWithLosses;
+        }
+        EXPECT_FALSE(old) << "gone after " << frames << " frames";
+        EXPECT_GT(framesWithLosses, 2) << "in pieces, not in one frame";
+        EXPECT_FALSE(gm.isBreeding());
+        EXPECT_EQ(squidsInScene(), 1);
+        host.reset();
     }
-    EXPECT_FALSE(old) << "gone after " << frames << " frames";
-    EXPECT_GT(frames, 2) << "in pieces, not in one frame";
 }
 
 namespace {
@@ -171,13 +192,16 @@ void describeTree(const engine::GameObject& obj, const engine::GameObject& squid
 
 }  // namespace
 
-// The egg's 3 s make the hatchling's legs and their units ahead; it takes those very ones.
+// The egg's 3 s make the hatchling's legs and their units ahead, and then the hatchling is
+// assembled from those very ones behind the egg, a leg a frame.
 // Made ahead or in the frame it hatches, the squid is the same: every object of its tree
-// in the same place, and the same after two seconds of swimming.
+// in the same place, and the same after two seconds of swimming; and so is the next one.
 TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot) {
     struct Hatch {
-        std::string atHatch, afterSwim;
+        std::string atHatch, afterSwim, secondAtHatch, secondAfterSwim;
         int partsFromAhead = 0, partsMadeAhead = 0, partsNeeded = 0;
+        bool wholeBehindTheEgg = false;
+        int sparesHandedOn = 0;  // of the parent's units for its next tier, in the hatchling
     };
     const auto hatch = [this](bool ahead) {
         Hatch h;
@@ -193,10 +217,18 @@ TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot)
         record.current_level = 6;
         EXPECT_TRUE(gm.breed(false));
         std::vector<engine::Ref<engine::GameObject>> madeAhead;
+        // The parent's holder of parts made ahead, as full as it got before the hatchling
+        // took them.
+        const engine::Ref<engine::GameObject> parent(&squid(gm).gameObject());
         for (int f = 0; f < 600 && gm.isBreeding(); ++f) {
-            madeAhead.clear();
-            if (engine::GameObject* held = squid(gm).gameObject().find("hatchling legs"))
+            if (engine::GameObject* held = parent ? parent->find("hatchling legs") : nullptr;
+                held && held->childCount() >= madeAhead.size()) {
+                madeAhead.clear();
                 for (const auto& part : held->children()) madeAhead.emplace_back(part.get());
+            }
+            // Whole while the egg still shows and the game is paused.
+            if (&squid(gm).gameObject() != parent.get() && squid(gm).getIsInit() && gm.isPaused())
+                h.wholeBehindTheEgg = true;
             host->frames(1);
         }
         EXPECT_FALSE(gm.isBreeding()) << "the egg hatched";
@@ -207,17 +239,38 @@ TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot)
         describeTree(hatchling, hatchling, 0, h.atHatch);
         host->advance(2.0f);
         describeTree(squid(gm).gameObject(), squid(gm).gameObject(), 0, h.afterSwim);
+        // And the next generation, hatched from a squid that was itself made ahead (or not)
+        // and has made the units of its next tier ahead.
+        std::vector<engine::Ref<engine::GameObject>> spares;
+        if (const engine::GameObject* held = squid(gm).gameObject().find("spare units"))
+            for (const auto& unit : held->children()) spares.emplace_back(unit.get());
+        EXPECT_FALSE(spares.empty());
+        EXPECT_TRUE(gm.breed(true));
+        for (int f = 0; f < 600 && gm.isBreeding(); ++f) host->frames(1);
+        EXPECT_FALSE(gm.isBreeding()) << "the second egg hatched";
+        for (const auto& unit : spares)
+            if (unit && unit->isChildOf(squid(gm).gameObject())) ++h.sparesHandedOn;
+        describeTree(squid(gm).gameObject(), squid(gm).gameObject(), 0, h.secondAtHatch);
+        host->advance(2.0f);
+        describeTree(squid(gm).gameObject(), squid(gm).gameObject(), 0, h.secondAfterSwim);
         host.reset();
         return h;
     };
     const Hatch made = hatch(false);
     const Hatch ahead = hatch(true);
     EXPECT_EQ(made.partsMadeAhead, 0);
+    EXPECT_FALSE(made.wholeBehindTheEgg);
+    EXPECT_TRUE(ahead.wholeBehindTheEgg) << "assembled before the egg arrived";
+    EXPECT_EQ(made.sparesHandedOn, 0);
+    EXPECT_GT(ahead.sparesHandedOn, 0) << "the second hatchling took its parent's spare units";
     // Four short legs and three tentacles, each with its units and end unit, all made ahead.
     EXPECT_EQ(ahead.partsMadeAhead, ahead.partsNeeded);
     EXPECT_EQ(ahead.partsFromAhead, ahead.partsNeeded);
     EXPECT_EQ(ahead.atHatch, made.atHatch);
     EXPECT_EQ(ahead.afterSwim, made.afterSwim);
+    EXPECT_EQ(ahead.secondAtHatch, made.secondAtHatch);
+    EXPECT_EQ(ahead.secondAfterSwim, made.secondAfterSwim);
+    EXPECT_NE(made.secondAtHatch, made.atHatch) << "generation 4 is a squid of its own";
 }
 
 namespace {

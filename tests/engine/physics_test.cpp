@@ -472,6 +472,29 @@ TEST_F(Physics, DynamicBodyDrivesItsObjectAndCodeTeleportsIt) {
     EXPECT_NEAR(ball.position().y, body.position().y, 1e-5f);
 }
 
+// The step's parts, timed where each ends and the next begins, add up to the whole, also
+// with a body aimed again between substeps and a fish placed before them.
+TEST_F(Physics, AStepsTimedPartsAddUpToTheWholeStep) {
+    scene.physics().setSubsteps(4);
+    GameObject& ball = circle("ball", {0, 0}, 0.5f);
+    Rigidbody2D& body = ball.add<Rigidbody2D>();
+    GameObject& fish = circle("fish", {2, 0}, 0.3f);
+    fish.get<CircleCollider2D>()->setTrigger(true);
+    Rigidbody2D& swimmer = fish.add<Rigidbody2D>();
+    swimmer.setBodyType(BodyType::Kinematic);
+    for (int i = 1; i <= 20; ++i) {
+        body.movePosition({0.05f * static_cast<float>(i), 0});
+        swimmer.movePosition({2, 0.05f * static_cast<float>(i)});
+        step();
+    }
+    expectNear(body.position(), {1, 0}, 1e-3f, "aimed between substeps");
+    const PhysicsWorld::StepTimes& t = scene.physics().stepTimes();
+    EXPECT_NEAR(t.whole, t.prepare + t.placing + t.box2d + t.writeBack + t.triggers, 1e-9);
+    EXPECT_EQ(t.box2d, scene.physics().totalStepSeconds());
+    for (const double part : {t.prepare, t.placing, t.box2d, t.writeBack, t.triggers})
+        EXPECT_GT(part, 0.0);
+}
+
 TEST_F(Physics, AForceActsForTheWholeFixedStepHoweverItIsSubstepped) {
     for (const int substeps : {1, 2, 4}) {
         Scene s;
@@ -493,28 +516,73 @@ TEST_F(Physics, AForceActsForTheWholeFixedStepHoweverItIsSubstepped) {
     }
 }
 
-// Whichever body was made first: poses are written parents first.
-class DynamicChild : public Physics, public testing::WithParamInterface<bool> {};
+// Whichever body was made first, and after the child was put under the parent while the
+// world ran: poses are written parents first.
+struct DynamicChildCase {
+    const char* name;
+    bool childBodyFirst;
+    bool parentedWhileRunning;  // a top-level body for a few steps, then put under the parent
+};
+
+class DynamicChild : public Physics, public testing::WithParamInterface<DynamicChildCase> {};
 
 TEST_P(DynamicChild, KeepsItsOwnWorldPoseUnderAMovingDynamicParent) {
-    const bool childBodyFirst = GetParam();
+    const DynamicChildCase& c = GetParam();
     GameObject& parent = circle("parent", {0, 0}, 0.5f);
-    GameObject& child = circle("child", {0, -2}, 0.2f, &parent);
-    if (childBodyFirst) child.add<Rigidbody2D>();
+    GameObject& child = circle("child", {0, -2}, 0.2f, c.parentedWhileRunning ? nullptr : &parent);
+    if (c.childBodyFirst) child.add<Rigidbody2D>();
     parent.add<Rigidbody2D>().setGravityScale(0);
     parent.get<Rigidbody2D>()->setVelocity({3, 0});
-    Rigidbody2D& childBody = childBodyFirst ? *child.get<Rigidbody2D>() : child.add<Rigidbody2D>();
+    Rigidbody2D& childBody =
+        c.childBodyFirst ? *child.get<Rigidbody2D>() : child.add<Rigidbody2D>();
     childBody.setGravityScale(0);
-    step(25);
+    if (c.parentedWhileRunning) {
+        step(5);
+        child.setParent(&parent, true);
+    }
+    step(c.parentedWhileRunning ? 20 : 25);
     expectNear(parent.position(), {1.5f, 0}, 1e-4f);
     expectNear(child.position(), {0, -2}, 1e-4f, "the resting child did not ride along");
     expectNear(childBody.position(), child.position(), 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, DynamicChild, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& p) {
-                             return p.param ? "ChildBodyMadeFirst" : "ParentBodyMadeFirst";
-                         });
+INSTANTIATE_TEST_SUITE_P(Physics, DynamicChild,
+                         testing::Values(DynamicChildCase{"ParentBodyMadeFirst", false, false},
+                                         DynamicChildCase{"ChildBodyMadeFirst", true, false},
+                                         DynamicChildCase{"ChildParentedWhileRunning", true, true}),
+                         CaseName());
+
+// Links under two differently placed parents, written in turn: each link's object takes
+// its own body's world pose, under its own parent.
+TEST_F(Physics, BodiesUnderDifferentParentsWrittenInTurnKeepTheirWorldPoses) {
+    GameObject& left = scene.createObject("left");
+    left.setPosition({-3, 1});
+    left.setRotation(30);
+    left.setLocalScale({2, 2});
+    GameObject& right = scene.createObject("right");
+    right.setPosition({4, -2});
+    right.setRotation(-75);
+    std::vector<Rigidbody2D*> links;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& link =
+            circle("link", {static_cast<float>(i), 0}, 0.2f, i % 2 == 0 ? &left : &right);
+        Rigidbody2D& body = link.add<Rigidbody2D>();
+        body.setGravityScale(0);
+        body.setVelocity({1, 0.5f * static_cast<float>(i)});
+        body.setAngularVelocity(40);
+        links.push_back(&body);
+    }
+    step(10);
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const Rigidbody2D& body = *links[i];
+        const std::string name = body.gameObject().parent()->name();
+        const Vec2 start{static_cast<float>(i), 0};
+        const Vec2 travelled = Vec2{1, 0.5f * static_cast<float>(i)} * (10 * kStep);
+        expectNear(body.position(), start + travelled, 1e-4f, "the link swam on");
+        expectNear(body.gameObject().position(), body.position(), 1e-4f, "under " + name);
+        EXPECT_NEAR(body.gameObject().rotation(), body.rotation(), 1e-3f) << "under " << name;
+    }
+}
 
 class KinematicChild : public Physics, public testing::WithParamInterface<ParentMotion> {};
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "support/allocation_count.hpp"
 #include "ui_fixture.hpp"
 
 using namespace engine;
@@ -116,6 +119,36 @@ TEST_F(UiHits, RemovingAllClickActionsLeavesNone) {
     tap(toScreen({-250, 0}));
     EXPECT_TRUE(low.click());
     EXPECT_TRUE(clicks.empty());
+}
+
+// A tap runs the actions its button had from a list kept from tap to tap: a button that
+// was clicked before clicks without the heap, also when its action rewires it and clicks
+// another button on the way.
+TEST_F(UiHits, AButtonClickedBeforeClicksWithoutTheHeap) {
+    struct Wiring {
+        Button& low;
+        Button& high;
+        std::vector<std::string>& clicks;
+        std::function<void()> rewired;
+    } w{component<Button>("UI/low"), component<Button>("UI/high"), clicks, {}};
+    // Each action holds one pointer, as small as the game's: copying it needs no heap.
+    w.rewired = [wp = &w] {
+        wp->clicks.push_back("low");
+        wp->high.click();
+        wp->low.removeAllClicks();
+        wp->low.addClick(wp->rewired);
+    };
+    w.low.removeAllClicks();
+    w.low.addClick(w.rewired);
+    clicks.reserve(16);
+    ASSERT_TRUE(w.low.click());
+    clicks.clear();
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    EXPECT_TRUE(w.low.click());
+    EXPECT_TRUE(w.low.click());
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"low", "high", "low", "high"}));
+    EXPECT_EQ(w.low.clickCount(), 1u);
 }
 
 TEST_F(UiHits, AClickActionMayRewireItsOwnButton) {

@@ -116,6 +116,26 @@ TEST_F(FishBook, AClosedBookIsCurrentWhenItOpens) {
     EXPECT_FALSE(isOpen(row("sardine") + "/unlock"));
 }
 
+// A closed book catches up with the game a row a frame, also with what no one told it
+// (the squid's level set here): after as many frames as it has rows, every row shows
+// the new state while the book is still closed.
+TEST_F(FishBook, AClosedBookCatchesUpWithTheGameARowAFrame) {
+    const core::Fish& clownfish = *gm->data().getFishInfo("clownfish");
+    ASSERT_GT(clownfish.level, 1);
+    const int rows =
+        static_cast<int>(object("layer_panel/fish_book/scroll/Viewport/Content").children().size());
+    for (const int level : {1, clownfish.level, 1}) {
+        gm->getSquidGen().current_level = level;
+        host->frames(rows);
+        EXPECT_FALSE(isOpen("layer_panel/fish_book"));
+        const bool reached = level >= clownfish.level;
+        EXPECT_EQ(textAt(row("clownfish") + "/unlock/lv"),
+                  term(reached ? "lv_met" : "lv_need", clownfish.level))
+            << "level " << level;
+        EXPECT_EQ(pictureIsBlack("clownfish"), !reached) << "level " << level;
+    }
+}
+
 // Each state of a row, as the player reads it: which button shows, what it says it does
 // and costs, the level as a requirement (met or not), and whether it looks usable.
 TEST_F(FishBook, EachRowStateSaysWhatItsButtonDoesAndCosts) {

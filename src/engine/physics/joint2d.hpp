@@ -55,7 +55,9 @@ class Joint2D : public Component {
     // Rebuild at the next step.
     void changed();
     b2Joint* joint() const { return joint_; }
-    // Before each fixed step of the world, once the bodies have their velocities for it.
+    // Before each fixed step of the world, once the bodies have their velocities for it;
+    // called only for joints that say they work there (most have nothing to do).
+    virtual bool worksBeforeEachStep() const { return false; }
     virtual void beforeStep(float /*seconds*/) {}
     void rebuild();
     void destroyJoint();
@@ -152,6 +154,7 @@ class DistanceJoint2D : public Joint2D {
 
   protected:
     b2Joint* createJoint(b2World& world, b2Body& bodyA, b2Body& bodyB) override;
+    bool worksBeforeEachStep() const override { return true; }
     void beforeStep(float seconds) override;
 
   private:

@@ -56,8 +56,8 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     Impl() : world(b2Vec2(0.0f, -9.81f)) {
         world.SetDestructionListener(this);
         world.SetContactFilter(this);
-        // Forces last the whole fixed step, not only its first substep: step() lets only
-        // the last substep clear them.
+        // Forces last the whole fixed step, not only its first substep; step() has the last
+        // substep clear them.
         world.SetAutoClearForces(false);
         b2BodyDef def;
         ground = world.CreateBody(&def);
@@ -119,6 +119,7 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     std::vector<Collider2D*> syncing;     // the standalone ones, as the step found them
     std::vector<Collider2D*> listening;   // colliders whose object may ask for contacts
     std::vector<Joint2D*> joints;
+    std::vector<Joint2D*> steppingJoints;  // those with work before each step, in order
     std::vector<Joint2D*> dirtyJoints;
     std::vector<Joint2D*> rebuilding;
     std::vector<Rigidbody2D*> aimed;     // dynamic bodies moving to a target in this step
@@ -224,10 +225,12 @@ void PhysicsWorld::removeCollider(Collider2D& collider) {
 
 void PhysicsWorld::addJoint(Joint2D& joint) {
     impl_->joints.push_back(&joint);
+    if (joint.worksBeforeEachStep()) impl_->steppingJoints.push_back(&joint);
 }
 
 void PhysicsWorld::removeJoint(Joint2D& joint) {
     std::erase(impl_->joints, &joint);
+    std::erase(impl_->steppingJoints, &joint);
     std::erase(impl_->dirtyJoints, &joint);
 }
 
@@ -240,15 +243,13 @@ void PhysicsWorld::jointChanged(Joint2D& joint) {
 void PhysicsWorld::step(float seconds) {
     if (!(seconds > 0)) return;
     Impl& m = *impl_;
+    // The clock is read only where a part ends and the next begins: six times a step, and
+    // twice more for each later substep that has bodies to aim.
     using StepClock = std::chrono::steady_clock;
-    const auto since = [](StepClock::time_point& mark) {
-        const StepClock::time_point now = StepClock::now();
-        const double s = std::chrono::duration<double>(now - mark).count();
-        mark = now;
-        return s;
+    const auto span = [](StepClock::time_point from, StepClock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
     };
     const StepClock::time_point start = StepClock::now();
-    StepClock::time_point mark = start;
     // Joints changed since the last step are rebuilt once, whatever changed how often. The
     // two lists trade places, so both keep their room.
     m.rebuilding.swap(m.dirtyJoints);
@@ -258,30 +259,38 @@ void PhysicsWorld::step(float seconds) {
     const float substep = seconds / static_cast<float>(m.substeps);
     prepareBodies(seconds, substep);
     // Ropes see the velocities set for this step, code's moves and pushes included.
-    for (Joint2D* j : m.joints) j->beforeStep(seconds);
-    m.times.prepare += since(mark);
+    for (Joint2D* j : m.steppingJoints) j->beforeStep(seconds);
+    const StepClock::time_point prepared = StepClock::now();
     makePlacements();
-    m.times.placing += since(mark);
-    StepClock::duration inBox2d{};
+    const StepClock::time_point placed = StepClock::now();
+    double aiming = 0;
     for (int i = 0; i < m.substeps; ++i) {
-        if (i > 0)
+        if (i > 0 && !m.aimed.empty()) {
+            const StepClock::time_point aimStart = StepClock::now();
             for (Rigidbody2D* b : m.aimed)
                 b->aimMove(seconds - substep * static_cast<float>(i), substep);
+            aiming += span(aimStart, StepClock::now());
+        }
+        // Forces last the whole fixed step: the last substep clears them, as Box2D's own
+        // step does.
         m.world.SetAutoClearForces(i == m.substeps - 1);
-        const StepClock::time_point begin = StepClock::now();
         m.world.Step(substep, m.velocityIterations, m.positionIterations);
-        inBox2d += StepClock::now() - begin;
     }
-    m.lastStepSeconds = std::chrono::duration<double>(inBox2d).count();
-    m.totalStepSeconds += m.lastStepSeconds;
-    m.times.box2d += m.lastStepSeconds;
-    m.times.prepare += since(mark) - m.lastStepSeconds;  // the aims between substeps
+    const StepClock::time_point stepped = StepClock::now();
     writeBackBodies();
-    m.times.writeBack += since(mark);
+    const StepClock::time_point written = StepClock::now();
     findTriggerContacts();
     reportTriggerContacts();
-    m.times.triggers += since(mark);
-    m.times.whole += std::chrono::duration<double>(mark - start).count();
+    const StepClock::time_point end = StepClock::now();
+
+    m.lastStepSeconds = span(placed, stepped) - aiming;
+    m.totalStepSeconds += m.lastStepSeconds;
+    m.times.box2d += m.lastStepSeconds;
+    m.times.prepare += span(start, prepared) + aiming;
+    m.times.placing += span(prepared, placed);
+    m.times.writeBack += span(stepped, written);
+    m.times.triggers += span(written, end);
+    m.times.whole += span(start, end);
 }
 
 const PhysicsWorld::StepTimes& PhysicsWorld::stepTimes() const {
@@ -344,13 +353,17 @@ void PhysicsWorld::makePlacements() {
 }
 
 // Parents before children, so a child's world pose is set under its parent's new pose.
-// Only the bodies to write are sorted, each step: few besides the squid's own.
+// Only the bodies to write are sorted, each step: few besides the squid's own. A body's
+// depth is worked out again only once objects have changed parents.
 void PhysicsWorld::sortWritingByDepth() {
     Impl& m = *impl_;
+    const std::uint64_t parentage = scene_.parentageVersion();
     for (Rigidbody2D* b : m.writing) {
+        if (b->depthAt_ == parentage) continue;
         int depth = 0;
         for (const GameObject* o = b->gameObject().parent(); o; o = o->parent()) ++depth;
         b->depth_ = depth;
+        b->depthAt_ = parentage;
     }
     const auto byDepth = [](const Rigidbody2D* a, const Rigidbody2D* b) {
         return a->depth_ < b->depth_;
@@ -367,7 +380,8 @@ void PhysicsWorld::sortWritingByDepth() {
 // under a parent that physics may have moved.
 void PhysicsWorld::writeBackBodies() {
     Impl& m = *impl_;
-    for (Rigidbody2D* b : m.writing) b->afterStep();
+    GameObject::ParentFrame frame;  // parents go first: each frame holds for their children
+    for (Rigidbody2D* b : m.writing) b->afterStep(frame);
     for (Collider2D* c : m.following) c->followOwnBody();
 }
 

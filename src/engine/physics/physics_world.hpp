@@ -82,7 +82,8 @@ class PhysicsWorld {
 
     // Wall time spent inside Box2D's own step (its substeps, nothing of the pose sync or
     // the trigger search): in the last fixed step, and summed since the world was made.
-    // Always on; it is two clock reads per substep, and benchmarks read it.
+    // Always on (the step reads the clock only where one part ends and the next begins),
+    // and benchmarks read it.
     double lastStepSeconds() const;
     double totalStepSeconds() const;
     // Wall time of whole steps by their parts, summed since the world was made: what the

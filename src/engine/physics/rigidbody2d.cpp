@@ -331,7 +331,7 @@ void Rigidbody2D::aimMove(float remaining, float substep) {
     }
 }
 
-void Rigidbody2D::afterStep() {
+void Rigidbody2D::afterStep(GameObject::ParentFrame& frame) {
     if (!body_ || !body_->IsEnabled()) return;
     GameObject& obj = gameObject();
     bool write = false;
@@ -349,7 +349,8 @@ void Rigidbody2D::afterStep() {
             break;
     }
     if (write) {
-        obj.setWorldPoseFromPhysics(fromB2(body_->GetPosition()), body_->GetAngle() * kRadToDeg);
+        obj.setWorldPoseFromPhysics(fromB2(body_->GetPosition()), body_->GetAngle() * kRadToDeg,
+                                    frame);
     } else if (bodyType_ != BodyType::Dynamic && depth_ > 0) {
         // Its parent may have just been moved by physics: keep up, so that the trigger
         // tests and queries until the next step see it where it is drawn.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/component.hpp"
+#include "engine/game_object.hpp"
 #include "engine/math.hpp"
 
 class b2Body;
@@ -102,7 +104,7 @@ class Rigidbody2D : public Component {
     bool prepareStep(float seconds, float substep);
     void startMove(float seconds, float substep);
     void aimMove(float remaining, float substep);
-    void afterStep();
+    void afterStep(GameObject::ParentFrame& frame);
 
     PhysicsWorld* world_ = nullptr;
     bool worldGone_ = false;
@@ -123,7 +125,8 @@ class Rigidbody2D : public Component {
     float moveAngleRad_ = 0;
     Vec2 velocityBeforeMove_;
     float angularVelocityBeforeMove_ = 0;
-    int depth_ = 0;  // ancestors in the object tree, for parent-before-child write-back
+    int depth_ = 0;              // ancestors in the object tree, for parent-before-child write-back
+    std::uint64_t depthAt_ = 0;  // the scene's parentage version depth_ was worked out at
 };
 
 }  // namespace engine

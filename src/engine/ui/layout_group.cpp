@@ -75,16 +75,19 @@ void VerticalLayoutGroup::rebuild() {
     if (!own) return;
     // Nested groups that fit their content first, so their heights are current.
     forEachLaidOut(gameObject(), [](GameObject& child, RectTransform&) {
+        if (!(child.layoutRoles() & kGroupRole)) return;
         if (auto* inner = child.get<VerticalLayoutGroup>(); inner && inner->fitHeight)
             inner->rebuild();
     });
     if (fitHeight) own->setHeight(preferredHeight());
 
+    // The group's rectangle is worked out once for all its children (each asking for its
+    // parent's would work out the chain up to the canvas again).
     const Rect r = own->rect();
     const float innerWidth = r.size().x - padding.left - padding.right;
     float top = padding.top;  // from the group's top edge down
     forEachLaidOut(gameObject(), [&](GameObject&, RectTransform& rt) {
-        const Vec2 size = rt.size();
+        const Vec2 size = rt.rectWithin(r).size();
         const float width = controlChildWidth ? innerWidth : size.x;
         float left = padding.left;
         if (childAlignment == Alignment::Center) left += (innerWidth - width) * 0.5f;
@@ -92,7 +95,7 @@ void VerticalLayoutGroup::rebuild() {
         rt.setAnchors({0, 1}, {0, 1});
         rt.setSizeDelta({width, size.y});
         const Vec2 pivot = rt.pivot();
-        rt.setAnchoredPosition({left + width * pivot.x, -top - size.y * (1.0f - pivot.y)});
+        rt.setAnchoredPositionWithin(r, {left + width * pivot.x, -top - size.y * (1.0f - pivot.y)});
         top += size.y + spacing;
     });
 }

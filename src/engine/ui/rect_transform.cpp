@@ -122,16 +122,24 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
     place(p);
 }
 
+void RectTransform::setAnchoredPositionWithin(const Rect& parent, Vec2 p) {
+    placeFrom(anchorReferenceWithin(parent), p);
+}
+
 void RectTransform::place(Vec2 anchored) {
+    placeFrom(anchorReference(), anchored);
+}
+
+void RectTransform::placeFrom(Vec2 reference, Vec2 anchored) {
     placed_ = true;
-    anchorRef_ = anchorReference();
+    anchorRef_ = reference;
     const Vec2 target = anchorRef_ + anchored;
     if (gameObject().localPosition() == target) return;
     gameObject().setLocalPosition(target);
     // Only a layout group lays out its children's places; elsewhere a place is the
     // element's own and no layout depends on it.
     if (const GameObject* parent = gameObject().parent();
-        parent && parent->get<VerticalLayoutGroup>())
+        parent && (parent->layoutRoles() & kGroupRole) && parent->get<VerticalLayoutGroup>())
         changed();
 }
 

@@ -67,6 +67,9 @@ class RectTransform : public Component {
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);
+    // The same, with the parent's rectangle already known (a layout group placing its
+    // children).
+    void setAnchoredPositionWithin(const Rect& parent, Vec2 p);
 
     // The rectangle's size, and a sizeDelta that gives this size with the current anchors.
     Vec2 size() const;
@@ -94,6 +97,7 @@ class RectTransform : public Component {
     Vec2 anchorReferenceWithin(const Rect& parent) const;
     // Puts the object at `anchored` from the current reference.
     void place(Vec2 anchored);
+    void placeFrom(Vec2 reference, Vec2 anchored);
     // After the own rectangle changed: the children's references moved.
     void childrenFollow();
     // Tells the scene that interface layouts must look again.
