@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/layers.hpp"
+#include "engine/physics/before_step.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/joint2d.hpp"
 #include "engine/physics/physics_internal.hpp"
@@ -465,14 +466,15 @@ const PhysicsWorld::TriggerSearch& PhysicsWorld::lastTriggerSearch() const {
 
 namespace {
 
-// To the live components of `to`'s object; stops when either collider leaves the world
-// during the calls (a callback may deactivate objects).
+// To the live components of `to`'s object that take trigger calls (the others' calls do
+// nothing); stops when either collider leaves the world during the calls (a callback may
+// deactivate objects).
 void sendTrigger(Collider2D& to, Collider2D& other, bool exit) {
     GameObject& obj = to.gameObject();
     for (std::size_t i = 0; i < obj.components().size(); ++i) {
         if (!exit && (!to.isActiveAndEnabled() || !other.isActiveAndEnabled())) return;
         Component& c = *obj.components()[i];
-        if (!c.isActiveAndEnabled()) continue;
+        if ((c.hooks() & Component::kTriggerHook) == 0 || !c.isActiveAndEnabled()) continue;
         if (exit)
             c.onTriggerExit(other);
         else
