@@ -72,8 +72,8 @@ bool writeSaveFile(const fs::path& file, std::string_view text, std::string_view
 // waits for the writes of the store before it. Its thread runs from the first store opened
 // to the end of the last store alive, so handing it a snapshot starts nothing (a thread's
 // start takes the heap), and nothing of it, the crypto library's per-thread state
-// included, outlives the stores. A snapshot changes hands by swapping kept strings, so a
-// save costs its caller no heap once the texts have their room.
+// included, outlives the stores. A snapshot is copied from kept string to kept string, so
+// a save costs its caller no heap once the texts have their room.
 struct SaveStore::Writer {
     std::mutex mutex;
     std::condition_variable wake;  // the thread's: a snapshot is due, or it is to end
@@ -125,12 +125,14 @@ struct SaveStore::Writer {
         thread.join();  // it writes whatever is still due first
     }
 
-    // The store's snapshot_ becomes its waiting snapshot, replacing one not yet taken: the
-    // newest is written, after the other stores' snapshots handed over before it.
+    // The store's snapshot_ is copied to its waiting snapshot, replacing one not yet taken:
+    // the newest is written, after the other stores' snapshots handed over before it. Each
+    // side copies into strings of its own, so the caller's keep their room for good.
     void add(SaveStore& store) {
         {
             const std::lock_guard lock(mutex);
-            std::swap(store.snapshot_, store.waiting_);
+            engine::makeRoomFor(store.waiting_, store.snapshot_.size());
+            store.waiting_.assign(store.snapshot_);
             const auto queued = std::find(due.begin(), due.end(), &store);
             if (queued != due.end()) due.erase(queued);
             due.push_back(&store);
@@ -150,7 +152,7 @@ struct SaveStore::Writer {
             if (due.empty()) return;  // stopping, and nothing is left to write
             SaveStore& store = *due.front();
             due.erase(due.begin());
-            std::swap(text, store.waiting_);
+            text.assign(store.waiting_);
             writing = true;
             lock.unlock();
             // The store stays alive meanwhile (its end waits for the writes), and its
@@ -196,12 +198,9 @@ bool SaveStore::saveInBackground() {
     // Without threads (a browser page) the write is done at once: the save is small, and
     // the page's own storage takes it later, off the frame.
     if (!engine::kThreadsAvailable) return save();
-    // The snapshot's strings take turns with the writer's: each gets room to grow beyond
-    // the last save, so a save a little longer than the last grows none of them.
-    engine::makeRoomFor(snapshot_, snapshotSize_);
+    // With room to grow, a save a little longer than the last grows nothing.
     writeEntries(entries_, kSaveFormat, snapshot_);
     engine::keepRoomToGrow(snapshot_);
-    snapshotSize_ = snapshot_.size();
     writer().add(*this);
     return true;
 }

@@ -121,7 +121,6 @@ class SaveStore {
     std::optional<std::filesystem::path> restoredFrom_;
     std::string snapshot_;  // the text of the latest background save, written here
     std::string waiting_;   // a snapshot handed to the writer, not yet taken (its lock)
-    std::size_t snapshotSize_ = 0;
     static Writer& writer();
 };
 

@@ -119,11 +119,9 @@ TEST_F(Saving, TheFileIsTheTextTheJsonLibraryWritesForARichSave) {
 // store's thread without touching the heap of the frame's.
 TEST_F(Saving, ASaveCostsTheCallersThreadNoHeap) {
     makeTheSaveRich();
-    // The snapshot's strings take turns with the writer's; each gets its room once.
-    for (int i = 0; i < 3; ++i) {
-        gm->saveData();
-        gm->waitForSave();
-    }
+    // A save before, as play has made (the first level-up saves): its texts keep their room.
+    gm->saveData();
+    gm->waitForSave();
     const std::uint64_t before = test_support::allocationsOnThisThread();
     gm->saveData();
     // A count that grew a digit, and a second save right behind the first.
