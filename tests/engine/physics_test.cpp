@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/layers.hpp"
@@ -271,6 +272,41 @@ TEST_F(Physics, InactiveObjectLeavesTheWorldAndReturnsWhereItIsNow) {
     ball.setActive(true);
     expectNear(body.position(), {5, 1}, 1e-5f);
     ASSERT_EQ(scene.physics().overlapCircle({5, 1}, 0.1f, ~0u, 4).size(), 1u);
+}
+
+// Each step's calls go to the object's components that take them, in order (past one that
+// takes none), and to one that a call adds, right after them.
+TEST_F(Physics, TriggerCallsReachEveryTakerInOrderAndOneAddedByACall) {
+    std::vector<std::string> calls;
+    struct Taker : TriggerProbe {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        std::function<void()> then;
+        void onTrigger(Collider2D& other) override {
+            TriggerProbe::onTrigger(other);
+            log->push_back(name);
+            if (then) std::exchange(then, nullptr)();
+        }
+    };
+    struct Bystander : Component {};
+    GameObject& a = circle("a", {0, 0}, 0.5f);
+    a.get<Collider2D>()->setTrigger(true);
+    a.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    circle("b", {0.2f, 0}, 0.5f).add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    const auto taker = [&](const std::string& name) -> Taker& {
+        auto& t = a.add<Taker>();
+        t.log = &calls;
+        t.name = name;
+        return t;
+    };
+    taker("first");
+    a.add<Bystander>();
+    taker("second").then = [&] { taker("added"); };
+    step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "added"}));
+    calls.clear();
+    step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "added"}));
 }
 
 // --- Colliding and layers ----------------------------------------------------------------

@@ -182,6 +182,31 @@ void Collider2D::findListeners() {
     }
 }
 
+void Collider2D::sendTrigger(Collider2D& other, bool exit) {
+    const auto call = [&](Component& c) {
+        if (!exit && (!isActiveAndEnabled() || !other.isActiveAndEnabled())) return false;
+        if ((c.hooks() & Component::kTriggerHook) == 0 || !c.isActiveAndEnabled()) return true;
+        if (exit)
+            c.onTriggerExit(other);
+        else
+            c.onTrigger(other);
+        return true;
+    };
+    const auto& all = gameObject().components();
+    std::size_t from = 0;
+    if (listenersAmong_ == all.size() && listenerCount_ >= 0) {
+        // The ones found among this many components, without looking at the others; any
+        // the calls add come after them and are asked as a walk of all would.
+        from = listenersAmong_;
+        const std::array<Component*, kKeptListeners> found = listeners_;
+        const int count = listenerCount_;
+        for (int i = 0; i < count; ++i)
+            if (!call(*found[static_cast<std::size_t>(i)])) return;
+    }
+    for (std::size_t i = from; i < all.size(); ++i)
+        if (!call(*all[i])) return;
+}
+
 std::uint32_t Collider2D::listenedLayers(std::uint64_t step) {
     if (listenedStep_ == step) return listened_;
     listenedStep_ = step;

@@ -464,26 +464,6 @@ const PhysicsWorld::TriggerSearch& PhysicsWorld::lastTriggerSearch() const {
     return impl_->search;
 }
 
-namespace {
-
-// To the live components of `to`'s object that take trigger calls (the others' calls do
-// nothing); stops when either collider leaves the world during the calls (a callback may
-// deactivate objects).
-void sendTrigger(Collider2D& to, Collider2D& other, bool exit) {
-    GameObject& obj = to.gameObject();
-    for (std::size_t i = 0; i < obj.components().size(); ++i) {
-        if (!exit && (!to.isActiveAndEnabled() || !other.isActiveAndEnabled())) return;
-        Component& c = *obj.components()[i];
-        if ((c.hooks() & Component::kTriggerHook) == 0 || !c.isActiveAndEnabled()) continue;
-        if (exit)
-            c.onTriggerExit(other);
-        else
-            c.onTrigger(other);
-    }
-}
-
-}  // namespace
-
 void PhysicsWorld::reportTriggerContacts() {
     Impl& m = *impl_;
     m.exits.clear();
@@ -495,12 +475,12 @@ void PhysicsWorld::reportTriggerContacts() {
     m.reporting.assign(m.contacts.begin(), m.contacts.end());
     m.reportingExits.assign(m.exits.begin(), m.exits.end());
     for (const ContactPair& p : m.reporting) {
-        sendTrigger(*p.a, *p.b, false);
-        sendTrigger(*p.b, *p.a, false);
+        p.a->sendTrigger(*p.b, false);
+        p.b->sendTrigger(*p.a, false);
     }
     for (const ContactPair& p : m.reportingExits) {
-        sendTrigger(*p.a, *p.b, true);
-        sendTrigger(*p.b, *p.a, true);
+        p.a->sendTrigger(*p.b, true);
+        p.b->sendTrigger(*p.a, true);
     }
 }
 
