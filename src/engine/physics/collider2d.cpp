@@ -143,6 +143,7 @@ void Collider2D::createFixture(b2Body& body) {
     builtLayer_ = obj.layer();
     builtMask_ = Layers::collisionMask(builtLayer_);
     fixture_ = body.CreateFixture(&def);
+    Rigidbody2D::shapesChanged(&body);
     if (Rigidbody2D* rb = attachedRigidbody(); rb && &body == rb->body_) rb->applyMass();
 }
 
@@ -150,6 +151,7 @@ void Collider2D::destroyFixture() {
     if (!fixture_) return;
     b2Body* body = fixture_->GetBody();
     body->DestroyFixture(fixture_);
+    Rigidbody2D::shapesChanged(body);
     fixture_ = nullptr;
     if (auto* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer)) rb->applyMass();
 }
@@ -232,7 +234,9 @@ void Collider2D::followOwnBody() {
 
 void Collider2D::setTrigger(bool on) {
     isTrigger_ = on;
-    if (fixture_) fixture_->SetSensor(on);
+    if (!fixture_) return;
+    fixture_->SetSensor(on);
+    Rigidbody2D::shapesChanged(fixture_->GetBody());
 }
 
 void Collider2D::setOffset(Vec2 offset) {
