@@ -6,6 +6,14 @@
 
 namespace engine {
 
+namespace {
+
+bool isIdentity(const Transform& t) {
+    return t.position == Vec2{} && t.rotation == 0.0f && t.scale == Vec2{1.0f, 1.0f};
+}
+
+}  // namespace
+
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
@@ -270,13 +278,20 @@ void GameObject::setRotation(float worldDegrees) {
 }
 
 void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees) {
-    local_.position = parent_ ? parent_->localToWorld().inverse().apply(world) : world;
-    local_.rotation = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+    if (parent_ && (parent_->parent_ || !isIdentity(parent_->local_))) {
+        local_.position = parent_->localToWorld().inverse().apply(world);
+        local_.rotation = worldDegrees - parent_->rotation();
+    } else {
+        // Right under the scene's root, which stays where it was made: the world pose is the
+        // local one. Most bodies physics writes (every swimming fish) are there.
+        local_.position = world;
+        local_.rotation = worldDegrees;
+    }
     invalidateWorld();
 }
 
 void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees, ParentFrame& frame) {
-    if (!parent_) {
+    if (!parent_ || (!parent_->parent_ && isIdentity(parent_->local_))) {
         setWorldPoseFromPhysics(world, worldDegrees);
         return;
     }

@@ -92,6 +92,9 @@ class GameObject : public Tracked {
     Vec2 inverseTransformPoint(Vec2 world) const { return localToWorld().inverse().apply(world); }
     Vec2 transformDirection(Vec2 v) const { return rotate(v, rotation()); }
 
+    // Whether the world transform last worked out still holds: neither this object nor an
+    // ancestor has moved since (the scene's root counts as worked out).
+    bool worldTransformKept() const { return worldValid_ || !parent_; }
     // Set when code moves this object or an ancestor; physics reads and clears it.
     bool poseChangedByCode() const { return poseChangedByCode_; }
     void clearPoseChangedByCode() { poseChangedByCode_ = false; }

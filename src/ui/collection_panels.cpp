@@ -155,18 +155,12 @@ LevelUpItem* UIManager::addLevelUpRow() {
 }
 
 // The fish that came within reach at the new level; with none, play simply goes on.
-void UIManager::toggleLevelUp(bool flag) {
-    if (!flag) {
-        closePanel(levelUp);
-        return;
-    }
-    if (!levelUp || !levelUpScrollRt || !gm) return;
+std::size_t UIManager::fillLevelUpRows() {
+    if (!levelUp || !levelUpScrollRt || !gm) return 0;
     gm->getAllFishInfo(true, levelUpFish);
     if (levelUpFish.empty()) {
         for (LevelUpItem* item : levelUpItems) item->gameObject().setActive(false);
-        gm->resumeGame();
-        showReviewRequest();
-        return;
+        return 0;
     }
     while (levelUpItems.size() < levelUpFish.size() && addLevelUpRow()) {
     }
@@ -183,6 +177,21 @@ void UIManager::toggleLevelUp(bool flag) {
         row.setActive(used);
     }
     fitContent(*levelUpScrollRt, levelUpScrollSize.x, levelUpRowHeight(), rows);
+    return rows;
+}
+
+void UIManager::toggleLevelUp(bool flag) {
+    if (!flag) {
+        closePanel(levelUp);
+        return;
+    }
+    if (!levelUp || !levelUpScrollRt || !gm) return;
+    levelUpRowsWanted = false;
+    if (fillLevelUpRows() == 0) {
+        gm->resumeGame();
+        showReviewRequest();
+        return;
+    }
     if (!levelUp->activeSelf()) {
         soundOpenLayer();
         toggleLayer(true);

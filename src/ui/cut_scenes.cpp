@@ -305,6 +305,7 @@ void UIManager::showLvUpCutScene(int level, core::Done done) {
     }
     soundCutLv();
     toggleCutScene(key);
+    levelUpRowsWanted = true;
 }
 
 void UIManager::endLvUpCutScene(core::Done done) {

@@ -87,6 +87,10 @@ void UIManager::init() {
 void UIManager::update() {
     if (!isInit_) return;
     keepClosedBookCurrent();
+    // The frame after a level-up scene began: the game is paused under the scene, so
+    // the panel's rows cost that frame little, and the frame the panel opens less.
+    if (levelUpRowsWanted && levelUp && !levelUp->activeSelf()) fillLevelUpRows();
+    levelUpRowsWanted = false;
     if (!scene().input().backPressed) return;
     if (closeConfirmLayer() || closeLayer()) return;
     toggleQuit(true);

@@ -179,6 +179,10 @@ class UIManager final : public engine::Component, public core::UiController {
     void initFishBook();
     void initLevelUp();
     LevelUpItem* addLevelUpRow();
+    // Shows the rows of the level's new fish, and as many; fits the list to them. The
+    // panel may be closed: its rows are filled while the level's cut scene plays, so the
+    // panel opens on rows already there. The number of rows shown.
+    std::size_t fillLevelUpRows();
     // Three and a half rows fill the panel's list.
     float levelUpRowHeight() const { return levelUpScrollSize.y / 3.5f - 10.0f; }
     void initBoostBtn();
@@ -282,6 +286,7 @@ class UIManager final : public engine::Component, public core::UiController {
     engine::RectTransform* fishBookScrollRt = nullptr;
     std::vector<std::pair<std::string, FishBookItem*>> fishBookItems;  // in creation order
     std::size_t nextCurrentBookRow = 0;  // the row keepClosedBookCurrent looks at next
+    bool levelUpRowsWanted = false;      // a level-up scene began: fill the panel's rows
     engine::RectTransform* levelUpScrollRt = nullptr;
     engine::Vec2 levelUpScrollSize;
     // The level-up panel's rows, made once and shown as many as the level brings fish; and

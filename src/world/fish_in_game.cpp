@@ -44,9 +44,9 @@ void FishInGame::load(const nlohmann::json& fields, engine::TemplateContext& con
 }
 
 void FishInGame::awake() {
-    // A fish never asks for trigger contacts (it is no drop: its triggerLayers are none), so
-    // the physics world need not ask it every step; it still gets the calls of a listener
-    // that finds it.
+    // A fish takes no trigger calls: it is no drop, so it asks for no contacts (its
+    // triggerLayers are none) and a floor touched means nothing to it. The physics world
+    // then neither asks it every step nor calls it for each contact a listener finds.
     setHooks(hooks() & static_cast<std::uint8_t>(~kTriggerHook));
     if (!sheetPath_.empty() && imgs.empty()) imgs = scene().resources().spriteSheet(sheetPath_);
     // The template's own poses, before any life has flipped the anchor.
@@ -146,9 +146,12 @@ void FishInGame::moveAndRotate(engine::Vec2 p) {
     engine::SpriteRenderer* r = renderer();
     if (r && hasHeading) r->flipY = std::fabs(angle) > 90.0f;
 
+    // A settled turn leaves the object alone: not marked as moved by code, its body's next
+    // placement has nothing to read back from it.
     const float current = gameObject().rotation();
     const float t = engine::clamp01(fishStat->rotate_speed * dt);
-    gameObject().setRotation(current + deltaAngle(current, angle) * t);
+    const float turned = current + deltaAngle(current, angle) * t;
+    if (turned != current) gameObject().setRotation(turned);
 
     keepMarkAbove();
 }

@@ -616,6 +616,39 @@ INSTANTIATE_TEST_SUITE_P(Physics, KinematicChild,
                                          ParentMotion::KinematicMove),
                          ParentMotionName{});
 
+// A collider with no body of its own under a parent that first stands still and then
+// moves (by code, by physics, by a kinematic move): after every step its fixture is where
+// its object is drawn.
+class BareChildCollider : public Physics, public testing::WithParamInterface<ParentMotion> {};
+
+TEST_P(BareChildCollider, StaysWithItsParentWhetherItStandsOrMoves) {
+    GameObject& parent = circle("parent", {0, 0}, 0.5f);
+    Rigidbody2D& parentBody = parent.add<Rigidbody2D>();
+    parentBody.setGravityScale(0);
+    if (GetParam() != ParentMotion::Falling) parentBody.setBodyType(BodyType::Kinematic);
+    GameObject& child = circle("child", {0, 0}, 0.25f, &parent);
+    child.setLocalPosition({1, 0});
+    for (int i = 1; i <= 20; ++i) {
+        if (i > 5) {
+            const Vec2 to{0.1f * static_cast<float>(i - 5), -0.2f * static_cast<float>(i - 5)};
+            if (GetParam() == ParentMotion::ByCode) parent.setPosition(to);
+            if (GetParam() == ParentMotion::KinematicMove) parentBody.movePosition(to);
+            if (GetParam() == ParentMotion::Falling && i == 6) parentBody.setVelocity({6, -12});
+        }
+        step();
+        const b2Body* own = child.get<Collider2D>()->box2d()->GetBody();
+        ASSERT_NE(own, parentBody.box2d()) << "a static body of its own";
+        const Vec2 at{own->GetPosition().x, own->GetPosition().y};
+        expectNear(at, child.position(), 1e-4f, "step " + std::to_string(i));
+    }
+    EXPECT_GT(distance(parent.position(), {0, 0}), 2.0f) << "the parent did move";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, BareChildCollider,
+                         testing::Values(ParentMotion::ByCode, ParentMotion::Falling,
+                                         ParentMotion::KinematicMove),
+                         ParentMotionName{});
+
 struct MoveCase {
     const char* name;
     BodyType type;

@@ -109,6 +109,23 @@ TEST_F(LevelUpPanel, OpensAgainWithTheRowsItMadeAndForTheSameFishWithoutTheHeap)
     EXPECT_EQ(rowObjects(), made);
 }
 
+// The panel's rows are filled while the level's cut scene plays (the game is paused under
+// it): when the scene ends the panel opens on them, the very rows, for the same fish.
+TEST_F(LevelUpPanel, ItsRowsAreReadyWhileTheLevelsCutScenePlays) {
+    gm->getSquidGen().current_level = 3;
+    um->showLvUpCutScene(3, {});
+    host->frames(1);
+    EXPECT_FALSE(isOpen("layer_panel/level_up"));
+    const std::vector<RowShown> expected = expectedRows();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(shownRows(), expected) << "before the scene ends";
+    const std::vector<const engine::GameObject*> ready = rowObjects();
+    for (int i = 0; i < 600 && !isOpen("layer_panel/level_up"); ++i) host->frames(1);
+    ASSERT_TRUE(isOpen("layer_panel/level_up"));
+    EXPECT_EQ(shownRows(), expected);
+    EXPECT_EQ(rowObjects(), ready);
+}
+
 // A level with nothing new opens no panel, hides no fish of an earlier one behind it, and
 // play goes on.
 TEST_F(LevelUpPanel, ALevelWithoutNewFishLeavesThePanelShutAndPlayGoingOn) {

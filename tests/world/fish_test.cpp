@@ -208,6 +208,23 @@ TEST_F(FishTest, AFishEasesIntoItsNewHeadingTheShortWayRound) {
     }
 }
 
+// Once it faces its target, a fish swims on without marking its object as moved by code,
+// so its body's placements need nothing back from the object.
+TEST_F(FishTest, AFishThatHasTurnedSwimsOnWithoutMarkingItsObjectMoved) {
+    FishInGame& fish = fishAt({0, 0}, pointArea({-10, 0}));
+    const engine::GameObject& obj = fish.gameObject();
+    fish.gameObject().setRotation(90);
+    scene->frame(kStep);
+    EXPECT_TRUE(obj.poseChangedByCode()) << "turned this frame";
+    for (int frame = 0; frame < 5; ++frame) {
+        const engine::Vec2 before = obj.position();
+        scene->frame(kStep);
+        EXPECT_FALSE(obj.poseChangedByCode()) << "frame " << frame;
+        EXPECT_NEAR(std::remainder(obj.rotation(), 360.0f), 0.0f, 1e-4f) << "facing the target";
+        EXPECT_LT(obj.position().x, before.x) << "still swimming";
+    }
+}
+
 // A swimming fish's frame, worked out afresh from where it is: it turns rotate_speed x frame
 // time of the gap to the heading away from its target at once, and asks for a straight step
 // of speed x frame time towards the target, which the next frame's physics step makes.

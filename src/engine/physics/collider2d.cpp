@@ -161,28 +161,6 @@ void Collider2D::destroyOwnBody() {
     ownBody_ = nullptr;
 }
 
-// Before a step: follows changes of layer and scale, and moves its own static body with
-// the object.
-Collider2D::Sync Collider2D::syncBeforeStep(const std::uint32_t* masks) {
-    if (!fixture_ || !isActiveAndEnabled()) return Sync::None;
-    GameObject& obj = gameObject();
-    const int layer = obj.layer();
-    const std::uint32_t mask =
-        layer >= 0 && layer < Layers::kMaxLayers ? masks[layer] : Layers::collisionMask(layer);
-    if (layer != builtLayer_ || mask != builtMask_) {
-        builtLayer_ = layer;
-        builtMask_ = mask;
-        fixture_->Refilter();
-    }
-    if (obj.components().size() != listenersAmong_) findListeners();
-    if (obj.poseChangedByCode() &&
-        (isTopLevel(obj) ? obj.localScale() : obj.lossyScale()) != builtScale_)
-        rebuild();
-    if (!ownBody_) return Sync::OnRigidbody;
-    followOwnBody();
-    return isTopLevel(obj) ? Sync::OwnBody : Sync::OwnBodyUnderAParent;
-}
-
 // An object's components are only ever added (and their hooks are set before), so the ones
 // that take trigger calls are found again only when there are more: every step then asks
 // only them, not every component of every fish.

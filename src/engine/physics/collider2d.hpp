@@ -77,7 +77,7 @@ class Collider2D : public Component {
     // What the collider's fixture sits on, as found by syncBeforeStep.
     enum class Sync { OnRigidbody, OwnBody, OwnBodyUnderAParent, None };
     // `masks` are the layers' collision masks, as the step found them.
-    Sync syncBeforeStep(const std::uint32_t* masks);
+    inline Sync syncBeforeStep(const std::uint32_t* masks);
     void followOwnBody();
     // The layers the components of this object want trigger contacts with, worked out
     // once per step.

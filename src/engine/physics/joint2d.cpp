@@ -211,9 +211,11 @@ std::optional<float> DistanceJoint2D::reach(float seconds) {
     if (!a || !b) return std::nullopt;
     const b2Vec2 la = toB2(connectedAnchor());
     const b2Vec2 lb = toB2(anchor());
-    const b2Vec2 apart = b->GetWorldPoint(lb) - a->GetWorldPoint(la);
+    const b2Vec2 pa = a->GetWorldPoint(la);
+    const b2Vec2 pb = b->GetWorldPoint(lb);
+    const b2Vec2 apart = pb - pa;
     const b2Vec2 parting =
-        b->GetLinearVelocityFromLocalPoint(lb) - a->GetLinearVelocityFromLocalPoint(la);
+        b->GetLinearVelocityFromWorldPoint(pb) - a->GetLinearVelocityFromWorldPoint(pa);
     const float gap = apart.Length();
     // Counted as parting at full speed, whichever way the anchors move.
     return gap + parting.Length() * kLookAheadSteps * seconds;

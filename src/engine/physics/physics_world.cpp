@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/layers.hpp"
+#include "engine/physics/before_step.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/joint2d.hpp"
 #include "engine/physics/physics_internal.hpp"
@@ -353,26 +354,27 @@ void PhysicsWorld::makePlacements() {
 
 // Parents before children, so a child's world pose is set under its parent's new pose.
 // Only the bodies to write are sorted, each step: few besides the squid's own. A body's
-// depth is worked out again only once objects have changed parents.
+// depth is worked out again only once objects have changed parents. Mostly in order
+// already (bodies are listed as they were made, parents first): an insertion sort keeps
+// the order of equals, needs no buffer and moves only those out of place, in one pass
+// that also brings the depths up to date (it looks back only at those already done).
 void PhysicsWorld::sortWritingByDepth() {
     Impl& m = *impl_;
     const std::uint64_t parentage = scene_.parentageVersion();
-    for (Rigidbody2D* b : m.writing) {
-        if (b->depthAt_ == parentage) continue;
-        int depth = 0;
-        for (const GameObject* o = b->gameObject().parent(); o; o = o->parent()) ++depth;
-        b->depth_ = depth;
-        b->depthAt_ = parentage;
-    }
     const auto byDepth = [](const Rigidbody2D* a, const Rigidbody2D* b) {
         return a->depth_ < b->depth_;
     };
-    // Mostly in order already (bodies are listed as they were made, parents first): an
-    // insertion sort keeps the order of equals, needs no buffer and moves only those out
-    // of place.
-    for (auto it = m.writing.begin(); it != m.writing.end(); ++it)
-        if (it != m.writing.begin() && byDepth(*it, *(it - 1)))
-            std::rotate(std::upper_bound(m.writing.begin(), it, *it, byDepth), it, it + 1);
+    for (auto it = m.writing.begin(); it != m.writing.end(); ++it) {
+        Rigidbody2D* b = *it;
+        if (b->depthAt_ != parentage) {
+            int depth = 0;
+            for (const GameObject* o = b->gameObject().parent(); o; o = o->parent()) ++depth;
+            b->depth_ = depth;
+            b->depthAt_ = parentage;
+        }
+        if (it != m.writing.begin() && byDepth(b, *(it - 1)))
+            std::rotate(std::upper_bound(m.writing.begin(), it, b, byDepth), it, it + 1);
+    }
 }
 
 // Only the bodies the step can have moved, in depth order, and the colliders of their own
@@ -381,7 +383,10 @@ void PhysicsWorld::writeBackBodies() {
     Impl& m = *impl_;
     GameObject::ParentFrame frame;  // parents go first: each frame holds for their children
     for (Rigidbody2D* b : m.writing) b->afterStep(frame);
-    for (Collider2D* c : m.following) c->followOwnBody();
+    // Each was put where its object is before the step, which worked out its parent's
+    // world transform: one still kept has not moved since, and nor has the object.
+    for (Collider2D* c : m.following)
+        if (!c->gameObject().parent()->worldTransformKept()) c->followOwnBody();
 }
 
 void PhysicsWorld::findTriggerContacts() {
@@ -461,14 +466,15 @@ const PhysicsWorld::TriggerSearch& PhysicsWorld::lastTriggerSearch() const {
 
 namespace {
 
-// To the live components of `to`'s object; stops when either collider leaves the world
-// during the calls (a callback may deactivate objects).
+// To the live components of `to`'s object that take trigger calls (the others' calls do
+// nothing); stops when either collider leaves the world during the calls (a callback may
+// deactivate objects).
 void sendTrigger(Collider2D& to, Collider2D& other, bool exit) {
     GameObject& obj = to.gameObject();
     for (std::size_t i = 0; i < obj.components().size(); ++i) {
         if (!exit && (!to.isActiveAndEnabled() || !other.isActiveAndEnabled())) return;
         Component& c = *obj.components()[i];
-        if (!c.isActiveAndEnabled()) continue;
+        if ((c.hooks() & Component::kTriggerHook) == 0 || !c.isActiveAndEnabled()) continue;
         if (exit)
             c.onTriggerExit(other);
         else

@@ -6,6 +6,7 @@
 
 #include "engine/json_fields.hpp"
 #include "engine/log.hpp"
+#include "engine/physics/before_step.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics_internal.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -257,30 +258,8 @@ void Rigidbody2D::wakeUp() {
     if (body_) body_->SetAwake(true);
 }
 
-// A kinematic body that nothing can feel moving (only sensors, no joints, no velocity of
-// its own) is placed instead of moved by velocity, and kept asleep: Box2D then neither
-// solves it as an island of its own nor sweeps its fixtures in every substep. Trigger
-// contacts are tested at the end pose either way, and nothing reads a sensor's velocity
-// inside the step.
-bool Rigidbody2D::placedInsteadOfMoved() const {
-    if (bodyType_ == BodyType::Static) return true;
-    if (bodyType_ != BodyType::Kinematic || body_->GetJointList() != nullptr) return false;
-    if (body_->GetAngularVelocity() != 0 || body_->GetLinearVelocity().LengthSquared() > 0)
-        return false;
-    for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
-        if (!f->IsSensor()) return false;
-    return true;
-}
-
-// True when afterStep has work: a top-level body that stood still or was placed (its
-// object already has its pose) has none.
-bool Rigidbody2D::beforeStep(float seconds, float substep) {
-    movingLinear_ = movingAngular_ = false;
-    if (!body_ || !body_->IsEnabled()) {
-        moveTarget_.reset();
-        moveAngle_.reset();
-        return false;
-    }
+// The rest of a body's work before a step, past the placements of before_step.hpp.
+bool Rigidbody2D::prepareStep(float seconds, float substep) {
     GameObject& obj = gameObject();
     if (bodyType_ == BodyType::Dynamic) {
         if (obj.poseChangedByCode()) teleport(*body_, obj);
@@ -289,23 +268,6 @@ bool Rigidbody2D::beforeStep(float seconds, float substep) {
     }
     const bool child = !isTopLevel(obj);
     const bool moving = moveTarget_ || moveAngle_;
-    if (moving && placedInsteadOfMoved()) {
-        // One placement for the object's new pose and the move together; the world makes
-        // all of a step's placements at once. What the move does not set comes from the
-        // object when code may have moved it, else from the body.
-        const bool fromObject = child || obj.poseChangedByCode();
-        const Vec2 p = moveTarget_  ? *moveTarget_
-                       : fromObject ? obj.position()
-                                    : fromB2(body_->GetPosition());
-        const float a = moveAngle_   ? *moveAngle_ * kDegToRad
-                        : fromObject ? obj.rotation() * kDegToRad
-                                     : body_->GetAngle();
-        world_->place(*body_, p, a);
-        obj.setWorldPoseFromPhysics(p, a * kRadToDeg);
-        moveTarget_.reset();
-        moveAngle_.reset();
-        return child;
-    }
     b2Vec2 p = body_->GetPosition();
     float a = body_->GetAngle();
     const PoseChange change = poseChange(*body_, obj, p, a);

@@ -97,8 +97,11 @@ class Rigidbody2D : public Component {
     void worldGone();
     void applyMass();
     void refreshColliders();
-    bool placedInsteadOfMoved() const;
-    bool beforeStep(float seconds, float substep);
+    // Before a step (before_step.hpp): true when afterStep has work.
+    inline bool placedInsteadOfMoved() const;
+    inline bool beforeStep(float seconds, float substep);
+    inline bool placeMove();
+    bool prepareStep(float seconds, float substep);
     void startMove(float seconds, float substep);
     void aimMove(float remaining, float substep);
     void afterStep(GameObject::ParentFrame& frame);

@@ -161,10 +161,16 @@ bool RectTransform::followParent(const Rect& parent) {
 }
 
 void RectTransform::childrenFollow() {
+    childrenFollowWithin(rect());
+}
+
+// Each level hands its rectangle down: a child asking for its parent's would work out the
+// chain up to the canvas again, for every element of the tree.
+void RectTransform::childrenFollowWithin(const Rect& own) {
     for (const auto& child : gameObject().children())
         if (RectTransform* r = rectOf(*child)) {
-            r->followParent();
-            r->childrenFollow();
+            r->followParent(own);
+            r->childrenFollowWithin(r->rectWithin(own));
         }
 }
 

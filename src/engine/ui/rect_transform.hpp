@@ -100,6 +100,7 @@ class RectTransform : public Component {
     void placeFrom(Vec2 reference, Vec2 anchored);
     // After the own rectangle changed: the children's references moved.
     void childrenFollow();
+    void childrenFollowWithin(const Rect& own);
     // Tells the scene that interface layouts must look again.
     void changed();
 
