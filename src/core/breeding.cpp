@@ -88,7 +88,14 @@ void GameManager::hatchBehindTheEgg() {
         hatch_ = Hatch::Begun;
     } else if (hatch_ == Hatch::Begun) {
         SquidAvatar* squid = getSquidInGame();
-        if (!squid || squid->initSlice()) hatch_ = Hatch::Whole;
+        if (!squid || squid->initSlice()) {
+            hatch_ = Hatch::Whole;
+            saveStep_ = 0;
+        }
+    } else if (hatch_ == Hatch::Whole) {
+        // Nothing changes while the game is paused: the save written now is the one the
+        // hatch would write, and a game killed from here on starts with the hatchling.
+        if (saveSlice(saveStep_++)) hatch_ = Hatch::Saved;
     }
 }
 
@@ -126,11 +133,15 @@ void GameManager::dismantleRetired() {
 
 void GameManager::completeBreed(int generation) {
     // Whatever of the hatchling was not done behind the egg is done now.
-    if (hatch_ == Hatch::Parts) beginHatch(generation);
-    if (hatch_ != Hatch::Whole)
+    if (hatch_ == Hatch::Parts) {
+        beginHatch(generation);
+        hatch_ = Hatch::Begun;
+    }
+    if (hatch_ == Hatch::Begun)
         if (SquidAvatar* squid = getSquidInGame())
             while (!squid->initSlice()) {
             }
+    const bool saved = hatch_ == Hatch::Saved;
     hatch_ = Hatch::Parts;
     isBreeding_ = false;
     // The pets were fitted to the old squid's tier; the hatchling is small again.
@@ -139,7 +150,7 @@ void GameManager::completeBreed(int generation) {
     engine::log().info("generation {} hatched", squidGeneration.current_generation);
     // A quit before the next autosave must not hatch the old squid again: the background
     // writer has the new lineage, and a quit waits for it before the game ends.
-    saveData();
+    if (!saved) saveData();
 }
 
 void GameManager::checkEnding(const std::string& fishKey) {

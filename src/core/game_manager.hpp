@@ -443,6 +443,9 @@ class GameManager final : public engine::Component {
     // Behind the egg, once the parts are made: the hatchling begun, then assembled a
     // piece a frame.
     void hatchBehindTheEgg();
+    // One part a call of what saveData() writes, the hand-over to the background writer
+    // last; true once it is handed over.
+    bool saveSlice(int step);
     // Makes the squid of the current record and gives it the camera, not assembled yet.
     SquidAvatar* placeSquid();
     // The record the squid of `generation` hatches with, from the current one.
@@ -478,8 +481,9 @@ class GameManager final : public engine::Component {
     int hatchlingTier_ = 0;
     int hatchlingLongLegs_ = 0;
     // How far the hatchling is behind the egg.
-    enum class Hatch { Parts, Begun, Whole };
+    enum class Hatch { Parts, Begun, Whole, Saved };
     Hatch hatch_ = Hatch::Parts;
+    int saveStep_ = 0;        // the part of the hatchling's save written next behind the egg
     bool partsMade_ = false;  // the parent has made every part the hatchling needs
     engine::Ref<SquidAvatar> squidInGame_;
     // The squid a hatchling took over from: switched off, and destroyed piece by piece.

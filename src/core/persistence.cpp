@@ -217,17 +217,39 @@ void GameManager::loadChargedList() {
 // ---- Saving ----
 
 void GameManager::saveData() {
-    if (!saveStore_ || !saveStore_->isOpen() || saving_) return;
+    for (int step = 0; !saveSlice(step); ++step) {
+    }
+}
+
+bool GameManager::saveSlice(int step) {
+    if (!saveStore_ || !saveStore_->isOpen() || saving_) return true;
     saving_ = true;
-    saveEquipPetList();
-    saveSquidGeneration();
-    saveFishLevel();
-    saveFishCount();
-    saveChargedList();
-    // The snapshot is taken here; encrypting and writing happen off the main thread.
-    if (!saveStore_->saveInBackground())
-        engine::log().error("the game could not be saved to {}", saveStore_->file().string());
+    bool handedOver = false;
+    switch (step) {
+        case 0:
+            saveEquipPetList();
+            break;
+        case 1:
+            saveSquidGeneration();
+            break;
+        case 2:
+            saveFishLevel();
+            break;
+        case 3:
+            saveFishCount();
+            break;
+        case 4:
+            saveChargedList();
+            break;
+        default:
+            // The snapshot is taken here; encrypting and writing happen off the main thread.
+            if (!saveStore_->saveInBackground())
+                engine::log().error("the game could not be saved to {}",
+                                    saveStore_->file().string());
+            handedOver = true;
+    }
     saving_ = false;
+    return handedOver;
 }
 
 void GameManager::tellIfTheSaveFailed() {

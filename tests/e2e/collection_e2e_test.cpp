@@ -105,18 +105,26 @@ TEST_F(CollectionGame, ABredSquidHasItsGenerationsLegsAndSurvivesARestart) {
     EXPECT_FALSE(gm.isFirstSquid);
 }
 
-// A quit right after the egg hatched, before any autosave, keeps the new generation too.
+// A quit right after the egg hatched, before any autosave, keeps the new generation too,
+// whether the hatchling's save was written behind the egg or as it arrived.
 TEST_F(CollectionGame, AKilledGameAfterBreedingStillHasTheNewGeneration) {
-    {
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "assembled behind the egg" : "made as the egg arrived");
+        std::filesystem::remove_all(saveDir);
+        std::filesystem::create_directories(saveDir);
+        {
+            GameManager& gm = start();
+            gm.buildHatchlingAhead = ahead;
+            ASSERT_TRUE(gm.breed(true));
+            for (int f = 0; f < 600 && gm.isBreeding(); ++f) host->frames(1);
+            ASSERT_EQ(gm.getSquidGen().current_generation, 2);
+            // No quit handling: the process dies with whatever the file holds.
+            host.reset();
+        }
         GameManager& gm = start();
-        ASSERT_TRUE(gm.breed(true));
-        for (int f = 0; f < 600 && gm.isBreeding(); ++f) host->frames(1);
-        ASSERT_EQ(gm.getSquidGen().current_generation, 2);
-        // No quit handling: the process dies with whatever the file holds.
+        EXPECT_EQ(gm.getSquidGen().current_generation, 2);
         host.reset();
     }
-    GameManager& gm = start();
-    EXPECT_EQ(gm.getSquidGen().current_generation, 2);
 }
 
 namespace {

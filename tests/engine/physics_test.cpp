@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/layers.hpp"
@@ -271,6 +272,41 @@ TEST_F(Physics, InactiveObjectLeavesTheWorldAndReturnsWhereItIsNow) {
     ball.setActive(true);
     expectNear(body.position(), {5, 1}, 1e-5f);
     ASSERT_EQ(scene.physics().overlapCircle({5, 1}, 0.1f, ~0u, 4).size(), 1u);
+}
+
+// Each step's calls go to the object's components that take them, in order (past one that
+// takes none), and to one that a call adds, right after them.
+TEST_F(Physics, TriggerCallsReachEveryTakerInOrderAndOneAddedByACall) {
+    std::vector<std::string> calls;
+    struct Taker : TriggerProbe {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        std::function<void()> then;
+        void onTrigger(Collider2D& other) override {
+            TriggerProbe::onTrigger(other);
+            log->push_back(name);
+            if (then) std::exchange(then, nullptr)();
+        }
+    };
+    struct Bystander : Component {};
+    GameObject& a = circle("a", {0, 0}, 0.5f);
+    a.get<Collider2D>()->setTrigger(true);
+    a.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    circle("b", {0.2f, 0}, 0.5f).add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    const auto taker = [&](const std::string& name) -> Taker& {
+        auto& t = a.add<Taker>();
+        t.log = &calls;
+        t.name = name;
+        return t;
+    };
+    taker("first");
+    a.add<Bystander>();
+    taker("second").then = [&] { taker("added"); };
+    step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "added"}));
+    calls.clear();
+    step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "added"}));
 }
 
 // --- Colliding and layers ----------------------------------------------------------------
@@ -694,7 +730,10 @@ struct PlacementCase {
     bool trigger;
     bool jointed;      // a dynamic bob hangs from it on a rod
     bool ownVelocity;  // it drifts by a velocity of its own besides the moves
-    bool placed;
+    bool placed;       // by the last step
+    // From this step on, the collider is the other kind (trigger or solid), and a jointed
+    // body gets its rod only then.
+    int changeAt = 0;
 };
 
 class KinematicMove : public Physics, public testing::WithParamInterface<PlacementCase> {};
@@ -711,16 +750,23 @@ TEST_P(KinematicMove, OnlyABodyNothingCanFeelIsPlaced) {
     Rigidbody2D& body = fish.add<Rigidbody2D>();
     body.setBodyType(BodyType::Kinematic);
     GameObject* bob = nullptr;
-    if (c.jointed) {
-        bob = &circle("bob", {0, -1}, 0.2f);
+    const auto hangBob = [&] {
+        bob = &circle("bob", fish.position() + Vec2{0, -1}, 0.2f);
         bob->add<Rigidbody2D>();
         auto& rod = bob->add<DistanceJoint2D>();
         rod.setConnectedBody(&body);
         rod.setLimits(1, 1);
-    }
+    };
+    if (c.jointed && c.changeAt == 0) hangBob();
     if (c.ownVelocity) body.setVelocity({0, 0.5f});
     step();
     for (int k = 1; k <= 10; ++k) {
+        if (k == c.changeAt) {
+            if (c.jointed)
+                hangBob();
+            else
+                fish.get<Collider2D>()->setTrigger(!c.trigger);
+        }
         const Vec2 target{0.1f * k, 0};
         body.movePosition(target);
         fish.setRotation(9.0f * k);
@@ -736,13 +782,17 @@ TEST_P(KinematicMove, OnlyABodyNothingCanFeelIsPlaced) {
     if (c.ownVelocity) expectNear(body.velocity(), {0, 0.5f}, 1e-5f, "its own velocity is kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, KinematicMove,
-                         testing::Values(PlacementCase{"Trigger", true, false, false, true},
-                                         PlacementCase{"Solid", false, false, false, false},
-                                         PlacementCase{"TriggerOnARod", true, true, false, false},
-                                         PlacementCase{"DriftingTrigger", true, false, true,
-                                                       false}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Physics, KinematicMove,
+    testing::Values(PlacementCase{"Trigger", true, false, false, true},
+                    PlacementCase{"Solid", false, false, false, false},
+                    PlacementCase{"TriggerOnARod", true, true, false, false},
+                    PlacementCase{"DriftingTrigger", true, false, true, false},
+                    // Changes after it has been placed for a while.
+                    PlacementCase{"TriggerTurnedSolid", true, false, false, false, 5},
+                    PlacementCase{"SolidTurnedTrigger", false, false, false, true, 5},
+                    PlacementCase{"TriggerLaterOnARod", true, true, false, false, 5}),
+    CaseName{});
 
 // A body placed a little further every step gets a broadphase box stretched along its
 // motion, as Box2D gives the bodies it moves itself, so it is put back in the tree every

@@ -16,24 +16,37 @@ namespace engine {
 // solves it as an island of its own nor sweeps its fixtures in every substep. Trigger
 // contacts are tested at the end pose either way, and nothing reads a sensor's velocity
 // inside the step.
+// Whether it carries only sensors and no joints is kept from step to step: fixtures and
+// joints change seldom, and each change says so (shapesChanged).
 inline bool Rigidbody2D::placedInsteadOfMoved() const {
     if (bodyType_ == BodyType::Static) return true;
-    if (bodyType_ != BodyType::Kinematic || body_->GetJointList() != nullptr) return false;
+    if (bodyType_ != BodyType::Kinematic) return false;
     if (body_->GetAngularVelocity() != 0 || body_->GetLinearVelocity().LengthSquared() > 0)
         return false;
-    for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
-        if (!f->IsSensor()) return false;
-    return true;
+    if (sensorsOnly_ < 0) {
+        bool only = body_->GetJointList() == nullptr;
+        for (const b2Fixture* f = body_->GetFixtureList(); f && only; f = f->GetNext())
+            only = f->IsSensor();
+        sensorsOnly_ = only ? 1 : 0;
+    }
+    return sensorsOnly_ != 0;
 }
 
 // True when afterStep has work: a top-level body that stood still or was placed (its
-// object already has its pose) has none.
-inline bool Rigidbody2D::beforeStep(float seconds, float substep) {
+// object already has its pose) has none. The colliders on the body come first: they follow
+// changes of their object's layer and scale (`masks` as in syncBeforeStep). One rebuilt for
+// a new scale makes a new fixture at the head of the list, past the walk.
+inline bool Rigidbody2D::beforeStep(float seconds, float substep, const std::uint32_t* masks) {
     movingLinear_ = movingAngular_ = false;
     if (!body_ || !body_->IsEnabled()) {
         moveTarget_.reset();
         moveAngle_.reset();
         return false;
+    }
+    for (b2Fixture* f = body_->GetFixtureList(); f;) {
+        b2Fixture* next = f->GetNext();
+        if (Collider2D* c = colliderOf(f)) c->syncBeforeStep(masks);
+        f = next;
     }
     if (bodyType_ != BodyType::Dynamic && (moveTarget_ || moveAngle_) && placedInsteadOfMoved())
         return placeMove();

@@ -143,6 +143,7 @@ void Collider2D::createFixture(b2Body& body) {
     builtLayer_ = obj.layer();
     builtMask_ = Layers::collisionMask(builtLayer_);
     fixture_ = body.CreateFixture(&def);
+    Rigidbody2D::shapesChanged(&body);
     if (Rigidbody2D* rb = attachedRigidbody(); rb && &body == rb->body_) rb->applyMass();
 }
 
@@ -150,6 +151,7 @@ void Collider2D::destroyFixture() {
     if (!fixture_) return;
     b2Body* body = fixture_->GetBody();
     body->DestroyFixture(fixture_);
+    Rigidbody2D::shapesChanged(body);
     fixture_ = nullptr;
     if (auto* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer)) rb->applyMass();
 }
@@ -182,6 +184,31 @@ void Collider2D::findListeners() {
     }
 }
 
+void Collider2D::sendTrigger(Collider2D& other, bool exit) {
+    const auto call = [&](Component& c) {
+        if (!exit && (!isActiveAndEnabled() || !other.isActiveAndEnabled())) return false;
+        if ((c.hooks() & Component::kTriggerHook) == 0 || !c.isActiveAndEnabled()) return true;
+        if (exit)
+            c.onTriggerExit(other);
+        else
+            c.onTrigger(other);
+        return true;
+    };
+    const auto& all = gameObject().components();
+    std::size_t from = 0;
+    if (listenersAmong_ == all.size() && listenerCount_ >= 0) {
+        // The ones found among this many components, without looking at the others; any
+        // the calls add come after them and are asked as a walk of all would.
+        from = listenersAmong_;
+        const std::array<Component*, kKeptListeners> found = listeners_;
+        const int count = listenerCount_;
+        for (int i = 0; i < count; ++i)
+            if (!call(*found[static_cast<std::size_t>(i)])) return;
+    }
+    for (std::size_t i = from; i < all.size(); ++i)
+        if (!call(*all[i])) return;
+}
+
 std::uint32_t Collider2D::listenedLayers(std::uint64_t step) {
     if (listenedStep_ == step) return listened_;
     listenedStep_ = step;
@@ -207,7 +234,9 @@ void Collider2D::followOwnBody() {
 
 void Collider2D::setTrigger(bool on) {
     isTrigger_ = on;
-    if (fixture_) fixture_->SetSensor(on);
+    if (!fixture_) return;
+    fixture_->SetSensor(on);
+    Rigidbody2D::shapesChanged(fixture_->GetBody());
 }
 
 void Collider2D::setOffset(Vec2 offset) {

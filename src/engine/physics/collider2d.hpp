@@ -86,6 +86,10 @@ class Collider2D : public Component {
     // they were last found; the first such component puts the collider on the world's
     // list of listeners.
     void findListeners();
+    // onTrigger (or onTriggerExit) to the live components of this object that take trigger
+    // calls (the others' calls do nothing); stops when either collider leaves the world
+    // during the calls (a callback may deactivate objects).
+    void sendTrigger(Collider2D& other, bool exit);
 
     PhysicsWorld* world_ = nullptr;
     bool worldGone_ = false;

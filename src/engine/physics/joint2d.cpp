@@ -99,11 +99,17 @@ void Joint2D::rebuild() {
     b2Body* bodyA = connectedB2Body();
     if (!bodyA || !bodyB || bodyA == bodyB) return;
     joint_ = createJoint(world_->box2d(), *bodyA, *bodyB);
+    Rigidbody2D::shapesChanged(bodyA);
+    Rigidbody2D::shapesChanged(bodyB);
     if (joint_) joint_->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(this);
 }
 
 void Joint2D::destroyJoint() {
-    if (joint_ && world_) world_->box2d().DestroyJoint(joint_);
+    if (joint_ && world_) {
+        Rigidbody2D::shapesChanged(joint_->GetBodyA());
+        Rigidbody2D::shapesChanged(joint_->GetBodyB());
+        world_->box2d().DestroyJoint(joint_);
+    }
     joint_ = nullptr;
     slack_ = false;
 }

@@ -78,6 +78,8 @@ struct PhysicsWorld::Impl final : b2DestructionListener, b2ContactFilter {
     }
 
     void SayGoodbye(b2Joint* joint) override {
+        Rigidbody2D::shapesChanged(joint->GetBodyA());
+        Rigidbody2D::shapesChanged(joint->GetBodyB());
         if (auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) j->jointGone();
     }
     void SayGoodbye(b2Fixture* fixture) override {
@@ -317,24 +319,13 @@ void PhysicsWorld::prepareBodies(float seconds, float substep) {
     m.aimed.clear();
     m.writing.clear();
     for (Rigidbody2D* b : m.bodies) {
-        if (b->body_ && b->body_->IsEnabled()) syncColliders(*b->body_, m.masks.data());
-        const bool writes = b->beforeStep(seconds, substep);
+        const bool writes = b->beforeStep(seconds, substep, m.masks.data());
         if ((b->movingLinear_ || b->movingAngular_) && b->bodyType_ == BodyType::Dynamic)
             m.aimed.push_back(b);
         if (writes) m.writing.push_back(b);
         b->gameObject().clearPoseChangedByCode();
     }
     sortWritingByDepth();
-}
-
-// The colliders on a body follow changes of their object's layer and scale. One rebuilt
-// for a new scale makes a new fixture at the head of the list, past the walk.
-void PhysicsWorld::syncColliders(b2Body& body, const std::uint32_t* masks) {
-    for (b2Fixture* f = body.GetFixtureList(); f;) {
-        b2Fixture* next = f->GetNext();
-        if (Collider2D* c = colliderOf(f)) c->syncBeforeStep(masks);
-        f = next;
-    }
 }
 
 // Box2D's own work, timed with it: the proxies move and the bodies take their poses, and
@@ -464,26 +455,6 @@ const PhysicsWorld::TriggerSearch& PhysicsWorld::lastTriggerSearch() const {
     return impl_->search;
 }
 
-namespace {
-
-// To the live components of `to`'s object that take trigger calls (the others' calls do
-// nothing); stops when either collider leaves the world during the calls (a callback may
-// deactivate objects).
-void sendTrigger(Collider2D& to, Collider2D& other, bool exit) {
-    GameObject& obj = to.gameObject();
-    for (std::size_t i = 0; i < obj.components().size(); ++i) {
-        if (!exit && (!to.isActiveAndEnabled() || !other.isActiveAndEnabled())) return;
-        Component& c = *obj.components()[i];
-        if ((c.hooks() & Component::kTriggerHook) == 0 || !c.isActiveAndEnabled()) continue;
-        if (exit)
-            c.onTriggerExit(other);
-        else
-            c.onTrigger(other);
-    }
-}
-
-}  // namespace
-
 void PhysicsWorld::reportTriggerContacts() {
     Impl& m = *impl_;
     m.exits.clear();
@@ -495,12 +466,12 @@ void PhysicsWorld::reportTriggerContacts() {
     m.reporting.assign(m.contacts.begin(), m.contacts.end());
     m.reportingExits.assign(m.exits.begin(), m.exits.end());
     for (const ContactPair& p : m.reporting) {
-        sendTrigger(*p.a, *p.b, false);
-        sendTrigger(*p.b, *p.a, false);
+        p.a->sendTrigger(*p.b, false);
+        p.b->sendTrigger(*p.a, false);
     }
     for (const ContactPair& p : m.reportingExits) {
-        sendTrigger(*p.a, *p.b, true);
-        sendTrigger(*p.b, *p.a, true);
+        p.a->sendTrigger(*p.b, true);
+        p.b->sendTrigger(*p.a, true);
     }
 }
 

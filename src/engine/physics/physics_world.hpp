@@ -154,7 +154,6 @@ class PhysicsWorld {
     void makePlacements();
     std::uint64_t nextColliderId();
 
-    void syncColliders(b2Body& body, const std::uint32_t* masks);
     void sortWritingByDepth();
     void prepareBodies(float seconds, float substep);
     void writeBackBodies();

@@ -85,8 +85,15 @@ b2Body* Rigidbody2D::ensureBody() {
     def.enabled = isActiveAndEnabled();
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     body_ = w->box2d().CreateBody(&def);
+    sensorsOnly_ = -1;
     applyMass();
     return body_;
+}
+
+void Rigidbody2D::shapesChanged(b2Body* body) {
+    if (!body) return;
+    if (auto* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer))
+        rb->sensorsOnly_ = -1;
 }
 
 void Rigidbody2D::destroyBody() {

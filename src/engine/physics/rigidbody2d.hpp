@@ -99,7 +99,10 @@ class Rigidbody2D : public Component {
     void refreshColliders();
     // Before a step (before_step.hpp): true when afterStep has work.
     inline bool placedInsteadOfMoved() const;
-    inline bool beforeStep(float seconds, float substep);
+    // Its fixtures or joints changed (`body` is any Box2D body; only a Rigidbody2D's own
+    // counts): whether it carries only sensors and no joints is worked out again.
+    static void shapesChanged(b2Body* body);
+    inline bool beforeStep(float seconds, float substep, const std::uint32_t* masks);
     inline bool placeMove();
     bool prepareStep(float seconds, float substep);
     void startMove(float seconds, float substep);
@@ -125,6 +128,8 @@ class Rigidbody2D : public Component {
     float moveAngleRad_ = 0;
     Vec2 velocityBeforeMove_;
     float angularVelocityBeforeMove_ = 0;
+    // Whether the body carries only sensors and no joints, as last worked out (-1: not yet).
+    mutable std::int8_t sensorsOnly_ = -1;
     int depth_ = 0;              // ancestors in the object tree, for parent-before-child write-back
     std::uint64_t depthAt_ = 0;  // the scene's parentage version depth_ was worked out at
 };
