@@ -45,6 +45,15 @@ class CollectionGame : public test_support::HeadlessGame {
             if (tentacle) units.push_back(tentacle->chain().unitCount());
         return units;
     }
+    // A game on a new save, with the hatchling assembled behind the egg or made as it
+    // arrives.
+    GameManager& startNew(bool hatchlingAhead) {
+        std::filesystem::remove_all(saveDir);
+        std::filesystem::create_directories(saveDir);
+        GameManager& gm = start();
+        gm.buildHatchlingAhead = hatchlingAhead;
+        return gm;
+    }
     int squidsInScene() {
         return static_cast<int>(host->scene().activeComponents<avatar::SquidInGame>().size());
     }
@@ -110,11 +119,8 @@ TEST_F(CollectionGame, ABredSquidHasItsGenerationsLegsAndSurvivesARestart) {
 TEST_F(CollectionGame, AKilledGameAfterBreedingStillHasTheNewGeneration) {
     for (const bool ahead : {false, true}) {
         SCOPED_TRACE(ahead ? "assembled behind the egg" : "made as the egg arrived");
-        std::filesystem::remove_all(saveDir);
-        std::filesystem::create_directories(saveDir);
         {
-            GameManager& gm = start();
-            gm.buildHatchlingAhead = ahead;
+            GameManager& gm = startNew(ahead);
             ASSERT_TRUE(gm.breed(true));
             for (int f = 0; f < 600 && gm.isBreeding(); ++f) host->frames(1);
             ASSERT_EQ(gm.getSquidGen().current_generation, 2);
@@ -143,10 +149,7 @@ std::size_t objectsIn(const engine::GameObject& obj) {
 TEST_F(CollectionGame, TheOldSquidIsTakenApartAPieceAFrame) {
     for (const bool ahead : {false, true}) {
         SCOPED_TRACE(ahead ? "assembled behind the egg" : "made as the egg arrived");
-        std::filesystem::remove_all(saveDir);
-        std::filesystem::create_directories(saveDir);
-        GameManager& gm = start();
-        gm.buildHatchlingAhead = ahead;
+        GameManager& gm = startNew(ahead);
         gm.getSquidGen().current_level = 6;  // a grown squid: longer legs, more units
         host->advance(1.0f);
         engine::Ref<engine::GameObject> old(&squid(gm).gameObject());
@@ -213,10 +216,7 @@ TEST_F(CollectionGame, AHatchlingIsTheSameSquidWhetherItsLegsWereMadeAheadOrNot)
     };
     const auto hatch = [this](bool ahead) {
         Hatch h;
-        std::filesystem::remove_all(saveDir);  // each from the same new game
-        std::filesystem::create_directories(saveDir);
-        GameManager& gm = start();
-        gm.buildHatchlingAhead = ahead;
+        GameManager& gm = startNew(ahead);  // each from the same new game
         const core::TierLegPos& tierOne = *gm.data().getSquidTierPos(1);
         h.partsNeeded = 7 + 4 * (tierOne.short_unit_count + 1) + 3 * (tierOne.long_leg_length + 1);
         core::SquidGeneration& record = gm.getSquidGen();
