@@ -62,6 +62,14 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     return ref;
 }
 
+namespace {
+
+// The components most templates have in all (a leg unit has five to eight): their loads
+// are listed without growing the list.
+constexpr std::size_t kLoadsRoom = 16;
+
+}  // namespace
+
 GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const std::string& origin,
                          std::string* problem) {
     const auto refuse = [&](const std::string& why) -> GameObject* {
@@ -101,6 +109,8 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
             o.parent_ = &under;
             under.children_.push_back(std::move(obj));
             if (const auto it = j.find("components"); it != j.end() && it->is_array()) {
+                // In one go: the list would otherwise grow three times for five components.
+                o.components_.reserve(it->size());
                 for (const auto& cj : *it) {
                     const std::string type = field(cj, "type", std::string());
                     auto comp = scene.registry().create(type);
@@ -127,6 +137,7 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
     if (&under == root_.get() || under.activeInHierarchy()) structureChangedAt(under);
     Builder b{*this, origin};
     std::vector<std::pair<Component*, const nlohmann::json*>> loads;
+    loads.reserve(kLoadsRoom);
     // Fields that are there but cannot be read refuse the content like unknown parts do.
     FieldProblems mistyped;
     GameObject* made = b.make(tree, under, loads);
