@@ -28,13 +28,16 @@ void GameObject::refreshHierarchyActive() {
 }
 
 void GameObject::treeChanged() {
+    const bool laidOut = laidOut_ || (parent_ && parent_->laidOut_);
+    // Seen by the layout whenever the parent is switched on again.
+    if (laidOut) markLayoutDirty();
     // Nothing below a switched-off parent is live or laid out: a change there (a row of a
     // closed panel rewritten, a spare part made ahead) leaves the frame's lists, the tree's
     // version and the layout as they were. Switching the parent on is the change.
     if (parent_ && !parent_->hierarchyActive_) return;
     scene_->structureChangedAt(*this);
     // Interface layouts look again only for changes among laid out elements.
-    if (laidOut_ || (parent_ && parent_->laidOut_)) scene_->layoutChanged();
+    if (laidOut) scene_->layoutChanged();
 }
 
 void GameObject::setActive(bool active) {

@@ -167,6 +167,14 @@ class GameObject : public Tracked {
     // Set by an interface rectangle on its object: changes of the tree here or right below
     // make interface layouts look again.
     void markLaidOut() { laidOut_ = true; }
+    // Something an interface layout depends on changed here (a rectangle, an element shown
+    // or hidden, made or moved), also below a switched-off parent: the layout looks again
+    // at this object and the path to it, and leaves the subtrees that did not change.
+    void markLayoutDirty() {
+        for (GameObject* o = this; o; o = o->parent_) o->layoutDirty_ = true;
+    }
+    bool layoutDirty() const { return layoutDirty_; }
+    void layoutDone() { layoutDirty_ = false; }
     // The tree's shape or what is live in it changed here.
     void treeChanged();
 
@@ -190,6 +198,7 @@ class GameObject : public Tracked {
     bool hierarchyActive_ = true;
     bool destroying_ = false;
     bool laidOut_ = false;
+    bool layoutDirty_ = true;
     bool poseChangedByCode_ = true;
     bool awake_ = false;
     std::uint8_t layoutRoles_ = 0;

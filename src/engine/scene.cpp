@@ -132,6 +132,7 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
         }
     };
     GameObject& under = parent ? *parent : *root_;
+    under.markLayoutDirty();
     // Made under a switched-off parent, it is not live until the parent is switched on.
     if (&under == root_.get() || under.activeInHierarchy()) structureChangedAt(under);
     Builder b{*this, origin};

@@ -70,12 +70,9 @@ void UIManager::initFishBook() {
         if (auto* rt = row->get<engine::RectTransform>()) rt->setSize({size.x - 10.0f, h});
     }
     fitContent(*fishBookScrollRt, size.x, h, fishBookItems.size());
-    // The rows' parts wake now, under the start-up cover, rather than in the frame the
-    // book first opens.
-    if (!fishBook->activeSelf()) {
-        fishBook->setActive(true);
-        fishBook->setActive(false);
-    }
+    // The rows wake and are laid out now, under the start-up cover, rather than in the
+    // frame the book first opens.
+    wakeClosedPanel(*fishBook);
 }
 
 // Every meal asks for this; a closed book is brought up to date when it opens instead.
@@ -134,10 +131,7 @@ void UIManager::initLevelUp() {
     while (levelUpItems.size() < most && addLevelUpRow()) {
     }
     // Their parts wake now rather than in the frame the panel first opens.
-    if (!levelUp->activeSelf()) {
-        levelUp->setActive(true);
-        levelUp->setActive(false);
-    }
+    wakeClosedPanel(*levelUp);
     for (LevelUpItem* item : levelUpItems) item->gameObject().setActive(false);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/tween/ease.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -158,6 +159,13 @@ void UIManager::toggleLayer(bool flag) {
 
 void UIManager::toggleDimmedBg(bool flag) {
     show(dimmedBg, flag);
+}
+
+void UIManager::wakeClosedPanel(engine::GameObject& panel) {
+    if (panel.activeSelf()) return;
+    panel.setActive(true);
+    if (engine::Canvas* canvas = engine::Canvas::of(panel)) canvas->layout(scene().screenSize());
+    panel.setActive(false);
 }
 
 void UIManager::openPanel(engine::GameObject* panel, bool evenIfOpen) {

@@ -149,6 +149,9 @@ class UIManager final : public engine::Component, public core::UiController {
     std::string_view termView(std::string_view key) const;
 
     // The two layers.
+    // A closed panel's parts wake, and it is laid out, now (under the start-up cover),
+    // rather than in the frame it first opens; it stays closed.
+    void wakeClosedPanel(engine::GameObject& panel);
     void openPanel(engine::GameObject* panel, bool evenIfOpen = false);
     void closePanel(engine::GameObject* panel);
     void openDialog(engine::GameObject* dialog);

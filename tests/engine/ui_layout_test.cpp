@@ -165,6 +165,63 @@ TEST_F(UiLayout, EachChangeALayoutDependsOnShowsAtTheNextFrame) {
     }
 }
 
+// The layout walks only what changed since it last looked; a change made while a panel
+// was hidden (its rows rewritten behind it) must show when the panel shows again, and the
+// parts of the interface nothing changed in stay where they were.
+TEST_F(UiLayout, WhatChangedInAHiddenPanelIsLaidOutWhenItShows) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        float cTop;  // c's top edge in the group's space once the panel shows
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, -65},
+        {"a row shown", [this] { at("UI/panel/list/b").setActive(true); }, -120},
+        {"a row hidden", [this] { at("UI/panel/list/a").setActive(false); }, -10},
+        {"a row grew",
+         [this] {
+             component<RectTransform>("UI/panel/list/a").setSizeDelta({10, 80});
+         },
+         -95},
+        {"rows reordered", [this] { at("UI/panel/list/c").setSiblingIndex(0); }, -10},
+        {"a row made",
+         [this] {
+             GameObject& row = scene->createObject("made", &at("UI/panel/list"));
+             row.add<RectTransform>().setSizeDelta({10, 50});
+             row.setSiblingIndex(0);
+         },
+         -120},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        json rows = json::array();
+        for (const char* name : {"a", "b", "c"})
+            rows.push_back(element(name, {{"size", {10, 50}}}));
+        rows[1]["active"] = false;
+        canvas(json::array(
+            {element("panel", {{"anchors", "stretch"}, {"size", {0, 0}}}, json::array(),
+                     json::array({element(
+                         "list", {{"anchors", "top-left"}, {"pivot", {0, 1}}, {"size", {300, 10}}},
+                         json::array({{{"type", "VerticalLayoutGroup"},
+                                       {"padding", {0, 0, 10, 0}},
+                                       {"spacing", 5},
+                                       {"fitHeight", true}}}),
+                         rows)})),
+             element("hud", {{"anchors", "top-left"}, {"pivot", {0, 1}}, {"size", {100, 40}}})}));
+        frame();
+        const Vec2 hudAt = at("UI/hud").localPosition();
+        at("UI/panel").setActive(false);
+        frame();
+        c.make();
+        frame();
+        at("UI/panel").setActive(true);
+        frame();
+        EXPECT_NEAR(inParent(component<RectTransform>("UI/panel/list/c")).max.y, c.cTop, 1e-3f)
+            << c.change;
+        expectVec(at("UI/hud").localPosition(), hudAt, c.change);
+    }
+}
+
 // Rectangles and groups added in code are laid out as those read from a file are: a
 // group added to a list stacks the rows made in code at the next frame.
 TEST_F(UiLayout, PartsAddedInCodeTakePartInTheLayout) {

@@ -15,19 +15,25 @@ namespace engine {
 namespace {
 
 // `rect` is obj's rectangle (empty when it has none): each level works out its own once
-// for its children.
-void layoutTree(GameObject& obj, const Canvas& canvas, const Rect& rect) {
+// for its children. An element that nothing changed in since the walk that laid it out in
+// the same parent rectangle is skipped with its subtree (an opened panel is walked, the
+// rest of the interface is not), unless `all` (the screen or its safe area changed).
+void layoutTree(GameObject& obj, const Canvas& canvas, const Rect& rect, bool all) {
     for (const auto& child : obj.children()) {
         const std::uint8_t roles = child->layoutRoles();
         if (!child->activeSelf() || (roles & Component::kCanvasRole)) continue;
+        RectTransform* rt = rectOf(*child);
+        if (!all && rt && !child->layoutDirty() && rt->laidOutIn(rect)) continue;
+        // Cleared first: what the walk itself moves below is looked at again next time.
+        child->layoutDone();
         if (roles & Component::kSafeAreaRole)
             if (auto* safe = child->get<SafeArea>(); safe && safe->enabled()) safe->apply(canvas);
-        RectTransform* rt = rectOf(*child);
         if (rt) rt->followParent(rect);
         if (roles & Component::kGroupRole)
             if (auto* group = child->get<VerticalLayoutGroup>(); group && group->enabled())
                 group->rebuild();
-        layoutTree(*child, canvas, rt ? rt->rectWithin(rect) : Rect{});
+        if (rt) rt->noteLaidOutIn(rect);
+        layoutTree(*child, canvas, rt ? rt->rectWithin(rect) : Rect{}, all);
     }
 }
 
@@ -80,10 +86,12 @@ void Canvas::layout(Vec2 screenPixels) {
     const LaidOut now{screenPixels, scene().layoutVersion(),
                       UiSystem::of(scene()).safeArea(screenPixels)};
     if (now == laidOut_) return;
+    const bool all = now.screen != laidOut_.screen || !(now.safeArea == laidOut_.safeArea) ||
+                     laidOut_.rects == 0;
     laidOut_ = now;
     screen_ = screenPixels;
     fitRect();
-    layoutTree(gameObject(), *this, rect_->rect());
+    layoutTree(gameObject(), *this, rect_->rect(), all);
 }
 
 const std::vector<Canvas*>& Canvas::ordered(const Scene& scene) {

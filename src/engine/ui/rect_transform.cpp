@@ -144,6 +144,7 @@ void RectTransform::placeFrom(Vec2 reference, Vec2 anchored) {
 }
 
 void RectTransform::changed() {
+    gameObject().markLayoutDirty();
     scene().layoutChanged();
 }
 

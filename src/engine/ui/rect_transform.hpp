@@ -91,6 +91,15 @@ class RectTransform : public Component {
     bool followParent();
     // The same, with the parent's rectangle already known.
     bool followParent(const Rect& parent);
+    // The layout walk's note of the parent rectangle it last laid this element out in: an
+    // element unchanged since, in the same rectangle, is as that walk left it.
+    bool laidOutIn(const Rect& parent) const {
+        return laidOutOnce_ && parent.min == laidOutIn_.min && parent.max == laidOutIn_.max;
+    }
+    void noteLaidOutIn(const Rect& parent) {
+        laidOutIn_ = parent;
+        laidOutOnce_ = true;
+    }
 
   private:
     Vec2 anchorReference() const;
@@ -110,6 +119,8 @@ class RectTransform : public Component {
     Vec2 sizeDelta_{100.0f, 100.0f};
     Vec2 anchorRef_;  // the reference the local position was last placed from
     bool placed_ = false;
+    Rect laidOutIn_;
+    bool laidOutOnce_ = false;
 };
 
 // The rectangle component of an object, nullptr when it has none.
