@@ -270,7 +270,9 @@ void GameManager::saveRecordText(std::string_view key) {
 }
 
 void GameManager::saveSquidGeneration() {
-    if (squidInGame_) {
+    // A hatchling still being assembled behind the egg has no place yet: its record keeps
+    // none, and after a quit there it starts where a hatchling starts.
+    if (squidInGame_ && hatch_ != Hatch::Begun) {
         const engine::Vec2 p = squidInGame_->gameObject().position();
         squidGeneration.last_x = p.x;
         squidGeneration.last_y = p.y;
