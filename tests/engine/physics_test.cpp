@@ -477,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, ColliderSeat,
 
 // A collider on a body is looked at again only when something it is built from changed,
 // also where its own object was not touched: the layers' masks, an ancestor's scale, or a
-// component added that takes trigger calls. A listener 1.5 from it meets it only when the
+// component added that takes trigger calls. A collider 1.5 from it meets it only when the
 // change has reached its fixture.
 enum class FarChange { LayersMask, ParentScaled, TakerAdded };
 
@@ -495,7 +495,8 @@ TEST_P(ColliderOnABody, FollowsAChangeMadeAwayFromItsObject) {
     GameObject& listener = circle("listener", {0, 0}, 0.5f);
     listener.get<Collider2D>()->setTrigger(true);
     listener.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
-    listener.add<TriggerProbe>();
+    // With a taker added to the other collider, that one is the only one that listens.
+    if (change != FarChange::TakerAdded) listener.add<TriggerProbe>();
 
     GameObject& holder = scene.createObject("holder");
     holder.setPosition({1.5f, 0});
@@ -506,7 +507,7 @@ TEST_P(ColliderOnABody, FollowsAChangeMadeAwayFromItsObject) {
     other.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
     step(3);
     const PhysicsWorld::TriggerSearch& search = scene.physics().lastTriggerSearch();
-    EXPECT_EQ(search.contacts, change == FarChange::TakerAdded ? 1 : 0);
+    EXPECT_EQ(search.contacts, 0);
 
     TriggerProbe* taker = nullptr;
     switch (change) {
