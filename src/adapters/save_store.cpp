@@ -1,15 +1,18 @@
 #include "adapters/save_store.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
+#include <type_traits>
+#include <vector>
 
 #include "adapters/file_io.hpp"
 #include "adapters/paths.hpp"
 #include "adapters/save_envelope.hpp"
 #include "engine/log.hpp"
+#include "engine/room.hpp"
 #include "engine/threads.hpp"
 
 namespace adapters {
@@ -66,71 +69,115 @@ bool writeSaveFile(const fs::path& file, std::string_view text, std::string_view
 }
 
 // The background writes, for the whole program, so a store opened anew (a reloaded scene)
-// waits for the writes of the store before it. A thread runs while writes are due and ends
-// with the last (so nothing of it, the crypto library's per-thread state included,
-// outlives the writes).
+// waits for the writes of the store before it. Its thread runs from the first store opened
+// to the end of the last store alive, so handing it a snapshot starts nothing (a thread's
+// start takes the heap), and nothing of it, the crypto library's per-thread state
+// included, outlives the stores. A snapshot is copied from kept string to kept string, so
+// a save costs its caller no heap once the texts have their room.
 struct SaveStore::Writer {
-    struct Write {
-        fs::path file;
-        std::string password;
-        std::string text;
-    };
     std::mutex mutex;
-    std::condition_variable idle;
-    std::deque<Write> queue;
-    bool running = false;
-    std::thread thread;
+    std::condition_variable wake;  // the thread's: a snapshot is due, or it is to end
+    std::condition_variable idle;  // the waiters': nothing due and nothing being written
+    // Stores with a snapshot waiting (their waiting_), in the order they were handed over,
+    // each at most once.
+    std::vector<SaveStore*> due;
+    bool writing = false;
+    bool stopping = false;
+    std::string text;  // the snapshot being written; the thread's own
     std::atomic<bool> lastFailed{false};
 
-    ~Writer() { wait(); }
+    // Starting and ending the thread; never held by the thread itself.
+    std::mutex lifetime;
+    std::thread thread;
+    int stores = 0;
 
-    void add(Write write) {
-        const std::lock_guard lock(mutex);
-        // A newer snapshot of the same file replaces one still waiting.
-        if (!queue.empty() && queue.back().file == write.file)
-            queue.back() = std::move(write);
-        else
-            queue.push_back(std::move(write));
-        if (running) return;
-        running = true;
-        if (thread.joinable()) thread.join();  // it has finished: `running` was false
+    Writer() { due.reserve(4); }
+    ~Writer() { stop(); }
+
+    void attach() {
+        const std::lock_guard life(lifetime);
+        ++stores;
+    }
+    void detach() {
+        const std::lock_guard life(lifetime);
+        if (--stores == 0) stopLocked();
+    }
+    void start() {
+        const std::lock_guard life(lifetime);
+        if (thread.joinable()) return;
+        {
+            const std::lock_guard lock(mutex);
+            stopping = false;
+        }
         thread = std::thread([this] { run(); });
+    }
+    void stop() {
+        const std::lock_guard life(lifetime);
+        stopLocked();
+    }
+    void stopLocked() {
+        if (!thread.joinable()) return;
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();  // it writes whatever is still due first
+    }
+
+    // The store's snapshot_ is copied to its waiting snapshot, replacing one not yet taken:
+    // the newest is written, after the other stores' snapshots handed over before it. Each
+    // side copies into strings of its own, so the caller's keep their room for good.
+    void add(SaveStore& store) {
+        {
+            const std::lock_guard lock(mutex);
+            engine::makeRoomFor(store.waiting_, store.snapshot_.size());
+            store.waiting_.assign(store.snapshot_);
+            const auto queued = std::find(due.begin(), due.end(), &store);
+            if (queued != due.end()) due.erase(queued);
+            due.push_back(&store);
+        }
+        wake.notify_one();
     }
 
     void wait() {
         std::unique_lock lock(mutex);
-        idle.wait(lock, [this] { return !running; });
-        if (thread.joinable()) thread.join();
+        idle.wait(lock, [this] { return due.empty() && !writing; });
     }
 
     void run() {
+        std::unique_lock lock(mutex);
         for (;;) {
-            Write write;
-            {
-                const std::lock_guard lock(mutex);
-                if (queue.empty()) {
-                    running = false;
-                    idle.notify_all();
-                    return;
-                }
-                write = std::move(queue.front());
-                queue.pop_front();
-            }
-            const std::optional<std::string> sealed = envelope::seal(write.text, write.password);
-            const bool saved = sealed && writeSealed(write.file, *sealed, write.password);
+            wake.wait(lock, [this] { return !due.empty() || stopping; });
+            if (due.empty()) return;  // stopping, and nothing is left to write
+            SaveStore& store = *due.front();
+            due.erase(due.begin());
+            text.assign(store.waiting_);
+            writing = true;
+            lock.unlock();
+            // The store stays alive meanwhile (its end waits for the writes), and its
+            // settings never change after it is made.
+            const SaveSettings& settings = store.settings_;
+            const std::optional<std::string> sealed = envelope::seal(text, settings.password);
+            const bool saved = sealed && writeSealed(settings.file, *sealed, settings.password);
             lastFailed = !saved;
             if (!saved)
-                engine::log().error("the game could not be saved to {}", write.file.string());
+                engine::log().error("the game could not be saved to {}", settings.file.string());
+            lock.lock();
+            writing = false;
+            if (due.empty()) idle.notify_all();
         }
     }
 };
 
 SaveStore::SaveStore(SaveSettings settings) : settings_(std::move(settings)) {
     if (settings_.file.empty()) settings_.file = dataFile(kSaveFileName);
+    writer().attach();
 }
 
 SaveStore::~SaveStore() {
     waitForWrites();
+    writer().detach();
 }
 
 SaveStore::Writer& SaveStore::writer() {
@@ -151,7 +198,10 @@ bool SaveStore::saveInBackground() {
     // Without threads (a browser page) the write is done at once: the save is small, and
     // the page's own storage takes it later, off the frame.
     if (!engine::kThreadsAvailable) return save();
-    writer().add({settings_.file, settings_.password, writeEntries(entries_, kSaveFormat)});
+    // With room to grow, a save a little longer than the last grows nothing.
+    writeEntries(entries_, kSaveFormat, snapshot_);
+    engine::keepRoomToGrow(snapshot_);
+    writer().add(*this);
     return true;
 }
 
@@ -178,6 +228,7 @@ SaveStore::OpenResult SaveStore::open() {
     restoredFrom_.reset();
     open_ = true;
     writable_ = true;
+    if (engine::kThreadsAvailable) writer().start();
     removeStaleTemporary();
     const SaveFileText read = readSaveFile(settings_.file, settings_.password);
     switch (read.status) {
@@ -185,6 +236,7 @@ SaveStore::OpenResult SaveStore::open() {
             return OpenResult::fresh;
         case Status::ok:
             entries_ = *readEntries(read.text, kSaveFormat);
+            keepRoomInTexts();
             return OpenResult::loaded;
         case Status::unreadable:
             writable_ = false;
@@ -221,6 +273,7 @@ SaveStore::OpenResult SaveStore::openPrevious() {
         return OpenResult::damaged;
     }
     entries_ = *readEntries(read.text, kSaveFormat);
+    keepRoomInTexts();
     restoredFrom_ = previous;
     engine::log().error(
         "save file {}: starting from the previous save {}; the progress since it was written "
@@ -229,22 +282,45 @@ SaveStore::OpenResult SaveStore::openPrevious() {
     return OpenResult::restored;
 }
 
-bool SaveStore::putString(std::string_view key, std::string value) {
+bool SaveStore::putString(std::string_view key, std::string_view value) {
     if (!isValidUtf8(key) || !isValidUtf8(value)) {
         engine::log().error("save store: refusing a value for \"{}\" that is not UTF-8",
                             isValidUtf8(key) ? key : "?");
         return false;
     }
-    entries_.insert_or_assign(std::string(key), std::move(value));
+    put(key, value);
     return true;
 }
 
 void SaveStore::putInt(std::string_view key, std::int32_t value) {
-    if (isValidUtf8(key)) entries_.insert_or_assign(std::string(key), value);
+    if (isValidUtf8(key)) put(key, value);
 }
 
 void SaveStore::putLong(std::string_view key, std::int64_t value) {
-    if (isValidUtf8(key)) entries_.insert_or_assign(std::string(key), value);
+    if (isValidUtf8(key)) put(key, value);
+}
+
+void SaveStore::keepRoomInTexts() {
+    for (auto& [key, value] : entries_)
+        if (auto* text = std::get_if<std::string>(&value)) engine::keepRoomToGrow(*text);
+}
+
+// A value stored again under its key goes into the room the entry already has: the game
+// saves the same keys over and over.
+template <class Value>
+void SaveStore::put(std::string_view key, const Value& value) {
+    using Stored = std::conditional_t<std::is_same_v<Value, std::string_view>, std::string, Value>;
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        Stored stored(value);
+        if constexpr (std::is_same_v<Stored, std::string>) engine::keepRoomToGrow(stored);
+        entries_.emplace(std::string(key), std::move(stored));
+    } else if (auto* same = std::get_if<Stored>(&found->second)) {
+        if constexpr (std::is_same_v<Stored, std::string>) engine::makeRoomFor(*same, value.size());
+        *same = value;
+    } else {
+        found->second = Stored(value);
+    }
 }
 
 std::optional<std::string> SaveStore::loadString(std::string_view key) const {

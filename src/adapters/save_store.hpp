@@ -55,7 +55,8 @@ class SaveStore {
     OpenResult open();
     bool isOpen() const { return open_; }
 
-    bool putString(std::string_view key, std::string value);  // false: not UTF-8
+    // A key stored before keeps its room for the new value.
+    bool putString(std::string_view key, std::string_view value);  // false: not UTF-8
     void putInt(std::string_view key, std::int32_t value);
     void putLong(std::string_view key, std::int64_t value);
 
@@ -78,8 +79,9 @@ class SaveStore {
     // Writes the memory copy to the file. Refused before open(), and after an open
     // that could neither read nor move aside the file, so nothing unread is lost.
     bool save();
-    // The same, with only the snapshot of the memory copy taken here: encrypting and the
-    // atomic write happen on the store's own thread, which logs a failure. Snapshots queued
+    // The same, with only the snapshot of the memory copy taken here, into kept room (no
+    // heap once it has grown to the save's size): encrypting and the atomic write happen on
+    // the store's own thread, which logs a failure. Snapshots queued
     // behind a running write collapse into the newest. Every other file access (save,
     // open, deleteFile, the whole-file calls) and destroying the store wait for the
     // writes first, so they land in order and a quit loses none.
@@ -103,6 +105,11 @@ class SaveStore {
 
   private:
     struct Writer;
+    template <class Value>
+    void put(std::string_view key, const Value& value);
+    // Texts read from the file get room to grow, so the first save of a record a little
+    // longer (a count that gained a digit) grows nothing.
+    void keepRoomInTexts();
     void removeStaleTemporary() const;
     OpenResult openPrevious();
 
@@ -112,6 +119,8 @@ class SaveStore {
     bool writable_ = false;
     std::optional<std::filesystem::path> damagedCopy_;
     std::optional<std::filesystem::path> restoredFrom_;
+    std::string snapshot_;  // the text of the latest background save, written here
+    std::string waiting_;   // a snapshot handed to the writer, not yet taken (its lock)
     static Writer& writer();
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/json_depth.hpp"
 #include "engine/json_numbers.hpp"
+#include "engine/json_writer.hpp"
 #include "engine/log.hpp"
 #include "engine/number_text.hpp"
 
@@ -16,18 +17,6 @@ namespace adapters {
 using nlohmann::json;
 
 namespace {
-
-json entryJson(const EntryValue& value) {
-    return std::visit(
-        [](const auto& v) -> json {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) return {{"type", "string"}, {"value", v}};
-            if constexpr (std::is_same_v<T, std::int32_t>) return {{"type", "int"}, {"value", v}};
-            if constexpr (std::is_same_v<T, std::int64_t>) return {{"type", "long"}, {"value", v}};
-            if constexpr (std::is_same_v<T, float>) return {{"type", "float"}, {"value", v}};
-        },
-        value);
-}
 
 std::optional<std::int64_t> integerOf(const json& value) {
     if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
@@ -124,12 +113,45 @@ std::optional<Entries> refuse(std::string* problem, std::string why) {
 }  // namespace
 
 std::string writeEntries(const Entries& entries, std::string_view format) {
-    json stored = json::object();
-    for (const auto& [key, value] : entries) stored[key] = entryJson(value);
-    const json document = {
-        {"format", format}, {"version", kEntriesVersion}, {"entries", std::move(stored)}};
-    // Every string was checked at the door; "replace" only keeps a slip from throwing.
-    return document.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string out;
+    writeEntries(entries, format, out);
+    return out;
+}
+
+// The members of each object come in the order of their names, as the JSON library keeps
+// them ("entries", "format", "version"; "type", "value"); the entries' map has that order.
+void writeEntries(const Entries& entries, std::string_view format, std::string& out) {
+    engine::JsonWriter json(out);
+    json.beginObject();
+    json.key("entries");
+    json.beginObject();
+    for (const auto& [key, value] : entries) {
+        json.key(key);
+        json.beginObject();
+        json.key("type");
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>) json.value("string");
+                if constexpr (std::is_same_v<T, std::int32_t>) json.value("int");
+                if constexpr (std::is_same_v<T, std::int64_t>) json.value("long");
+                if constexpr (std::is_same_v<T, float>) json.value("float");
+                json.key("value");
+                // A float entry is a double in the document, as the library widens it.
+                if constexpr (std::is_same_v<T, float>)
+                    json.value(static_cast<double>(v));
+                else
+                    json.value(v);
+            },
+            value);
+        json.endObject();
+    }
+    json.endObject();
+    json.key("format");
+    json.value(format);
+    json.key("version");
+    json.value(kEntriesVersion);
+    json.endObject();
 }
 
 std::optional<Entries> readEntries(std::string_view text, std::string_view format,
@@ -198,42 +220,6 @@ std::string damagedKeyFor(std::string_view key,
     std::string name = std::string(key) + "_damaged";
     for (int n = 2; taken(name); ++n) name = std::string(key) + "_damaged_" + std::to_string(n);
     return name;
-}
-
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        std::uint32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
 }
 
 }  // namespace adapters

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/utf8.hpp"
+
 namespace adapters {
 
 // A value of a key-value store. The save store holds strings, 32-bit and 64-bit
@@ -37,6 +39,9 @@ using Entries = std::map<std::string, EntryValue, std::less<>>;
 inline constexpr int kEntriesVersion = 1;
 
 std::string writeEntries(const Entries& entries, std::string_view format);
+// The same written over `out`, keeping its room: a save written again and again costs no
+// heap once the text stops growing.
+void writeEntries(const Entries& entries, std::string_view format, std::string& out);
 
 // Nothing when the text is not such a document, or one in which an object names a member
 // twice (which of the two was meant is unknown); `problem` then says why. A number too
@@ -50,6 +55,6 @@ std::optional<Entries> readEntries(std::string_view text, std::string_view forma
 std::string damagedKeyFor(std::string_view key, const std::function<bool(std::string_view)>& taken);
 
 // JSON can carry only UTF-8 text, so stores refuse anything else at the door.
-bool isValidUtf8(std::string_view text);
+using engine::isValidUtf8;
 
 }  // namespace adapters

@@ -188,6 +188,14 @@ class ObjectPool {
     virtual engine::GameObject* spawnObject(const engine::Template& templ, engine::Vec2 position,
                                             float rotation, engine::GameObject* parent) = 0;
     virtual void despawnObject(engine::GameObject& obj, float delaySeconds) = 0;
+    // Builds one waiting instance of `templ` if its pool (made now when there is none)
+    // holds fewer than `count`; true when it built one. Called a frame at a time, it sizes
+    // the pool ahead of play.
+    virtual bool buildAhead(const engine::Template& templ, int count) {
+        (void)templ;
+        (void)count;
+        return false;
+    }
 };
 
 // The daily reminder (PushManager).

@@ -185,6 +185,7 @@ void GameManager::init() {
     loadEquipPetList();
     invokeRepeating([this] { squidLoop(); }, 1.0f, 1.0f);
     startRoutine(saveInterval300Sec());
+    startRoutine(buildFishAhead());
     if (PM) PM->setPush();
     isInit_ = true;
 }

@@ -147,9 +147,9 @@ class GameManager final : public engine::Component {
     static std::string getPrettyTime(float seconds);
 
     // Save store (the in-memory copy; only saveData writes the file).
-    void enSaveString(const std::string& key, const std::string& value);
-    void enSaveInt(const std::string& key, int value);
-    void enSaveLong(const std::string& key, long long value);
+    void enSaveString(std::string_view key, std::string_view value);
+    void enSaveInt(std::string_view key, int value);
+    void enSaveLong(std::string_view key, long long value);
     std::optional<std::string> enLoadString(const std::string& key) const;
     int enLoadInt(const std::string& key) const;
     long long enLoadLong(const std::string& key) const;
@@ -365,6 +365,16 @@ class GameManager final : public engine::Component {
     // no count for its level in the simulation).
     std::optional<int> getFishTarget(const Fish& fish) const;
     int getLiveFishCount(const std::string& fishKey) const;
+    // How many of the kind its pool should hold ahead of play: its target and one to
+    // spare (a fish given back late), for a locked kind what its unlock brings, for a
+    // special fish what its purchase brings; 0 for an event's fish out of its event.
+    int getFishWantedAhead(const Fish& fish) const;
+    // Sizes the fish pools to getFishWantedAhead, one instance a frame under the start-up
+    // cover, and again as targets rise, so a kind unlocked, bought or levelled up in the
+    // book spawns without building (or reading art) in play.
+    engine::Routine buildFishAhead();
+    // One instance for the first kind whose pool is short; false when none is.
+    bool buildOneFishAhead();
     // Catch-up ticks each zone makes at start-up for the minutes since the last quit; 0
     // without a readable quit time.
     long long getMakeFishCountFromQuitTime();
@@ -435,6 +445,8 @@ class GameManager final : public engine::Component {
     std::optional<WorldArea> worldArea() const;
     void saveSquidGeneration();
     void saveFishLevel();
+    // Stores savedText_, the record just written, under `key`.
+    void saveRecordText(std::string_view key);
     void saveFishCount();
     // The new squid of generation `generation` takes over from the old one.
     void completeBreed(int generation);
@@ -474,6 +486,10 @@ class GameManager final : public engine::Component {
     bool isInit_ = false;
     bool started_ = false;
     bool saving_ = false;
+    // Each save writes its records' texts here, into room kept from the last save.
+    std::string savedText_;
+    std::vector<std::string> savedPets_;
+    std::vector<BuffSource> buffSources_;  // refreshBuff's, kept with its room
     bool toldSaveFailure_ = false;
     bool isBreeding_ = false;
     // The hatchling's generation, tier and mutant tentacles, while its egg hatches.

@@ -65,24 +65,27 @@ void GameManager::tierUp() {
 }
 
 void GameManager::refreshBuff() {
-    adapters::Localization& terms = localization();
-    std::vector<BuffSource> sources;
+    // Composed in kept room: a session starts (a breed) inside a frame.
+    const adapters::Localization& terms = localization();
+    std::vector<BuffSource>& sources = buffSources_;
+    sources.clear();
     if (const Generation* gen =
             gameData.getCurrentSquidGenerationInfo(squidGeneration.current_generation))
-        sources.push_back({terms.translate("gen"), gen->exp_multi_const, gen->coin_multi_const,
+        sources.push_back({terms.translateView("gen"), gen->exp_multi_const, gen->coin_multi_const,
                            gen->speed_multi_const});
     for (const EquipPet& entry : equipPetList) {
         if (!entry.pet || !entry.pet->isEquip()) continue;
         if (const Pet* pet = gameData.getPetData(entry.key))
-            sources.push_back({terms.translate("tab_pet"), pet->exp_multi_const,
+            sources.push_back({terms.translateView("tab_pet"), pet->exp_multi_const,
                                pet->coin_multi_const, pet->speed_multi_const});
     }
     if (isPowerUp())
-        sources.push_back({terms.translate("banner_powerup"), adsBuffConst.exp_multi_const,
+        sources.push_back({terms.translateView("banner_powerup"), adsBuffConst.exp_multi_const,
                            adsBuffConst.coin_multi_const, adsBuffConst.speed_multi_const});
-    buff = composeBuff(
-        {terms.translate("buff_kg"), terms.translate("buff_coin"), terms.translate("buff_speed")},
-        sources);
+    composeBuffInto(buff,
+                    {terms.translateView("buff_kg"), terms.translateView("buff_coin"),
+                     terms.translateView("buff_speed")},
+                    sources);
 }
 
 void GameManager::refreshEquipPet() {
@@ -146,17 +149,27 @@ void GameManager::loadEquipPetList() {
 }
 
 void GameManager::saveEquipPetList() {
+    // Written into the kept list, whose strings keep their room, then swapped in: a save
+    // costs no heap.
+    std::size_t count = 0;
+    const auto keep = [&](const std::string& key) {
+        if (count < savedPets_.size())
+            savedPets_[count] = key;
+        else
+            savedPets_.push_back(key);
+        ++count;
+    };
     // A saved pet that could not come out in this run (its template is missing) stays in
     // the record: a save must not lose it.
-    std::vector<std::string> keys;
     for (const std::string& key : squidGeneration.equip_pet_list) {
         const bool known = std::any_of(equipPetList.begin(), equipPetList.end(),
                                        [&](const EquipPet& e) { return e.key == key && e.pet; });
-        if (!known) keys.push_back(key);
+        if (!known) keep(key);
     }
     for (const EquipPet& entry : equipPetList)
-        if (entry.pet && entry.pet->isEquip()) keys.push_back(entry.key);
-    squidGeneration.equip_pet_list = std::move(keys);
+        if (entry.pet && entry.pet->isEquip()) keep(entry.key);
+    savedPets_.resize(count);
+    std::swap(squidGeneration.equip_pet_list, savedPets_);
 }
 
 adapters::Localization& GameManager::localization() {

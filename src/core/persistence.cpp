@@ -11,6 +11,7 @@
 #include "core/time_text.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
+#include "engine/room.hpp"
 #include "engine/scene.hpp"
 
 namespace core {
@@ -23,14 +24,14 @@ bool hasText(const std::optional<std::string>& s) {
 
 // ---- The save store: the in-memory copy; only saveData writes the file. ----
 
-void GameManager::enSaveString(const std::string& key, const std::string& value) {
+void GameManager::enSaveString(std::string_view key, std::string_view value) {
     if (saveStore_ && !saveStore_->putString(key, value))
         engine::log().error("save key {}: the text is not valid UTF-8 and was not stored", key);
 }
-void GameManager::enSaveInt(const std::string& key, int value) {
+void GameManager::enSaveInt(std::string_view key, int value) {
     if (saveStore_) saveStore_->putInt(key, value);
 }
-void GameManager::enSaveLong(const std::string& key, long long value) {
+void GameManager::enSaveLong(std::string_view key, long long value) {
     if (saveStore_) saveStore_->putLong(key, value);
 }
 std::optional<std::string> GameManager::enLoadString(const std::string& key) const {
@@ -263,25 +264,37 @@ void GameManager::waitForSave() {
     if (saveStore_) saveStore_->waitForWrites();
 }
 
+void GameManager::saveRecordText(std::string_view key) {
+    engine::keepRoomToGrow(savedText_);
+    enSaveString(key, savedText_);
+}
+
 void GameManager::saveSquidGeneration() {
-    if (squidInGame_) {
+    // A hatchling still being assembled behind the egg has no place yet: its record keeps
+    // none, and after a quit there it starts where a hatchling starts.
+    if (squidInGame_ && hatch_ != Hatch::Begun) {
         const engine::Vec2 p = squidInGame_->gameObject().position();
         squidGeneration.last_x = p.x;
         squidGeneration.last_y = p.y;
     }
-    enSaveString(std::string(kSaveSquidGeneration), squidGeneration.toJson());
+    squidGeneration.writeJson(savedText_);
+    saveRecordText(kSaveSquidGeneration);
 }
 
 void GameManager::saveFishLevel() {
-    enSaveString(std::string(kSaveFishLevel), toJson(fishLevel));
+    writeJson(fishLevel, savedText_);
+    saveRecordText(kSaveFishLevel);
 }
 
 void GameManager::saveFishCount() {
-    enSaveString(std::string(kSaveFishCount), toJson(fishCount));
+    writeJson(fishCount, savedText_);
+    saveRecordText(kSaveFishCount);
 }
 
 void GameManager::saveChargedList() {
-    if (chargedList.size() > 0) enSaveString(std::string(kSaveChargedList), toJson(chargedList));
+    if (chargedList.size() == 0) return;
+    writeJson(chargedList, savedText_);
+    saveRecordText(kSaveChargedList);
 }
 
 engine::Routine GameManager::saveInterval300Sec() {

@@ -8,6 +8,7 @@
 #include "core/field_reader.hpp"
 #include "engine/json_depth.hpp"
 #include "engine/json_numbers.hpp"
+#include "engine/json_writer.hpp"
 #include "engine/log.hpp"
 #include "engine/number_text.hpp"
 #include "engine/rounding.hpp"
@@ -15,10 +16,6 @@
 namespace core {
 
 namespace stored_json {
-
-std::string dump(const Writer& value) {
-    return value.dump(-1, ' ', false, Writer::error_handler_t::replace);
-}
 
 namespace {
 
@@ -304,16 +301,21 @@ struct Form<Charged> {
 };
 
 template <class T>
-std::string writeTable(const OrderedTable<T>& table) {
-    auto list = stored_json::Writer::array();
+void writeTable(const OrderedTable<T>& table, std::string& out) {
+    engine::JsonWriter json(out);
+    json.beginObject();
+    json.key(Form<T>::list);
+    json.beginArray();
     for (const T& entry : table) {
-        auto object = stored_json::Writer::object();
-        Form<T>::fields(entry, [&](const char* name, const auto& value) { object[name] = value; });
-        list.push_back(std::move(object));
+        json.beginObject();
+        Form<T>::fields(entry, [&](const char* name, const auto& value) {
+            json.key(name);
+            json.value(value);
+        });
+        json.endObject();
     }
-    stored_json::Writer root = stored_json::Writer::object();
-    root[Form<T>::list] = std::move(list);
-    return stored_json::dump(root);
+    json.endArray();
+    json.endObject();
 }
 
 template <class T>
@@ -359,14 +361,29 @@ std::optional<OrderedTable<T>> readTable(std::string_view text, stored_json::Pro
 
 }  // namespace
 
+void writeJson(const FishLevelTable& table, std::string& out) {
+    writeTable(table, out);
+}
+void writeJson(const FishCountTable& table, std::string& out) {
+    writeTable(table, out);
+}
+void writeJson(const ChargedTable& table, std::string& out) {
+    writeTable(table, out);
+}
 std::string toJson(const FishLevelTable& table) {
-    return writeTable(table);
+    std::string out;
+    writeTable(table, out);
+    return out;
 }
 std::string toJson(const FishCountTable& table) {
-    return writeTable(table);
+    std::string out;
+    writeTable(table, out);
+    return out;
 }
 std::string toJson(const ChargedTable& table) {
-    return writeTable(table);
+    std::string out;
+    writeTable(table, out);
+    return out;
 }
 
 std::optional<FishLevelTable> fishLevelTableFromJson(std::string_view text,

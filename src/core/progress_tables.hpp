@@ -117,9 +117,14 @@ using ChargedTable = OrderedTable<Charged>;
 
 // Stored forms: {"fish_level_list": [{"key": .., "level": ..}, ...]}, and likewise
 // "fish_count_list" with `count` and "charged_list" with `type`, entries in table order.
+// writeJson writes over `out` and keeps its room, so a save that writes the tables again
+// and again costs no heap once they stop growing.
 std::string toJson(const FishLevelTable& table);
 std::string toJson(const FishCountTable& table);
 std::string toJson(const ChargedTable& table);
+void writeJson(const FishLevelTable& table, std::string& out);
+void writeJson(const FishCountTable& table, std::string& out);
+void writeJson(const ChargedTable& table, std::string& out);
 
 // Reading follows the progress record's leniency: absent members keep their defaults, a
 // number written as text or with a fraction is still that number (halves to even, clamped
@@ -138,15 +143,6 @@ std::optional<ChargedTable> chargedTableFromJson(std::string_view text,
 
 // The JSON handling shared by the stored progress forms.
 namespace stored_json {
-
-// An ordered object with 32-bit floats: members come out in the order they are set, and a
-// float is written in its shortest form (0.1, not 0.10000000149011612).
-using Writer = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                    std::int64_t, std::uint64_t, float>;
-
-// Compact text of `value`. Never throws: text that is not UTF-8 is written with
-// replacement characters.
-std::string dump(const Writer& value);
 
 // What reading one stored text met that it could not take as written, one line each.
 using Problems = std::vector<std::string>;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/progress_tables.hpp"
+#include "engine/json_writer.hpp"
 
 namespace core {
 
@@ -58,9 +59,19 @@ bool SquidGeneration::setField(std::string_view name, int value) {
 }
 
 std::string SquidGeneration::toJson() const {
-    auto object = stored_json::Writer::object();
-    forEachField(*this, [&](const char* name, const auto& value) { object[name] = value; });
-    return stored_json::dump(object);
+    std::string out;
+    writeJson(out);
+    return out;
+}
+
+void SquidGeneration::writeJson(std::string& out) const {
+    engine::JsonWriter json(out);
+    json.beginObject();
+    forEachField(*this, [&](const char* name, const auto& value) {
+        json.key(name);
+        json.value(value);
+    });
+    json.endObject();
 }
 
 std::optional<SquidGeneration> SquidGeneration::fromJson(std::string_view text,

@@ -38,8 +38,10 @@ struct SquidGeneration {
     // just exactly (-1, 1), so the squid then starts at the start point of its level.
     bool hasSavedPosition() const { return !(last_x < 0.0f && last_y > 0.0f); }
 
-    // One compact JSON object, members in field order.
+    // One compact JSON object, members in field order. writeJson writes it over `out`,
+    // keeping its room.
     std::string toJson() const;
+    void writeJson(std::string& out) const;
     // Reads as the tables of progress_tables.hpp do: absent members keep the defaults,
     // unknown members are ignored, a number written as text or with a fraction is still the
     // number, a member of another wrong type keeps its default, a text cut short gives the

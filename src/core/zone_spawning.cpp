@@ -113,6 +113,39 @@ engine::GameObject* GameManager::spawnFish(const std::string& fishKey, float pos
     return obj;
 }
 
+int GameManager::getFishWantedAhead(const Fish& fish) const {
+    if (fish.is_event_fish && fish.key == kHalloweenFish && !isHalloweenEvent) return 0;
+    if (fish.is_charged_fish) return fish.count_coin.empty() ? 0 : fish.count_coin.front() + 1;
+    const FishLevel* book = fishLevel.find(fish.key);
+    // A kind is unlocked at level 0, with a target of one.
+    return (book ? book->level + 1 : 1) + 1;
+}
+
+bool GameManager::buildOneFishAhead() {
+    if (!pool_ || isSim) return false;
+    static thread_local std::string path;
+    for (const Fish& fish : gameData.fishInfoList()) {
+        const int wanted = getFishWantedAhead(fish);
+        if (wanted <= 0) continue;
+        // The list of the kind's fish too: its first spawn adds to it.
+        zoneFishList[fish.key].reserve(static_cast<std::size_t>(wanted));
+        path.assign("Fish/").append(fish.key);
+        const auto templ = resourceTemplateLoad(path);
+        if (templ && pool_->buildAhead(*templ, wanted)) return true;
+    }
+    return false;
+}
+
+engine::Routine GameManager::buildFishAhead() {
+    // The first frames build the scene's own pools ahead and take the start's art; the
+    // cover shows for three seconds, and the fish are built in well under one.
+    co_await engine::waitSeconds(0.5f);
+    for (;;) {
+        // While every pool is full, a look a second follows the book closely enough.
+        co_await (buildOneFishAhead() ? engine::nextFrame() : engine::waitSeconds(1.0f));
+    }
+}
+
 float GameManager::getZoneLoopInterval() const {
     long long target = 0;
     long long alive = 0;

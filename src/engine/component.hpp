@@ -59,8 +59,12 @@ class Component : public Tracked {
     bool isRoutineRunning(RoutineId id) const;
     bool hasRoutines() const { return !routines_.empty(); }
     // Room for `count` routines at once, for a pooled object that starts them on every
-    // spawn: its first spawn in play then grows nothing.
-    void reserveRoutines(std::size_t count) { routines_.reserve(count); }
+    // spawn: its first spawn in play then grows nothing. Kept in doublings, so a count that
+    // rises one at a time does not grow the list each time.
+    void reserveRoutines(std::size_t count) {
+        if (routines_.capacity() < count)
+            routines_.reserve(count > 2 * routines_.capacity() ? count : 2 * routines_.capacity());
+    }
 
     // Repeating invocation on game time: first after `delay`, then every `interval`.
     RoutineId invokeRepeating(std::function<void()> action, float delay, float interval);

@@ -1,4 +1,5 @@
 #include "engine/scene.hpp"
+#include "engine/room.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -307,16 +308,43 @@ void Scene::snapshot() {
             to.insert(to.end(), from.begin(), from.end());
         };
         for (const auto& top : root_->children()) {
-            if (!top->live_) top->live_ = std::make_unique<GameObject::LiveLists>();
+            // A tree new under the root (the next generation's squid) gets room for all of
+            // its parts at once, instead of growing its lists a doubling at a time.
+            if (!top->live_) top->reserveLiveLists();
             GameObject::LiveLists& kept = *top->live_;
             if (top->liveStale_) {
                 kept.all.clear();
                 kept.fixed.clear();
                 kept.update.clear();
                 kept.late.clear();
+                const std::size_t room = kept.all.capacity();
                 collectLive(*top, kept.all, kept.fixed, kept.update, kept.late);
+                // A tree that outgrew its lists (a squid that gained parts) gets room for as
+                // much again, so the next squid, a little bigger still, grows nothing.
+                if (kept.all.capacity() != room)
+                    for (auto* list : {&kept.all, &kept.fixed, &kept.update, &kept.late})
+                        list->reserve(2 * list->size());
                 top->liveStale_ = false;
             }
+        }
+        // Room for all of it at once, and as much again, when the lists have less: the sea
+        // grows (a bigger squid after a breed), and taking the lists again a little longer
+        // then touches no heap.
+        std::size_t all = frameComponents_.size(), fixed = fixedUpdaters_.size(),
+                    update = updaters_.size(), late = lateUpdaters_.size();
+        for (const auto& top : root_->children()) {
+            all += top->live_->all.size();
+            fixed += top->live_->fixed.size();
+            update += top->live_->update.size();
+            late += top->live_->late.size();
+        }
+        makeRoomFor(frameComponents_, all);
+        makeRoomFor(fixedUpdaters_, fixed);
+        makeRoomFor(updaters_, update);
+        makeRoomFor(lateUpdaters_, late);
+        makeRoomFor(routineHolders_, all);
+        for (const auto& top : root_->children()) {
+            const GameObject::LiveLists& kept = *top->live_;
             append(frameComponents_, kept.all);
             append(fixedUpdaters_, kept.fixed);
             append(updaters_, kept.update);

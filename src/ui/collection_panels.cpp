@@ -180,7 +180,7 @@ void UIManager::toggleLevelUp(bool flag) {
         return;
     }
     if (!levelUp || !levelUpScrollRt || !gm) return;
-    levelUpRowsWanted = false;
+    levelUpRowsIn = -1;
     if (fillLevelUpRows() == 0) {
         gm->resumeGame();
         showReviewRequest();

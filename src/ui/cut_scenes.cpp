@@ -25,6 +25,9 @@ namespace {
 
 // A level-up's squid starts this much smaller and grows to its size.
 constexpr float kGrowFrom = 0.78f;
+// The level-up panel's rows are filled this many frames into the scene (it plays for
+// seconds): off the frame the level was reached in and the scene's first.
+constexpr int kLevelUpRowsFramesIn = 5;
 
 // Real-time tweens for the cut scenes.
 engine::Tween fade(engine::GameObject& obj, float from, float to, float seconds) {
@@ -305,7 +308,7 @@ void UIManager::showLvUpCutScene(int level, core::Done done) {
     }
     soundCutLv();
     toggleCutScene(key);
-    levelUpRowsWanted = true;
+    levelUpRowsIn = kLevelUpRowsFramesIn;
 }
 
 void UIManager::endLvUpCutScene(core::Done done) {

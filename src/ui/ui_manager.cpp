@@ -88,10 +88,11 @@ void UIManager::init() {
 void UIManager::update() {
     if (!isInit_) return;
     keepClosedBookCurrent();
-    // The frame after a level-up scene began: the game is paused under the scene, so
-    // the panel's rows cost that frame little, and the frame the panel opens less.
-    if (levelUpRowsWanted && levelUp && !levelUp->activeSelf()) fillLevelUpRows();
-    levelUpRowsWanted = false;
+    // A few frames into a level-up scene: the game is paused under it and the scene's
+    // own first frames are past, so the panel's rows cost that frame little, and the
+    // frame the panel opens less.
+    if (levelUpRowsIn >= 0 && levelUpRowsIn-- == 0 && levelUp && !levelUp->activeSelf())
+        fillLevelUpRows();
     if (!scene().input().backPressed) return;
     if (closeConfirmLayer() || closeLayer()) return;
     toggleQuit(true);

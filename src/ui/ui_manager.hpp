@@ -289,7 +289,8 @@ class UIManager final : public engine::Component, public core::UiController {
     engine::RectTransform* fishBookScrollRt = nullptr;
     std::vector<std::pair<std::string, FishBookItem*>> fishBookItems;  // in creation order
     std::size_t nextCurrentBookRow = 0;  // the row keepClosedBookCurrent looks at next
-    bool levelUpRowsWanted = false;      // a level-up scene began: fill the panel's rows
+    // A level-up scene began: the panel's rows are filled this many frames later.
+    int levelUpRowsIn = -1;
     engine::RectTransform* levelUpScrollRt = nullptr;
     engine::Vec2 levelUpScrollSize;
     // The level-up panel's rows, made once and shown as many as the level brings fish; and

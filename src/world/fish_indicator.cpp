@@ -57,15 +57,18 @@ void FishIndicator::load(const nlohmann::json& fields, engine::TemplateContext& 
     spacing = engine::field(fields, "spacing", spacing);
 }
 
+void FishIndicator::awake() {
+    PointingIndicator::awake();
+    renderers.clear();
+    collectRenderers(gameObject(), renderers);
+}
+
 void FishIndicator::onDestroy() {
     forget(this);
 }
 
 void FishIndicator::init(EatableInGame& injectEig) {
-    if (!gm) {
-        gm = core::GameManager::getGm();
-        collectRenderers(gameObject(), renderers);
-    }
+    if (!gm) gm = core::GameManager::getGm();
     fade(0.0f, kShownAlpha, false);
     eig = engine::Ref<EatableInGame>(&injectEig);
     active = true;

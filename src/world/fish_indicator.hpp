@@ -24,6 +24,8 @@ class FishIndicator final : public PointingIndicator {
     float spacing = 0.9f;
 
     void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
+    // Finds its renderers as it is built (ahead, in its pool), not at its first use in play.
+    void awake() override;
     void init(EatableInGame& injectEig) override;
     bool isActive() const override { return active; }
     void fixedUpdate() override;

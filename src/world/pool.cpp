@@ -54,13 +54,20 @@ void Pool::update() {
         madeAhead_ = 0;
         return;
     }
+    if (!makeWaiting()) madeAhead_ = 0;  // a malformed template is reported by the scene, once
+}
+
+bool Pool::buildOneAhead(int count) {
+    if (!templ || instances_ >= count) return false;
+    return makeWaiting();
+}
+
+bool Pool::makeWaiting() {
     engine::GameObject* obj = makeInstance({0.0f, 0.0f}, 0.0f, &gameObject());
-    if (!obj) {
-        madeAhead_ = 0;  // a malformed template is reported by the scene, once
-        return;
-    }
+    if (!obj) return false;
     obj->setActive(false);
     keepWaiting(*obj);
+    return true;
 }
 
 engine::GameObject* Pool::makeInstance(engine::Vec2 pos, float rot, engine::GameObject* parent) {
@@ -93,6 +100,8 @@ void Pool::keepRoom() {
         if (list->capacity() < room) list->reserve(std::max(room, 2 * list->capacity()));
     // Instances come back under the pool's object: its list of children has room for all.
     gameObject().reserveChildren(static_cast<std::size_t>(instances_));
+    // And a timed give-back of each at once is a routine of the pool's.
+    reserveRoutines(static_cast<std::size_t>(instances_));
     const auto made = static_cast<std::size_t>(instances_);
     if (leases_.bucket_count() * leases_.max_load_factor() < static_cast<float>(made))
         leases_.reserve(std::max(made, 2 * leases_.size()));
@@ -122,11 +131,8 @@ void Pool::PreLoad() {
         return;
     }
     sweep();
-    while (instances_ < preLoad) {
-        engine::GameObject* obj = makeInstance({0.0f, 0.0f}, 0.0f, &gameObject());
-        if (!obj) return;  // a malformed template is reported by the scene, once per try
-        obj->setActive(false);
-        keepWaiting(*obj);
+    // A malformed template is reported by the scene, once per try.
+    while (instances_ < preLoad && makeWaiting()) {
     }
 }
 

@@ -49,6 +49,9 @@ class Pool : public engine::Component {
     // that neither the first spawns nor a busy moment later build one in play. A pool made
     // on demand takes the count from its template's "poolSize".
     void makeAhead(int count);
+    // Builds one waiting instance now if the pool holds fewer than `count` instances (out
+    // and waiting); true when it built one.
+    bool buildOneAhead(int count);
 
     // Registers the pool and preloads it; nothing while the template is empty (a pool made
     // by CreatePool gets its fields first and calls this itself).
@@ -91,6 +94,8 @@ class Pool : public engine::Component {
     std::optional<std::uint64_t> lifeOf(const engine::GameObject& obj) const;
     engine::GameObject* takeWaiting();
     engine::GameObject* makeInstance(engine::Vec2 pos, float rot, engine::GameObject* parent);
+    // Makes an instance that waits under the pool; false when the template cannot be built.
+    bool makeWaiting();
     // Files a new instance as waiting.
     void keepWaiting(engine::GameObject& obj);
     void handOut(engine::GameObject& obj);

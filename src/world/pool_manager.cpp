@@ -118,6 +118,15 @@ void PoolManager::despawnObject(engine::GameObject& obj, float delaySeconds) {
     Despawn(obj, delaySeconds);
 }
 
+bool PoolManager::buildAhead(const engine::Template& templ, int count) {
+    Pool* pool = PoolFor(templ);
+    if (!pool) {
+        createPool(templ, 0, false, 0, &scene());
+        pool = PoolFor(templ);
+    }
+    return pool && pool->buildOneAhead(count);
+}
+
 // Where pools made on demand go: the manager's scene, else the game controller's (a
 // template may be pooled before the manager wakes).
 engine::Scene* PoolManager::defaultScene() {

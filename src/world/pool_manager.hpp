@@ -50,6 +50,7 @@ class PoolManager : public engine::Component, public core::ObjectPool {
     engine::GameObject* spawnObject(const engine::Template& templ, engine::Vec2 position,
                                     float rotation, engine::GameObject* parent) override;
     void despawnObject(engine::GameObject& obj, float delaySeconds) override;
+    bool buildAhead(const engine::Template& templ, int count) override;
 
   private:
     friend class Pool;

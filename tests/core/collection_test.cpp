@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/still_squid.hpp"
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
@@ -102,15 +103,6 @@ class RecordingUi final : public engine::Component, public core::UiController {
     int endings = 0, topLevel = 0, petItems = 0, fishBook = 0, useCoinSounds = 0;
 };
 
-class Squid final : public core::SquidAvatar {
-  public:
-    void init() override {}
-    bool refresh() override { return true; }
-    void appendLongLegUnit(int) override {}
-    void releaseAll() override {}
-    float getSpeed() const override { return 0.0f; }
-};
-
 class StubPet final : public core::PetCompanion {
   public:
     void init(const core::Pet&) override {}
@@ -138,12 +130,7 @@ class Collection : public ::testing::Test {
     void SetUp() override {
         saveDir = test_support::uniqueTempDir("squid-collection");
         adapters::setDataFolder(saveDir);
-        auto resources = std::make_shared<engine::Resources>(fs::path(SQUID_SOURCE_DIR) / "data");
-        resources->putTemplate("Test/squid",
-                               {{"name", "squid"}, {"components", {{{"type", "Squid"}}}}});
-        scene = std::make_unique<engine::Scene>(resources);
-        scene->registry().add<Squid>("Squid");
-        scene->createObject("Main Camera").add<engine::Camera>();
+        scene = test_support::sceneWithAStillSquid();
         ui = &scene->createObject("layeredUI").add<RecordingUi>();
         analytics = &scene->createObject("LogManager").add<RecordingLog>();
         gm = &scene->createObject("GameManager").add<GameManager>();

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "support/allocation_count.hpp"
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
@@ -369,4 +370,12 @@ TEST_F(Growth, RefreshBuffComposesTheGenerationTheEquippedPetsAndARunningBoost) 
     gm->refreshBuff();
     EXPECT_FLOAT_EQ(gm->getBuff().exp_multi_const, 0.25f) << "the boost's share is gone";
     EXPECT_EQ(gm->getBuff().exp_desc, "Weight bonus\n\nGeneration +15%\nPets +10%");
+
+    // Composed again in the room its texts have: a session that starts inside a frame (the
+    // end of a breed) touches no heap.
+    progress().left_ads_buff_time = 30.0f;
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    gm->refreshBuff();
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(gm->getBuff().speed_desc, "Speed bonus\n\nGeneration +5%\nPets +5%\nPower-up +30%");
 }

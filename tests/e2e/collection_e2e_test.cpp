@@ -133,6 +133,27 @@ TEST_F(CollectionGame, AKilledGameAfterBreedingStillHasTheNewGeneration) {
     }
 }
 
+// A quit while the hatchling is being assembled behind the egg keeps the new generation,
+// and the hatchling starts where a new squid starts, not where its parts were put together.
+TEST_F(CollectionGame, AQuitWhileTheHatchlingIsAssembledStartsItAtItsStartPoint) {
+    engine::Vec2 startPoint;
+    {
+        GameManager& gm = startNew(true);
+        startPoint = squid(gm).gameObject().position();  // level 1, never placed by a save
+        host->advance(1.0f);
+        const engine::Ref<engine::GameObject> parent(&squid(gm).gameObject());
+        ASSERT_TRUE(gm.breed(true));
+        for (int f = 0; f < 600 && (&squid(gm).gameObject() == parent.get()); ++f) host->frames(1);
+        ASSERT_NE(&squid(gm).gameObject(), parent.get()) << "the hatchling was begun";
+        ASSERT_FALSE(squid(gm).getIsInit()) << "and is not whole yet";
+        ASSERT_TRUE(gm.isBreeding());
+        restart();
+    }
+    GameManager& gm = start();
+    EXPECT_EQ(gm.getSquidGen().current_generation, 2);
+    EXPECT_EQ(squid(gm).gameObject().position(), startPoint);
+}
+
 namespace {
 
 std::size_t objectsIn(const engine::GameObject& obj) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
+#include "support/allocation_count.hpp"
 
 using namespace engine;
 
@@ -478,4 +480,57 @@ TEST(GameObject, WorldPosesFollowEveryChangeOfAnAncestor) {
         EXPECT_NEAR(child.position().x, c.expected.x, 1e-5f) << c.name;
         EXPECT_NEAR(child.position().y, c.expected.y, 1e-5f) << c.name;
     }
+}
+
+// The frame's lists grow with the sea. A tree built ahead, switched off, under the root
+// (the next generation's squid) gets room for all of its parts when it first stands there,
+// and the frame's own lists keep room to spare once they had to grow: switching the tree
+// on later touches no heap.
+TEST(GameObject, SwitchingOnATreeBuiltAheadTouchesNoHeap) {
+    struct Ticking : Component {
+        int ticks = 0;
+        void update() override { ++ticks; }
+    };
+    Scene scene;
+    for (int i = 0; i < 40; ++i) scene.createObject("fish").add<Ticking>();
+    scene.frame(Clock::kFixedStep);
+    GameObject& hatchling = scene.createObject("hatchling");
+    hatchling.setActive(false);
+    std::vector<Ticking*> parts;
+    for (int i = 0; i < 30; ++i)
+        parts.push_back(&scene.createObject("part", &hatchling).add<Ticking>());
+    scene.frame(Clock::kFixedStep);
+
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    hatchling.setActive(true);
+    scene.frame(Clock::kFixedStep);
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    for (const Ticking* part : parts) EXPECT_EQ(part->ticks, 1);
+}
+
+// A tree under the root that outgrows its lists (a squid that gains parts) gets room for as
+// much again: the next few parts it gains cost the frame no heap.
+TEST(GameObject, ATreeThatOutgrewItsListsHasRoomForMore) {
+    struct Ticking : Component {
+        void update() override {}
+    };
+    Scene scene;
+    for (int i = 0; i < 60; ++i) scene.createObject("fish").add<Ticking>();
+    GameObject& squid = scene.createObject("squid");
+    for (int i = 0; i < 8; ++i) scene.createObject("part", &squid).add<Ticking>();
+    scene.frame(Clock::kFixedStep);
+    std::vector<GameObject*> spares;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& spare = scene.createObject("spare", &squid);
+        spare.add<Ticking>();
+        spare.setActive(false);
+        spares.push_back(&spare);
+    }
+    scene.frame(Clock::kFixedStep);
+    spares[0]->setActive(true);  // outgrows the room of the first eight
+    scene.frame(Clock::kFixedStep);
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    for (int i = 1; i <= 8; ++i) spares[static_cast<std::size_t>(i)]->setActive(true);
+    scene.frame(Clock::kFixedStep);
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
 }

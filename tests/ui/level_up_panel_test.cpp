@@ -114,7 +114,7 @@ TEST_F(LevelUpPanel, OpensAgainWithTheRowsItMadeAndForTheSameFishWithoutTheHeap)
 TEST_F(LevelUpPanel, ItsRowsAreReadyWhileTheLevelsCutScenePlays) {
     gm->getSquidGen().current_level = 3;
     um->showLvUpCutScene(3, {});
-    host->frames(1);
+    host->frames(30);
     EXPECT_FALSE(isOpen("layer_panel/level_up"));
     const std::vector<RowShown> expected = expectedRows();
     ASSERT_FALSE(expected.empty());

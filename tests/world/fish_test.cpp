@@ -7,10 +7,13 @@
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "sea_scene.hpp"
+#include "support/allocation_count.hpp"
 #include "world/coin_in_game.hpp"
 #include "world/fish_in_game.hpp"
 #include "world/gene_in_game.hpp"
 #include "world/meat_in_game.hpp"
+#include "world/pool.hpp"
+#include "world/pool_manager.hpp"
 
 using nlohmann::json;
 using sea_test::SeaScene;
@@ -497,4 +500,63 @@ TEST_F(FishTest, TheDropTemplatesCarryTheirKinds) {
         EXPECT_TRUE(c.hasKind(obj)) << c.path;
         EXPECT_NE(obj.get<engine::Rigidbody2D>(), nullptr) << c.path;
     }
+}
+
+namespace {
+
+// The real fish of the book, in the real sea's pools.
+class FishAhead : public SeaScene {
+  protected:
+    world::Pool* poolOf(const std::string& key) {
+        const auto templ = gm->resourceTemplateLoad("Fish/" + key);
+        return templ ? world::PoolManager::PoolFor(*templ) : nullptr;
+    }
+    int instancesOf(const std::string& key) {
+        world::Pool* pool = poolOf(key);
+        return pool ? pool->totalCount() : 0;
+    }
+    core::ZoneArea area() {
+        engine::GameObject& lt = scene->createObject("lt");
+        engine::GameObject& rb = scene->createObject("rb");
+        lt.setPosition({4, 3});
+        rb.setPosition({8, -3});
+        core::ZoneArea a;
+        a.leftTop = &lt;
+        a.rightBottom = &rb;
+        return a;
+    }
+};
+
+}  // namespace
+
+// Under the start-up cover each kind's pool is filled to what the book may ask of it, so a
+// kind unlocked later spawns its first fish without building one (or reading its art) in
+// the frame it comes out in; a kind levelled up in the book gets its extra fish ahead too.
+TEST_F(FishAhead, EveryKindsPoolIsFilledAheadOfWhatTheBookMayAsk) {
+    run(3.0f);
+    for (const core::Fish& fish : gm->gameData.fishInfoList())
+        EXPECT_EQ(instancesOf(fish.key), gm->getFishWantedAhead(fish)) << fish.key;
+    const std::string locked = "clownfish";
+    ASSERT_FALSE(gm->fishLevel.contains(locked));
+    EXPECT_EQ(instancesOf(locked), 2) << "its target once unlocked, and one to spare";
+
+    // A fish of a kind out before, through the whole of its life, as play has had many.
+    const core::ZoneArea sea = area();
+    engine::GameObject* known = gm->spawnFish("plankton", 5, 0, sea);
+    ASSERT_NE(known, nullptr);
+    run(1.0f);
+    world::PoolManager::Despawn(*known);
+    run(0.1f);
+
+    gm->fishLevel.add({locked, 0});
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    engine::GameObject* first = gm->spawnFish(locked, 6, 0, sea);
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_EQ(instancesOf(locked), 2) << "taken from those waiting";
+
+    gm->fishLevel.find(locked)->level = 3;
+    run(1.5f);
+    EXPECT_EQ(instancesOf(locked), 5) << "its target is now 4";
 }

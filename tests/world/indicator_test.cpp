@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/game_object.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "sea_scene.hpp"
+#include "support/allocation_count.hpp"
 #include "world/eatable_in_game.hpp"
 #include "world/fish_indicator.hpp"
 #include "world/indicator_ring.hpp"
@@ -84,4 +88,38 @@ TEST_F(Indicators, ArrowsOfFishLyingTheSameWaySpreadAlongTheRing) {
     EXPECT_NEAR(apart(arrows[1]->shownAngle(), 0.0f), 0.0f, 0.5f) << "the fan centres on the fish";
     EXPECT_NEAR(apart(arrows[3]->shownAngle(), -90.0f), 0.0f, 0.01f)
         << "a lone arrow points at its fish";
+}
+
+// An arrow finds its parts as it is built ahead in its pool: the first time it is taken for
+// a fish (the next generation's squid takes arrows it never used) costs play no heap, and it
+// fades in, halo and icon with it.
+TEST_F(Indicators, AnArrowBuiltAheadPointsForTheFirstTimeWithoutTouchingTheHeap) {
+    squid().setPosition({0.0f, 0.0f});
+    const auto arrowTemplate = gm->resourceTemplateLoad("UI/indicator");
+    ASSERT_TRUE(arrowTemplate);
+    const auto arrowFor = [&](engine::Vec2 fishAt) {
+        auto* coin = spawn("Eatable/coin", fishAt).get<world::EatableInGame>();
+        engine::GameObject* arrow = world::PoolManager::Spawn(*arrowTemplate, {}, 0.0f, nullptr);
+        EXPECT_TRUE(coin && arrow);
+        return std::pair{coin, arrow ? arrow->get<world::FishIndicator>() : nullptr};
+    };
+    // One arrow shown before, as play has had many; its pool builds the rest meanwhile.
+    const auto [firstCoin, first] = arrowFor({40.0f, 0.0f});
+    ASSERT_NE(first, nullptr);
+    first->init(*firstCoin);
+    run(1.5f);  // and faded in
+
+    const auto [coin, fresh] = arrowFor({0.0f, -40.0f});
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, first) << "one the pool built ahead";
+    const std::uint64_t before = test_support::allocationsOnThisThread();
+    fresh->init(*coin);
+    EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
+    run(0.5f);
+    for (const char* part : {"halo", "icon"}) {
+        const engine::GameObject* child = fresh->gameObject().find(part);
+        ASSERT_NE(child, nullptr) << part;
+        EXPECT_GT(child->get<engine::SpriteRenderer>()->color.a, 0.5f) << part;
+    }
+    EXPECT_GT(fresh->gameObject().get<engine::SpriteRenderer>()->color.a, 0.5f);
 }

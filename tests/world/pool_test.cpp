@@ -566,3 +566,25 @@ TEST_F(PoolTest, AManagerReadiesThePoolsItNamesAsTheSceneIsBuilt) {
     EXPECT_EQ(test_support::allocationsOnThisThread() - before, 0u);
     EXPECT_EQ(orbPool().totalCount(), 3);
 }
+
+// Every instance of a pool may be given back on a timer at once (floating numbers, bubbles):
+// the pool has room for all those timers from when it built the instances, so the first
+// time play gives them all back that way costs no heap.
+TEST_F(PoolTest, TimedGiveBacksOfEveryInstanceAtOnceGrowNothing) {
+    constexpr int kCount = 8;
+    const auto timedRound = [&](const engine::Template& t) {
+        std::vector<engine::GameObject*> out;
+        for (int i = 0; i < kCount; ++i) out.push_back(PoolManager::Spawn(t, {}, 0.0f, nullptr));
+        const std::uint64_t before = test_support::allocationsOnThisThread();
+        for (engine::GameObject* obj : out) PoolManager::Despawn(*obj, 0.2f);
+        const std::uint64_t grown = test_support::allocationsOnThisThread() - before;
+        advance(0.5f);
+        for (const engine::GameObject* obj : out) EXPECT_FALSE(obj->activeSelf());
+        return grown;
+    };
+    // Another pool's round first, as play has had many: the timers' own frames are kept.
+    PoolManager::CreatePool(itemTemplate({}), kCount, false, 0);
+    timedRound(templ("Test/item"));
+    PoolManager::CreatePool(templ(), kCount, false, 0);
+    EXPECT_EQ(timedRound(templ()), 0u);
+}

@@ -15,20 +15,13 @@
 #include "engine/physics/collider2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene.hpp"
+#include "support/still_squid.hpp"
 #include "world/pool_manager.hpp"
 #include "world/register_world.hpp"
 
 namespace sea_test {
 
-// A squid that only stands where a test puts it.
-class StillSquid : public core::SquidAvatar {
-  public:
-    void init() override {}
-    bool refresh() override { return true; }
-    void appendLongLegUnit(int) override {}
-    void releaseAll() override {}
-    float getSpeed() const override { return 0.0f; }
-};
+using test_support::StillSquid;
 
 // A small sea: the real balance tables, a game controller on a fresh save folder, the
 // object pool and a squid that does not move. Frames are one physics step long.

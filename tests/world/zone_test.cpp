@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/still_squid.hpp"
 #include "support/temp_dir.hpp"
 
 #include <chrono>
@@ -38,16 +39,6 @@ class RecordingFish final : public engine::Component, public core::SpawnedFish {
     std::string key;
     engine::GameObject* areaLeftTop = nullptr;
     int inits = 0;
-};
-
-// The squid only has to stand somewhere.
-class StandingSquid final : public core::SquidAvatar {
-  public:
-    void init() override {}
-    bool refresh() override { return true; }
-    void appendLongLegUnit(int) override {}
-    void releaseAll() override {}
-    float getSpeed() const override { return 0.0f; }
 };
 
 // In table order. Levels 1 and 2 of the real level table. The eel has no template.
@@ -91,7 +82,7 @@ class Zones : public ::testing::Test {
                                                {"components", {{{"type", "StandingSquid"}}}}});
         scene = std::make_unique<engine::Scene>(resources);
         scene->registry().add<RecordingFish>("RecordingFish");
-        scene->registry().add<StandingSquid>("StandingSquid");
+        scene->registry().add<test_support::StillSquid>("StandingSquid");
         scene->registry().add<Zone>("Zone");
         scene->createObject("PoolManager").add<world::PoolManager>();
         gm = &scene->createObject("GameManager").add<GameManager>();
