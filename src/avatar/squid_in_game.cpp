@@ -94,6 +94,13 @@ void SquidInGame::onEnable() {
 void SquidInGame::init() {
     while (!initSlice()) {
     }
+    // Built whole, as the game starts: what the first frames of the sea would otherwise
+    // find first is found now, while the start is being built and the player sees the
+    // cover. The holder of spare units is made (the first update would make it, changing
+    // the squid's tree under the lines of its legs), and the links of the legs are found
+    // for the first weighing.
+    holder(spareUnits, "spare units");
+    legLinks.of(shortLegsObj.get(), longLegsObj.get());
 }
 
 // The four short legs (4 down to 1), the tentacles (the two default ones, then the mutant
