@@ -120,6 +120,13 @@ class GameObject : public Tracked {
         local_.rotation = worldDegrees;
         if (worldValid_) invalidateWorld();
     }
+    // The same for an object whose world pose is its local one, as the caller knows (right
+    // under a scene root that stands at the identity).
+    void setLocalPoseFromPhysics(Vec2 local, float localDegrees) {
+        local_.position = local;
+        local_.rotation = localDegrees;
+        if (worldValid_) invalidateWorld();
+    }
     // The same for objects written one after another, most under the same parent (a chain's
     // links): `frame` keeps the last parent's world frame, worked out once for all of its
     // children. It stays right while no parent it was taken from moves, so the writer goes

@@ -536,6 +536,26 @@ INSTANTIATE_TEST_SUITE_P(Physics, ColliderOnABody,
 
 // --- Poses ----------------------------------------------------------------------------------
 
+// A placed body writes its object's world pose, also when the scene's root stands
+// somewhere else than at the identity (an object right under it then has a world pose of
+// its own).
+TEST_F(Physics, APlacedBodyGetsItsWorldPoseWhereverTheRootStands) {
+    for (const bool rootMoved : {false, true}) {
+        Scene s;
+        if (rootMoved) s.sceneRoot().setLocal({{3, 1}, 90, {2, 2}});
+        GameObject& fish = s.createObject("fish");
+        fish.add<CircleCollider2D>().setTrigger(true);
+        Rigidbody2D& body = fish.add<Rigidbody2D>();
+        body.setBodyType(BodyType::Kinematic);
+        s.frame(kStep);
+        body.movePosition({1, 2});
+        body.moveRotation(30);
+        s.frame(kStep);
+        expectNear(fish.position(), {1, 2}, 1e-5f, rootMoved ? "root moved" : "root still");
+        EXPECT_NEAR(fish.rotation(), 30.0f, 1e-4f) << rootMoved;
+    }
+}
+
 TEST_F(Physics, DynamicBodyDrivesItsObjectAndCodeTeleportsIt) {
     // Box2D integrates velocity, then position, in each of its substeps.
     const int substeps = scene.physics().substeps();

@@ -37,9 +37,8 @@ inline bool Rigidbody2D::placedInsteadOfMoved() const {
 // changes of their object's layer and scale (`masks` as in syncBeforeStep). One rebuilt for
 // a new scale makes a new fixture at the head of the list, past the walk.
 // They are looked at only when their object says something they are built from changed,
-// or the layers' masks did (`resync`).
-inline bool Rigidbody2D::beforeStep(float seconds, float substep, const std::uint32_t* masks,
-                                    bool resync) {
+// or the layers' masks did.
+inline bool Rigidbody2D::beforeStep(float seconds, float substep, const StepPass& pass) {
     movingLinear_ = movingAngular_ = false;
     if (!body_ || !body_->IsEnabled()) {
         moveTarget_.reset();
@@ -47,23 +46,24 @@ inline bool Rigidbody2D::beforeStep(float seconds, float substep, const std::uin
         return false;
     }
     GameObject& obj = gameObject();
-    if (resync || obj.physicsInputsChanged()) {
+    if (pass.resyncColliders || obj.physicsInputsChanged()) {
         obj.clearPhysicsInputsChanged();
         for (b2Fixture* f = body_->GetFixtureList(); f;) {
             b2Fixture* next = f->GetNext();
-            if (Collider2D* c = colliderOf(f)) c->syncBeforeStep(masks);
+            if (Collider2D* c = colliderOf(f)) c->syncBeforeStep(pass.masks);
             f = next;
         }
     }
     if (bodyType_ != BodyType::Dynamic && (moveTarget_ || moveAngle_) && placedInsteadOfMoved())
-        return placeMove();
+        return placeMove(pass.rootAtIdentity);
     return prepareStep(seconds, substep);
 }
 
 // One placement for the object's new pose and the move together; the world makes all of a
 // step's placements at once. What the move does not set comes from the object when code
-// may have moved it, else from the body.
-inline bool Rigidbody2D::placeMove() {
+// may have moved it, else from the body. Under a root at the identity, the object's world
+// pose is its local one: a swimming fish's pose is written as it is.
+inline bool Rigidbody2D::placeMove(bool rootAtIdentity) {
     GameObject& obj = gameObject();
     const bool top = isTopLevel(obj);
     const bool fromObject = !top || obj.poseChangedByCode();
@@ -74,7 +74,10 @@ inline bool Rigidbody2D::placeMove() {
                     : fromObject ? (top ? obj.localRotation() : obj.rotation()) * kDegToRad
                                  : body_->GetAngle();
     world_->place(*body_, p, a);
-    obj.setWorldPoseFromPhysics(p, a * kRadToDeg);
+    if (top && rootAtIdentity)
+        obj.setLocalPoseFromPhysics(p, a * kRadToDeg);
+    else
+        obj.setWorldPoseFromPhysics(p, a * kRadToDeg);
     moveTarget_.reset();
     moveAngle_.reset();
     return !top;

@@ -17,6 +17,16 @@ namespace engine {
 
 class Collider2D;
 
+// What the pass before a step found once for all bodies: the layers' collision masks,
+// whether colliders must be looked at again whether or not their object changed (a mask
+// did), and whether the scene's root stands at the identity (so that an object right under
+// it has its world pose as its local one).
+struct StepPass {
+    const std::uint32_t* masks = nullptr;
+    bool resyncColliders = false;
+    bool rootAtIdentity = false;
+};
+
 // Switches Box2D's step profiling off (see box2d_timer.cpp); true.
 bool box2dTimerOff();
 

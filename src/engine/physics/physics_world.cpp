@@ -325,8 +325,14 @@ void PhysicsWorld::prepareBodies(float seconds, float substep) {
     for (GameObject* o : m.clearing) o->clearPoseChangedByCode();
     m.aimed.clear();
     m.writing.clear();
+    const Transform& root = scene_.sceneRoot().local();
+    StepPass pass;
+    pass.masks = m.masks.data();
+    pass.resyncColliders = masksChanged;
+    pass.rootAtIdentity =
+        root.position == Vec2{} && root.rotation == 0.0f && root.scale == Vec2{1.0f, 1.0f};
     for (Rigidbody2D* b : m.bodies) {
-        const bool writes = b->beforeStep(seconds, substep, m.masks.data(), masksChanged);
+        const bool writes = b->beforeStep(seconds, substep, pass);
         if ((b->movingLinear_ || b->movingAngular_) && b->bodyType_ == BodyType::Dynamic)
             m.aimed.push_back(b);
         if (writes) m.writing.push_back(b);

@@ -12,6 +12,7 @@ class b2Body;
 namespace engine {
 
 class PhysicsWorld;
+struct StepPass;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 enum class ForceMode { Force, Impulse };
@@ -102,8 +103,8 @@ class Rigidbody2D : public Component {
     // Its fixtures or joints changed (`body` is any Box2D body; only a Rigidbody2D's own
     // counts): whether it carries only sensors and no joints is worked out again.
     static void shapesChanged(b2Body* body);
-    inline bool beforeStep(float seconds, float substep, const std::uint32_t* masks, bool resync);
-    inline bool placeMove();
+    inline bool beforeStep(float seconds, float substep, const StepPass& pass);
+    inline bool placeMove(bool rootAtIdentity);
     bool prepareStep(float seconds, float substep);
     void startMove(float seconds, float substep);
     void aimMove(float remaining, float substep);
