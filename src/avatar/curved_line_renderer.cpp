@@ -39,6 +39,8 @@ void CurvedLineRenderer::awake() {
 
 void CurvedLineRenderer::init() {
     isInit = true;
+    // The markers are found now, as the chain is built: its first drawing only redraws.
+    if (scene().application().drawn) findPointsIfChanged();
 }
 
 void CurvedLineRenderer::setWidth(float width) {
@@ -60,14 +62,7 @@ void CurvedLineRenderer::applyWidth() {
 
 void CurvedLineRenderer::lateUpdate() {
     if (!isInit || !scene().application().drawn) return;
-    // The markers are looked for again only when the tree this line is in changed (a panel
-    // opening elsewhere leaves them where they were).
-    if (const std::uint64_t version = scene().treeVersion(gameObject()); version != collectedAt) {
-        collectedAt = version;
-        linePoints.clear();
-        collectPoints(gameObject());
-        keepRoom();
-    }
+    findPointsIfChanged();
     linePositions.resize(linePoints.size());
     std::transform(linePoints.begin(), linePoints.end(), linePositions.begin(),
                    [](const CurvedLinePoint* p) { return p->gameObject().position(); });
@@ -75,6 +70,17 @@ void CurvedLineRenderer::lateUpdate() {
     const bool recounted = linePositionsOld.size() != linePositions.size();
     if (recounted) linePositionsOld.assign(linePositions.size(), Vec2{});
     if ((recounted || hasMoved()) && line) rebuild();
+}
+
+// The markers are looked for again only when the tree this line is in changed (a panel
+// opening elsewhere leaves them where they were).
+void CurvedLineRenderer::findPointsIfChanged() {
+    if (const std::uint64_t version = scene().treeVersion(gameObject()); version != collectedAt) {
+        collectedAt = version;
+        linePoints.clear();
+        collectPoints(gameObject());
+        keepRoom();
+    }
 }
 
 // Parent before children, children in sibling order; inactive branches hold no points.

@@ -64,6 +64,7 @@ class CurvedLineRenderer : public engine::Component {
     engine::LineRenderer* getLine() const { return line; }
 
   private:
+    void findPointsIfChanged();
     void collectPoints(const engine::GameObject& obj);
     void keepRoom();
     bool hasMoved() const;

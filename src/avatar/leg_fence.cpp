@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/game_object.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "world/eatable_in_game.hpp"
 
 namespace avatar {
 
@@ -26,8 +24,7 @@ void fenceLink(engine::Rigidbody2D& link, const std::vector<world::RockBox>& roc
 
 // A link drawn with a sprite of its own (a tip) keeps that sprite out of the rock too; the
 // art leaves a little clear edge round the tip.
-float drawnReach(const engine::GameObject& obj) {
-    const auto* sr = obj.get<engine::SpriteRenderer>();
+float drawnReach(const engine::SpriteRenderer* sr) {
     if (!sr || !sr->sprite()) return 0.0f;
     const engine::Vec2 size = sr->sprite()->size();
     return 0.4f * std::max(size.x, size.y);
@@ -35,16 +32,12 @@ float drawnReach(const engine::GameObject& obj) {
 
 }  // namespace
 
-void keepLegsInWater(engine::GameObject& legs, const std::vector<world::RockBox>& rock,
+void keepLegsInWater(std::span<const LegLink> links, const std::vector<world::RockBox>& rock,
                      float margin, float step) {
     if (rock.empty() || step <= 0.0f) return;
-    for (const auto& child : legs.children()) {
-        if (!child->activeSelf() || child->get<world::EatableInGame>()) continue;
-        if (auto* link = child->get<engine::Rigidbody2D>();
-            link && link->bodyType() == engine::BodyType::Dynamic)
-            fenceLink(*link, rock, std::max(margin, drawnReach(*child)), step);
-        keepLegsInWater(*child, rock, margin, step);
-    }
+    for (const LegLink& link : links)
+        if (link.body->bodyType() == engine::BodyType::Dynamic)
+            fenceLink(*link.body, rock, std::max(margin, drawnReach(link.sprite)), step);
 }
 
 }  // namespace avatar

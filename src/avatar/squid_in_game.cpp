@@ -94,6 +94,13 @@ void SquidInGame::onEnable() {
 void SquidInGame::init() {
     while (!initSlice()) {
     }
+    // Built whole, as the game starts: what the first frames of the sea would otherwise
+    // find first is found now, while the start is being built and the player sees the
+    // cover. The holder of spare units is made (the first update would make it, changing
+    // the squid's tree under the lines of its legs), and the links of the legs are found
+    // for the first weighing.
+    holder(spareUnits, "spare units");
+    legLinks.of(shortLegsObj.get(), longLegsObj.get());
 }
 
 // The four short legs (4 down to 1), the tentacles (the two default ones, then the mutant
@@ -311,16 +318,8 @@ void SquidInGame::balanceBuoyancy() {
         return 1.0f / (1.0f + h * rb.linearDamping());
     };
     float legPull = 0.0f;
-    const auto add = [&](const GameObject& obj, const auto& self) -> void {
-        for (const auto& child : obj.children()) {
-            if (!child->activeSelf() || child->get<world::EatableInGame>()) continue;
-            if (const auto* link = child->get<engine::Rigidbody2D>())
-                legPull += link->mass() * link->gravityScale() * damped(*link);
-            self(*child, self);
-        }
-    };
-    for (const GameObject* legs : {shortLegsObj.get(), longLegsObj.get()})
-        if (legs) add(*legs, add);
+    for (const LegLink& link : legLinks.of(shortLegsObj.get(), longLegsObj.get()))
+        legPull += link.body->mass() * link.body->gravityScale() * damped(*link.body);
     rgbd2d->setGravityScale(-legPull / (rgbd2d->mass() * damped(*rgbd2d)));
 }
 
@@ -377,9 +376,9 @@ void SquidInGame::keepLegsInWater() {
     const float reach = kBodyReach + static_cast<float>(pos->long_leg_length + 1) *
                                          std::fabs(Tentacle::LENGTH_EACH_POINT);
     world::rockNear(scene().physics(), gameObject().position(), reach, nearRock_);
-    const float step = engine::Clock::kFixedStep;
-    for (GameObject* legs : {shortLegsObj.get(), longLegsObj.get()})
-        if (legs) avatar::keepLegsInWater(*legs, nearRock_, pos->unit_width, step);
+    if (nearRock_.empty()) return;
+    avatar::keepLegsInWater(legLinks.of(shortLegsObj.get(), longLegsObj.get()), nearRock_,
+                            pos->unit_width, engine::Clock::kFixedStep);
 }
 
 // Left alone, a squid hovers where it came to rest. Its buoyancy carries the legs only

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "avatar/leg_links.hpp"
 #include "avatar/leg_stock.hpp"
 #include "core/collaborators.hpp"
 #include "engine/math.hpp"
@@ -178,6 +179,7 @@ class SquidInGame final : public core::SquidAvatar {
     bool isInit = false;
     int initStep = 0;          // the next piece initSlice() assembles
     bool buoyancyDue = false;  // the legs are weighed at the next physics step
+    LegLinks legLinks;         // what the weighing and the fence against the rock go over
     engine::Vec2 lastDirection;
     core::SquidGeneration* squidGeneration = nullptr;
     engine::Ref<Mouth> mouth;

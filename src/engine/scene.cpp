@@ -73,6 +73,12 @@ constexpr std::size_t kLoadsRoom = 16;
 
 GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const std::string& origin,
                          std::string* problem) {
+    return buildTree(tree, parent, origin, problem, nullptr);
+}
+
+GameObject* Scene::buildTree(const nlohmann::json& tree, GameObject* parent,
+                             const std::string& origin, std::string* problem,
+                             const RootPose* rootPose) {
     const auto refuse = [&](const std::string& why) -> GameObject* {
         const std::string message = origin + ": " + why;
         log().error("{}", message);
@@ -85,7 +91,8 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
     struct Builder {
         Scene& scene;
         const std::string& origin;
-        std::string failure;  // the first reason to refuse the tree
+        const RootPose* rootPose;  // for the tree's root only
+        std::string failure;       // the first reason to refuse the tree
 
         GameObject* make(const nlohmann::json& j, GameObject& under,
                          std::vector<std::pair<Component*, const nlohmann::json*>>& loads) {
@@ -100,8 +107,14 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
                         : std::max(0, Layers::index(field(j, "layer", std::string("Default"))));
             }
             o.active_ = field(j, "active", true);
-            o.local_.position = fieldVec2(j, "position");
-            o.local_.rotation = field(j, "rotation", 0.0f);
+            if (rootPose) {
+                o.local_.position = rootPose->position;
+                o.local_.rotation = rootPose->rotation;
+                rootPose = nullptr;
+            } else {
+                o.local_.position = fieldVec2(j, "position");
+                o.local_.rotation = field(j, "rotation", 0.0f);
+            }
             o.local_.scale = fieldVec2(j, "scale", {1, 1});
             const Vec2 p = o.local_.position;
             if (failure.empty() && (std::fabs(p.x) > kWorldLimit || std::fabs(p.y) > kWorldLimit))
@@ -136,7 +149,7 @@ GameObject* Scene::build(const nlohmann::json& tree, GameObject* parent, const s
     under.markLayoutDirty();
     // Made under a switched-off parent, it is not live until the parent is switched on.
     if (&under == root_.get() || under.activeInHierarchy()) structureChangedAt(under);
-    Builder b{*this, origin};
+    Builder b{*this, origin, rootPose};
     std::vector<std::pair<Component*, const nlohmann::json*>> loads;
     loads.reserve(kLoadsRoom);
     // Fields that are there but cannot be read refuse the content like unknown parts do.
@@ -170,13 +183,12 @@ GameObject* Scene::instantiate(const Template& t, GameObject* parent) {
 
 GameObject* Scene::instantiate(const Template& t, Vec2 position, float rotation,
                                GameObject* parent) {
-    // Place the root before it wakes, so awake and onEnable see the final pose.
-    nlohmann::json tree = t.root;
-    if (!tree.is_object()) return build(tree, parent, t.path);
-    const Vec2 local = parent ? parent->inverseTransformPoint(position) : position;
-    tree["position"] = {local.x, local.y};
-    tree["rotation"] = rotation - (parent ? parent->rotation() : 0.0f);
-    return build(tree, parent, t.path);
+    // Place the root before it wakes, so awake and onEnable see the final pose. The
+    // template's tree is read where it is: a copy of it would cost a spawn more than the
+    // build itself.
+    const RootPose pose{parent ? parent->inverseTransformPoint(position) : position,
+                        rotation - (parent ? parent->rotation() : 0.0f)};
+    return buildTree(t.root, parent, t.path, nullptr, &pose);
 }
 
 GameObject* Scene::find(std::string_view path) const {

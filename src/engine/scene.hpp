@@ -124,6 +124,15 @@ class Scene {
     }
 
   private:
+    // Where a template's root is placed instead of where its tree says, in its parent's
+    // space.
+    struct RootPose {
+        Vec2 position;
+        float rotation = 0.0f;
+    };
+    GameObject* buildTree(const nlohmann::json& tree, GameObject* parent, const std::string& origin,
+                          std::string* problem, const RootPose* rootPose);
+
     template <class T>
     static void collect(const GameObject& obj, std::vector<T*>& out) {
         if (!obj.activeSelf()) return;

@@ -22,6 +22,19 @@ bool goingAway(const engine::GameObject& obj) {
     return false;
 }
 
+// The pools building ahead take turns, one instance a frame among them all: the sea's
+// first frame would otherwise build the first instance of every pool at once.
+bool takeBuildTurn(const engine::Scene& scene) {
+    thread_local struct {
+        const engine::Scene* scene = nullptr;
+        std::uint64_t frame = 0;
+    } last;
+    const std::uint64_t frame = scene.clock().frameCount;
+    if (last.scene == &scene && last.frame == frame) return false;
+    last = {&scene, frame};
+    return true;
+}
+
 }  // namespace
 
 Pool::~Pool() {
@@ -55,6 +68,7 @@ void Pool::update() {
         madeAhead_ = 0;
         return;
     }
+    if (!takeBuildTurn(scene())) return;
     if (!makeWaiting()) madeAhead_ = 0;  // a malformed template is reported by the scene, once
 }
 

@@ -39,9 +39,10 @@ class Pool : public engine::Component {
     void update() override;
     void onDestroy() override;
 
-    // Builds instances ahead, one a frame and waiting, until the pool holds `count`, so
-    // that neither the first spawns nor a busy moment later build one in play. A pool made
-    // on demand takes the count from its template's "poolSize".
+    // Builds instances ahead, waiting, until the pool holds `count`, so that neither the
+    // first spawns nor a busy moment later build one in play: one a frame among all the
+    // pools that build ahead, so no frame builds more than one. A pool made on demand takes
+    // the count from its template's "poolSize".
     void makeAhead(int count);
     // Builds one waiting instance now if the pool holds fewer than `count` instances (out
     // and waiting); true when it built one.

@@ -26,8 +26,8 @@ class PoolManager : public engine::Component, public core::ObjectPool {
     ~PoolManager() override;
 
     // "ready": template paths whose pools are made as the scene is built, each building its
-    // template's "poolSize" ahead (one a frame from the first), so the first coin, gene or
-    // floating number in play neither makes a pool nor builds an instance.
+    // template's "poolSize" ahead (one a frame among them all, from the first), so the first coin,
+    // gene or floating number in play neither makes a pool nor builds an instance.
     void load(const nlohmann::json& fields, engine::TemplateContext& context) override;
     void awake() override;
     void onDestroy() override;

@@ -151,6 +151,16 @@ TEST_F(CurvedLine, DrawsOnlyAfterInitThroughTheActiveMarkersInTreeOrder) {
     EXPECT_FLOAT_EQ(outline->endWidth, 0.3f);
 }
 
+// The chain's markers are found as it is built, so its first drawing finds none; a chain
+// changed before that drawing is looked at again.
+TEST_F(CurvedLine, InitFindsTheMarkersAtOnceAndAChangeBeforeTheFirstDrawingIsSeen) {
+    clr->init();
+    EXPECT_EQ(clr->getLinePoints().size(), 3u);
+    leg->find("off")->setActive(true);
+    frame();
+    EXPECT_EQ(clr->getLinePoints().size(), 4u);
+}
+
 TEST_F(CurvedLine, RebuildsOnlyWhenAPointMoved) {
     clr->init();
     frame();

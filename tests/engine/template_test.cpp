@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/game_object.hpp"
 #include "engine/json_fields.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene.hpp"
+#include "engine/template.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -48,6 +50,9 @@ class TempData : public ::testing::Test {
             "name": "tuna", "tag": "fish",
             "components": [ { "type": "Speed", "speed": 2.5, "target": "mark" } ],
             "children": [ { "name": "mark", "active": false } ] })";
+        std::ofstream(dir / "Resources" / "Fish" / "placed.json") << R"({
+            "name": "placed", "position": [7, 7], "rotation": 30,
+            "children": [ { "name": "fin", "position": [1, 0], "rotation": 10 } ] })";
         std::ofstream(dir / "Resources" / "Fish" / "broken.json") << "{ not json";
         std::ofstream(dir / "Resources" / "Fish" / "twice.json")
             << R"({ "name": "a", "name": "b" })";
@@ -78,6 +83,37 @@ TEST_F(TempData, TwoInstancesOfOneTemplateAreIndependent) {
     EXPECT_EQ(b->position(), (Vec2{3, 4}));
     EXPECT_EQ(a->get<Speed>()->target, a->find("mark")) << "references resolve per instance";
     EXPECT_TRUE(a->get<Speed>()->sawTargetInAwake) << "links run before awake";
+}
+
+// The pose asked for replaces the one the template's root has, in world space under any
+// parent; the objects below the root keep theirs, and the template itself is untouched.
+TEST_F(TempData, AnInstanceIsPlacedWhereAskedAndOnlyItsRootMoves) {
+    Scene scene(resources);
+    auto t = scene.resources().templ("Fish/placed");
+    ASSERT_TRUE(t);
+    GameObject& parent = scene.createObject("parent");
+    parent.setPosition({10, 0});
+    parent.setRotation(90);
+    struct Case {
+        GameObject* parent;
+        Vec2 at;
+        float degrees;
+    };
+    for (const Case& c :
+         {Case{nullptr, {3, 4}, 0}, Case{&parent, {10, 5}, 120}, Case{&parent, {-2, 1}, -45}}) {
+        GameObject* made = scene.instantiate(*t, c.at, c.degrees, c.parent);
+        ASSERT_TRUE(made);
+        EXPECT_NEAR(made->position().x, c.at.x, 1e-4f);
+        EXPECT_NEAR(made->position().y, c.at.y, 1e-4f);
+        EXPECT_NEAR(made->rotation(), c.degrees, 1e-3f);
+        const GameObject* fin = made->find("fin");
+        ASSERT_TRUE(fin);
+        EXPECT_EQ(fin->localPosition(), (Vec2{1, 0}));
+        EXPECT_EQ(fin->localRotation(), 10.0f);
+    }
+    EXPECT_EQ(t->root.at("position"), nlohmann::json::array({7, 7}));
+    EXPECT_EQ(scene.instantiate(*t)->localPosition(), (Vec2{7, 7}))
+        << "without a pose the template's own is used";
 }
 
 TEST_F(TempData, TheCacheReadsEachPathOnceAndRemembersAMiss) {

@@ -567,6 +567,33 @@ TEST_F(PoolTest, AManagerReadiesThePoolsItNamesAsTheSceneIsBuilt) {
     EXPECT_EQ(orbPool().totalCount(), 3);
 }
 
+// Pools that build ahead take turns: however many there are, a frame builds one instance,
+// so the sea's first frame does not build the first of every pool; all fill in the end.
+TEST_F(PoolTest, PoolsBuildingAheadTakeTurnsOneInstanceAFrame) {
+    scene = makeScene(false);
+    resources->putTemplate("Test/orb", {{"name", "orb"}, {"poolSize", 3}});
+    resources->putTemplate("Test/coin", {{"name", "coin"}, {"poolSize", 2}});
+    resources->putTemplate("Test/gem", {{"name", "gem"}, {"poolSize", 1}});
+    const json manager =
+        withComponent({{"name", "PoolManager"}},
+                      {{"type", "PoolManager"}, {"ready", {"Test/orb", "Test/coin", "Test/gem"}}});
+    ASSERT_NE(scene->build(manager, nullptr, "test scene"), nullptr);
+    const auto made = [&] {
+        int n = 0;
+        for (const char* path : {"Test/orb", "Test/coin", "Test/gem"})
+            n += PoolManager::PoolFor(templ(path))->totalCount();
+        return n;
+    };
+    for (int frame = 1; frame <= 6; ++frame) {
+        scene->frame(kFrame);
+        EXPECT_EQ(made(), frame) << "after frame " << frame;
+    }
+    advance(1.0f);
+    EXPECT_EQ(PoolManager::PoolFor(templ("Test/orb"))->totalCount(), 3);
+    EXPECT_EQ(PoolManager::PoolFor(templ("Test/coin"))->totalCount(), 2);
+    EXPECT_EQ(PoolManager::PoolFor(templ("Test/gem"))->totalCount(), 1);
+}
+
 // Every instance of a pool may be given back on a timer at once (floating numbers, bubbles):
 // the pool has room for all those timers from when it built the instances, so the first
 // time play gives them all back that way costs no heap.
