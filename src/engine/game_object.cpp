@@ -6,14 +6,6 @@
 
 namespace engine {
 
-namespace {
-
-bool isIdentity(const Transform& t) {
-    return t.position == Vec2{} && t.rotation == 0.0f && t.scale == Vec2{1.0f, 1.0f};
-}
-
-}  // namespace
-
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
@@ -59,7 +51,7 @@ void GameObject::propagateActive(bool wasActive) {
         return;
     }
     tellActiveChanged(wasActive);
-    if (activeInHierarchy()) markPoseChanged();
+    if (activeInHierarchy()) markPoseChanged(true);
 }
 
 void GameObject::tellActiveChanged(bool wasActive) {
@@ -182,7 +174,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         local_.scale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                         ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
     }
-    markPoseChanged();
+    markPoseChanged(true);
     if (awake_ && activeInHierarchy() != wasActive)
         propagateActive(wasActive);
     else if (!awake_ && scene_->sceneRoot().awake_ && activeInHierarchy())
@@ -214,10 +206,11 @@ bool GameObject::isChildOf(const GameObject& ancestor) const {
     return false;
 }
 
-void GameObject::markPoseChanged() {
+void GameObject::markPoseChanged(bool scaled) {
     poseChangedByCode_ = true;
+    if (scaled) physicsInputsChanged_ = true;
     worldValid_ = false;
-    for (auto& ch : children_) ch->markPoseChanged();
+    for (auto& ch : children_) ch->markPoseChanged(scaled);
 }
 
 void GameObject::invalidateWorld() {
@@ -236,11 +229,11 @@ void GameObject::setLocalRotation(float degrees) {
 }
 void GameObject::setLocalScale(Vec2 s) {
     local_.scale = s;
-    markPoseChanged();
+    markPoseChanged(true);
 }
 void GameObject::setLocal(const Transform& t) {
     local_ = t;
-    markPoseChanged();
+    markPoseChanged(true);
 }
 
 Affine2 GameObject::localToWorld() const {
@@ -280,21 +273,14 @@ void GameObject::setRotation(float worldDegrees) {
     markPoseChanged();
 }
 
-void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees) {
-    if (parent_ && (parent_->parent_ || !isIdentity(parent_->local_))) {
-        local_.position = parent_->localToWorld().inverse().apply(world);
-        local_.rotation = worldDegrees - parent_->rotation();
-    } else {
-        // Right under the scene's root, which stays where it was made: the world pose is the
-        // local one. Most bodies physics writes (every swimming fish) are there.
-        local_.position = world;
-        local_.rotation = worldDegrees;
-    }
+void GameObject::setWorldPoseUnderParent(Vec2 world, float worldDegrees) {
+    local_.position = parent_->localToWorld().inverse().apply(world);
+    local_.rotation = worldDegrees - parent_->rotation();
     invalidateWorld();
 }
 
 void GameObject::setWorldPoseFromPhysics(Vec2 world, float worldDegrees, ParentFrame& frame) {
-    if (!parent_ || (!parent_->parent_ && isIdentity(parent_->local_))) {
+    if (!parent_ || (!parent_->parent_ && parent_->atIdentity())) {
         setWorldPoseFromPhysics(world, worldDegrees);
         return;
     }
@@ -316,6 +302,7 @@ void GameObject::noteLayoutRole(Component& c) {
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     treeChanged();
+    physicsInputsChanged_ = true;
     component->owner_ = this;
     components_.push_back(std::move(component));
     Component& c = *components_.back();

@@ -37,7 +37,10 @@ class GameObject : public Tracked {
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        layer_ = layer;
+        physicsInputsChanged_ = true;
+    }
 
     // Active flags.
     bool activeSelf() const { return active_; }
@@ -98,8 +101,25 @@ class GameObject : public Tracked {
     // Set when code moves this object or an ancestor; physics reads and clears it.
     bool poseChangedByCode() const { return poseChangedByCode_; }
     void clearPoseChangedByCode() { poseChangedByCode_ = false; }
+    // Set when something a collider is built from may have changed here: the layer, the
+    // components, the scale (its own, an ancestor's, or by a move to another parent), or the
+    // object came back to life. Physics reads and clears it, and leaves the colliders of an
+    // object without it as they are: a busy sea's fish change none of these while they swim.
+    bool physicsInputsChanged() const { return physicsInputsChanged_; }
+    void markPhysicsInputsChanged() { physicsInputsChanged_ = true; }
+    void clearPhysicsInputsChanged() { physicsInputsChanged_ = false; }
     // Used by physics to write a body's pose without marking the object as moved by code.
-    void setWorldPoseFromPhysics(Vec2 world, float worldDegrees);
+    // Inline for objects right under the scene's root, which stays where it was made: their
+    // world pose is the local one. Most bodies physics writes (every swimming fish) are there.
+    void setWorldPoseFromPhysics(Vec2 world, float worldDegrees) {
+        if (parent_ && (parent_->parent_ || !parent_->atIdentity())) {
+            setWorldPoseUnderParent(world, worldDegrees);
+            return;
+        }
+        local_.position = world;
+        local_.rotation = worldDegrees;
+        if (worldValid_) invalidateWorld();
+    }
     // The same for objects written one after another, most under the same parent (a chain's
     // links): `frame` keeps the last parent's world frame, worked out once for all of its
     // children. It stays right while no parent it was taken from moves, so the writer goes
@@ -181,7 +201,13 @@ class GameObject : public Tracked {
   private:
     friend class Scene;
     friend class TweenManager;
-    void markPoseChanged();
+    // `scaled`: the change may have changed the scale too (see physicsInputsChanged).
+    void markPoseChanged(bool scaled = false);
+    bool atIdentity() const {
+        return local_.position == Vec2{} && local_.rotation == 0.0f &&
+               local_.scale == Vec2{1.0f, 1.0f};
+    }
+    void setWorldPoseUnderParent(Vec2 world, float worldDegrees);
     void noteLayoutRole(Component& c);
     void refreshHierarchyActive();
     void propagateActive(bool wasActive);
@@ -200,6 +226,7 @@ class GameObject : public Tracked {
     bool laidOut_ = false;
     bool layoutDirty_ = true;
     bool poseChangedByCode_ = true;
+    bool physicsInputsChanged_ = true;
     bool awake_ = false;
     std::uint8_t layoutRoles_ = 0;
     Component* layoutRect_ = nullptr;

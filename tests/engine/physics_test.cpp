@@ -475,6 +475,65 @@ INSTANTIATE_TEST_SUITE_P(Physics, ColliderSeat,
                                                   Seat::RigidbodySwitchedOff}),
                          CaseName{});
 
+// A collider on a body is looked at again only when something it is built from changed,
+// also where its own object was not touched: the layers' masks, an ancestor's scale, or a
+// component added that takes trigger calls. A collider 1.5 from it meets it only when the
+// change has reached its fixture.
+enum class FarChange { LayersMask, ParentScaled, TakerAdded };
+
+struct FarChangeCase {
+    const char* name;
+    FarChange change;
+};
+
+class ColliderOnABody : public Physics, public testing::WithParamInterface<FarChangeCase> {};
+
+TEST_P(ColliderOnABody, FollowsAChangeMadeAwayFromItsObject) {
+    const FarChange change = GetParam().change;
+    const int side = Layers::index("side");
+    if (change == FarChange::LayersMask) Layers::setCollision(side, 0, false);
+    GameObject& listener = circle("listener", {0, 0}, 0.5f);
+    listener.get<Collider2D>()->setTrigger(true);
+    listener.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    // With a taker added to the other collider, that one is the only one that listens.
+    if (change != FarChange::TakerAdded) listener.add<TriggerProbe>();
+
+    GameObject& holder = scene.createObject("holder");
+    holder.setPosition({1.5f, 0});
+    const bool scaled = change == FarChange::ParentScaled;
+    GameObject& other =
+        circle("other", {1.5f, 0}, scaled ? 0.5f : 1.5f, scaled ? &holder : nullptr);
+    other.setLayer(side);
+    other.add<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    step(3);
+    const PhysicsWorld::TriggerSearch& search = scene.physics().lastTriggerSearch();
+    EXPECT_EQ(search.contacts, 0);
+
+    TriggerProbe* taker = nullptr;
+    switch (change) {
+        case FarChange::LayersMask:
+            Layers::setCollision(side, 0, true);
+            break;
+        case FarChange::ParentScaled:
+            holder.setLocalScale({3, 3});
+            break;
+        case FarChange::TakerAdded:
+            taker = &other.add<TriggerProbe>();
+            break;
+    }
+    step(2);
+    EXPECT_EQ(search.contacts, 1);
+    if (taker) {
+        EXPECT_EQ(taker->calls, 2) << "the new taker is called from its first step on";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ColliderOnABody,
+                         testing::Values(FarChangeCase{"LayersMask", FarChange::LayersMask},
+                                         FarChangeCase{"ParentScaled", FarChange::ParentScaled},
+                                         FarChangeCase{"TakerAdded", FarChange::TakerAdded}),
+                         CaseName{});
+
 // --- Poses ----------------------------------------------------------------------------------
 
 TEST_F(Physics, DynamicBodyDrivesItsObjectAndCodeTeleportsIt) {

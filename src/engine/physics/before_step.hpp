@@ -36,17 +36,24 @@ inline bool Rigidbody2D::placedInsteadOfMoved() const {
 // object already has its pose) has none. The colliders on the body come first: they follow
 // changes of their object's layer and scale (`masks` as in syncBeforeStep). One rebuilt for
 // a new scale makes a new fixture at the head of the list, past the walk.
-inline bool Rigidbody2D::beforeStep(float seconds, float substep, const std::uint32_t* masks) {
+// They are looked at only when their object says something they are built from changed,
+// or the layers' masks did (`resync`).
+inline bool Rigidbody2D::beforeStep(float seconds, float substep, const std::uint32_t* masks,
+                                    bool resync) {
     movingLinear_ = movingAngular_ = false;
     if (!body_ || !body_->IsEnabled()) {
         moveTarget_.reset();
         moveAngle_.reset();
         return false;
     }
-    for (b2Fixture* f = body_->GetFixtureList(); f;) {
-        b2Fixture* next = f->GetNext();
-        if (Collider2D* c = colliderOf(f)) c->syncBeforeStep(masks);
-        f = next;
+    GameObject& obj = gameObject();
+    if (resync || obj.physicsInputsChanged()) {
+        obj.clearPhysicsInputsChanged();
+        for (b2Fixture* f = body_->GetFixtureList(); f;) {
+            b2Fixture* next = f->GetNext();
+            if (Collider2D* c = colliderOf(f)) c->syncBeforeStep(masks);
+            f = next;
+        }
     }
     if (bodyType_ != BodyType::Dynamic && (moveTarget_ || moveAngle_) && placedInsteadOfMoved())
         return placeMove();

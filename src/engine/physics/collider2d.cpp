@@ -143,6 +143,8 @@ void Collider2D::createFixture(b2Body& body) {
     builtLayer_ = obj.layer();
     builtMask_ = Layers::collisionMask(builtLayer_);
     fixture_ = body.CreateFixture(&def);
+    // The step looks at a new fixture at least once (it has its listeners to find).
+    gameObject().markPhysicsInputsChanged();
     Rigidbody2D::shapesChanged(&body);
     if (Rigidbody2D* rb = attachedRigidbody(); rb && &body == rb->body_) rb->applyMass();
 }

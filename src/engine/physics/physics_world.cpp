@@ -308,7 +308,14 @@ void PhysicsWorld::prepareBodies(float seconds, float substep) {
     // carry several). They are walked from a copy: keeping one up may move it to a body.
     m.following.clear();
     m.clearing.clear();
-    for (int i = 0; i < Layers::kMaxLayers; ++i) m.masks[i] = Layers::collisionMask(i);
+    // Colliders on bodies are looked at again when their object changed, or when a layer's
+    // mask did (seldom: only set-up and tests change them).
+    bool masksChanged = false;
+    for (int i = 0; i < Layers::kMaxLayers; ++i) {
+        const std::uint32_t mask = Layers::collisionMask(i);
+        masksChanged |= mask != m.masks[i];
+        m.masks[i] = mask;
+    }
     m.syncing.assign(m.standalone.begin(), m.standalone.end());
     for (Collider2D* c : m.syncing) {
         const Collider2D::Sync sync = c->syncBeforeStep(m.masks.data());
@@ -319,7 +326,7 @@ void PhysicsWorld::prepareBodies(float seconds, float substep) {
     m.aimed.clear();
     m.writing.clear();
     for (Rigidbody2D* b : m.bodies) {
-        const bool writes = b->beforeStep(seconds, substep, m.masks.data());
+        const bool writes = b->beforeStep(seconds, substep, m.masks.data(), masksChanged);
         if ((b->movingLinear_ || b->movingAngular_) && b->bodyType_ == BodyType::Dynamic)
             m.aimed.push_back(b);
         if (writes) m.writing.push_back(b);

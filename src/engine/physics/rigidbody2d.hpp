@@ -102,7 +102,7 @@ class Rigidbody2D : public Component {
     // Its fixtures or joints changed (`body` is any Box2D body; only a Rigidbody2D's own
     // counts): whether it carries only sensors and no joints is worked out again.
     static void shapesChanged(b2Body* body);
-    inline bool beforeStep(float seconds, float substep, const std::uint32_t* masks);
+    inline bool beforeStep(float seconds, float substep, const std::uint32_t* masks, bool resync);
     inline bool placeMove();
     bool prepareStep(float seconds, float substep);
     void startMove(float seconds, float substep);
