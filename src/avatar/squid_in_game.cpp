@@ -6,6 +6,7 @@
 
 #include "avatar/body.hpp"
 #include "avatar/leg_fence.hpp"
+#include "avatar/leg_tone.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/short_leg.hpp"
 #include "avatar/tentacle.hpp"
@@ -98,9 +99,14 @@ void SquidInGame::init() {
     // find first is found now, while the start is being built and the player sees the
     // cover. The holder of spare units is made (the first update would make it, changing
     // the squid's tree under the lines of its legs), and the links of the legs are found
-    // for the first weighing.
+    // for the first weighing, and each leg's tone gathers its units.
     holder(spareUnits, "spare units");
     legLinks.of(shortLegsObj.get(), longLegsObj.get());
+    const auto findUnits = [](const engine::Component* leg) {
+        if (LegTone* tone = leg ? leg->gameObject().get<LegTone>() : nullptr) tone->findLinks();
+    };
+    for (const auto& tentacle : tentacleList) findUnits(tentacle.get());
+    for (const auto& [key, leg] : shortLegList) findUnits(leg.get());
 }
 
 // The four short legs (4 down to 1), the tentacles (the two default ones, then the mutant
