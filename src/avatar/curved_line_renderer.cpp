@@ -40,7 +40,11 @@ void CurvedLineRenderer::awake() {
 void CurvedLineRenderer::init() {
     isInit = true;
     // The markers are found now, as the chain is built: its first drawing only redraws.
-    if (scene().application().drawn) findPointsIfChanged();
+    findMarkers();
+}
+
+void CurvedLineRenderer::findMarkers() {
+    if (isInit && scene().application().drawn) findPointsIfChanged();
 }
 
 void CurvedLineRenderer::setWidth(float width) {

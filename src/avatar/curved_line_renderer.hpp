@@ -54,6 +54,9 @@ class CurvedLineRenderer : public engine::Component {
 
     // Starts drawing: from now on the line follows the chain every frame.
     void init();
+    // Looks for the markers now if the chain's tree changed since they were found, as its
+    // first drawing would (a squid built whole, once its last leg is on).
+    void findMarkers();
     // The line's width (the legs use unit_width of the tier).
     void setWidth(float width);
 

@@ -49,6 +49,8 @@ class LegTone : public engine::Component {
     bool isSwaying() const;
     // The bend (degrees) the joint of unit `k` is pulled towards at game time `t`.
     float restAngle(int k, double t) const;
+    // Gathers the units now, for a leg built whole: its first step then finds them there.
+    void findLinks() { collectLinks(); }
 
   private:
     struct Link {

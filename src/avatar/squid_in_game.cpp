@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "avatar/body.hpp"
+#include "avatar/curved_line_renderer.hpp"
 #include "avatar/leg_fence.hpp"
+#include "avatar/leg_tone.hpp"
 #include "avatar/mouth.hpp"
 #include "avatar/short_leg.hpp"
 #include "avatar/tentacle.hpp"
@@ -92,15 +94,23 @@ void SquidInGame::onEnable() {
 }
 
 void SquidInGame::init() {
-    while (!initSlice()) {
-    }
     // Built whole, as the game starts: what the first frames of the sea would otherwise
     // find first is found now, while the start is being built and the player sees the
-    // cover. The holder of spare units is made (the first update would make it, changing
-    // the squid's tree under the lines of its legs), and the links of the legs are found
-    // for the first weighing.
+    // cover. The holder of spare units is made first (the first update would make it,
+    // changing the squid's tree after the lines of its legs found their markers); once
+    // the legs are built their links are found for the first weighing, each leg's tone
+    // gathers its units and each line its markers.
     holder(spareUnits, "spare units");
+    while (!initSlice()) {
+    }
     legLinks.of(shortLegsObj.get(), longLegsObj.get());
+    const auto findUnits = [](const engine::Component* leg) {
+        if (!leg) return;
+        if (auto* tone = leg->gameObject().get<LegTone>()) tone->findLinks();
+        if (auto* line = leg->gameObject().get<CurvedLineRenderer>()) line->findMarkers();
+    };
+    for (const auto& tentacle : tentacleList) findUnits(tentacle.get());
+    for (const auto& [key, leg] : shortLegList) findUnits(leg.get());
 }
 
 // The four short legs (4 down to 1), the tentacles (the two default ones, then the mutant

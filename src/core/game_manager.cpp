@@ -154,6 +154,7 @@ void GameManager::update() {
     prepareHatchling();
     hatchBehindTheEgg();
     dismantleRetired();
+    buildFishAhead();
 }
 
 // The first frame. The scene wakes its roots one by one as it builds them, so the
@@ -185,7 +186,6 @@ void GameManager::init() {
     loadEquipPetList();
     invokeRepeating([this] { squidLoop(); }, 1.0f, 1.0f);
     startRoutine(saveInterval300Sec());
-    startRoutine(buildFishAhead());
     if (PM) PM->setPush();
     isInit_ = true;
 }

@@ -372,7 +372,7 @@ class GameManager final : public engine::Component {
     // Sizes the fish pools to getFishWantedAhead, one instance a frame under the start-up
     // cover, and again as targets rise, so a kind unlocked, bought or levelled up in the
     // book spawns without building (or reading art) in play.
-    engine::Routine buildFishAhead();
+    void buildFishAhead();
     // One instance for the first kind whose pool is short; false when none is.
     bool buildOneFishAhead();
     // Catch-up ticks each zone makes at start-up for the minutes since the last quit; 0
@@ -490,6 +490,10 @@ class GameManager final : public engine::Component {
     std::string savedText_;
     std::vector<std::string> savedPets_;
     std::vector<BuffSource> buffSources_;  // refreshBuff's, kept with its room
+    // Game time of buildFishAhead's next look. The first frames build the scene's own pools
+    // ahead and take the start's art, and the cover shows for three seconds: the fish come
+    // after half a second and are built in well under one.
+    double nextFishLook_ = 0.5;
     bool toldSaveFailure_ = false;
     bool isBreeding_ = false;
     // The hatchling's generation, tier and mutant tentacles, while its egg hatches.

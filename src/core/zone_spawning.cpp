@@ -136,14 +136,13 @@ bool GameManager::buildOneFishAhead() {
     return false;
 }
 
-engine::Routine GameManager::buildFishAhead() {
-    // The first frames build the scene's own pools ahead and take the start's art; the
-    // cover shows for three seconds, and the fish are built in well under one.
-    co_await engine::waitSeconds(0.5f);
-    for (;;) {
-        // While every pool is full, a look a second follows the book closely enough.
-        co_await (buildOneFishAhead() ? engine::nextFrame() : engine::waitSeconds(1.0f));
-    }
+void GameManager::buildFishAhead() {
+    // Called by update rather than run as a routine: a routine's frame, held for good,
+    // would take one of the kept frames play's own routines come back to.
+    const double now = scene().clock().time;
+    if (!isInit_ || now < nextFishLook_) return;
+    // While every pool is full, a look a second follows the book closely enough.
+    nextFishLook_ = buildOneFishAhead() ? now : now + 1.0;
 }
 
 float GameManager::getZoneLoopInterval() const {

@@ -62,6 +62,7 @@ void Pool::makeAhead(int count) {
 }
 
 void Pool::update() {
+    if (!timed_.empty()) giveBackTimed();
     if (madeAhead_ <= 0 || !templ) return;
     if (instances_ >= madeAhead_) {
         madeAhead_ = 0;
@@ -114,9 +115,9 @@ void Pool::keepRoom() {
         if (list->capacity() < room) list->reserve(std::max(room, 2 * list->capacity()));
     // Instances come back under the pool's object: its list of children has room for all.
     gameObject().reserveChildren(static_cast<std::size_t>(instances_));
-    // And a timed give-back of each at once is a routine of the pool's.
-    reserveRoutines(static_cast<std::size_t>(instances_));
     const auto made = static_cast<std::size_t>(instances_);
+    // And a timed give-back of each at once.
+    if (timed_.capacity() < made) timed_.reserve(std::max(made, 2 * timed_.capacity()));
     if (leases_.bucket_count() * leases_.max_load_factor() < static_cast<float>(made))
         leases_.reserve(std::max(made, 2 * leases_.size()));
 }
@@ -129,6 +130,7 @@ void Pool::onDestroy() {
     inactive_.clear();
     waitingHead_ = 0;
     leases_.clear();
+    timed_.clear();
     instances_ = handedOut_ = sweptAt_ = 0;
 }
 
@@ -213,21 +215,38 @@ void Pool::Despawn(engine::GameObject& obj) {
 }
 
 void Pool::Despawn(engine::GameObject& obj, float time) {
-    startRoutine(timedDespawn(PoolTimeObject{&obj, time}));
+    // Only while the pool runs, as a routine of its would: a pool switched off keeps what
+    // it handed out.
+    if (!isActiveAndEnabled()) return;
+    timed_.push_back({&obj, lifeOf(obj), scene().clock().time + time});
 }
 
-engine::Routine Pool::timedDespawn(PoolTimeObject request) {
-    const engine::Ref<engine::GameObject> instance = request.instance;
-    const double deadline = scene().clock().time + request.time;
-    // The request ends once the instance is given back: seen inactive, or handed out
-    // again since (a give-back and a new spawn in one frame never look inactive).
-    const std::optional<std::uint64_t> life = instance ? lifeOf(*instance) : std::nullopt;
-    const auto stillOut = [&] {
-        const engine::GameObject* obj = instance.get();
-        return obj && obj->activeInHierarchy() && (!life || lifeOf(*obj) == life);
+void Pool::giveBackTimed() {
+    const double now = scene().clock().time;
+    // A request ends once the instance is given back: seen inactive, or handed out again
+    // since (a give-back and a new spawn in one frame never look inactive).
+    const auto stillOut = [this](const TimedGiveBack& request) {
+        const engine::GameObject* obj = request.instance.get();
+        return obj && obj->activeInHierarchy() && (!request.life || lifeOf(*obj) == request.life);
     };
-    while (stillOut() && scene().clock().time < deadline) co_await engine::nextFrame();
-    if (stillOut()) Despawn(*instance);
+    // Giving one back may ask for more (a message to the instance): those go on the end and
+    // are looked at next frame.
+    const std::size_t count = timed_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!stillOut(timed_[i])) continue;
+        if (now >= timed_[i].deadline) {
+            engine::GameObject& obj = *timed_[i].instance;
+            timed_[i].instance.reset();
+            Despawn(obj);
+            continue;
+        }
+        if (kept != i) timed_[kept] = std::move(timed_[i]);
+        ++kept;
+    }
+    // Requests added while giving back sit after `count`; they move down behind the kept.
+    timed_.erase(timed_.begin() + static_cast<std::ptrdiff_t>(kept),
+                 timed_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 bool Pool::handsOut(const engine::GameObject& obj) {

@@ -17,12 +17,6 @@ struct Template;
 
 namespace world {
 
-// A timed give-back request: hand `instance` back after `time` seconds of game time.
-struct PoolTimeObject {
-    engine::Ref<engine::GameObject> instance;
-    float time = 0.0f;
-};
-
 // Keeps the instances of one template: waiting ones sit deactivated under this object,
 // handed-out ones live wherever their users put them. Placed in a scene with its fields
 // set there ("template" is a resource path), or made at run time by PoolManager::CreatePool.
@@ -91,7 +85,15 @@ class Pool : public engine::Component {
         std::size_t slot = 0;
     };
 
-    engine::Routine timedDespawn(PoolTimeObject request);
+    // A give-back asked for later: due at `deadline` (game time), void once the instance
+    // is given back or handed out again (its life changed) before then.
+    struct TimedGiveBack {
+        engine::Ref<engine::GameObject> instance;
+        std::optional<std::uint64_t> life;
+        double deadline = 0.0;
+    };
+    // Gives back those due and forgets the void ones; called every frame.
+    void giveBackTimed();
     std::optional<std::uint64_t> lifeOf(const engine::GameObject& obj) const;
     engine::GameObject* takeWaiting();
     engine::GameObject* makeInstance(engine::Vec2 pos, float rot, engine::GameObject* parent);
@@ -118,6 +120,9 @@ class Pool : public engine::Component {
     std::shared_ptr<const engine::Template> loadedTempl_;
     // Every instance by address, so a lookup need not walk the lists.
     std::unordered_map<const engine::GameObject*, Lease> leases_;
+    // Timed give-backs waiting, in a list with room for one of each instance: no routine (and
+    // no routine frame) for each, so a moment with more of them than ever costs no heap.
+    std::vector<TimedGiveBack> timed_;
     std::uint64_t lives_ = 0;
     int made_ = 0;       // instances made, the serial of the last one
     int instances_ = 0;  // live instances, as of the last sweep plus those made since

@@ -151,14 +151,19 @@ TEST_F(CurvedLine, DrawsOnlyAfterInitThroughTheActiveMarkersInTreeOrder) {
     EXPECT_FLOAT_EQ(outline->endWidth, 0.3f);
 }
 
-// The chain's markers are found as it is built, so its first drawing finds none; a chain
-// changed before that drawing is looked at again.
+// The chain's markers are found as it is built, so its first drawing need not look for
+// them; a chain changed after that is looked at again, on request or at the drawing.
 TEST_F(CurvedLine, InitFindsTheMarkersAtOnceAndAChangeBeforeTheFirstDrawingIsSeen) {
+    clr->findMarkers();
+    EXPECT_TRUE(clr->getLinePoints().empty()) << "a line not yet started looks for nothing";
     clr->init();
     EXPECT_EQ(clr->getLinePoints().size(), 3u);
     leg->find("off")->setActive(true);
-    frame();
+    clr->findMarkers();
     EXPECT_EQ(clr->getLinePoints().size(), 4u);
+    leg->find("u1")->setActive(false);
+    frame();
+    EXPECT_EQ(clr->getLinePoints().size(), 2u);
 }
 
 TEST_F(CurvedLine, RebuildsOnlyWhenAPointMoved) {

@@ -609,9 +609,7 @@ TEST_F(PoolTest, TimedGiveBacksOfEveryInstanceAtOnceGrowNothing) {
         for (const engine::GameObject* obj : out) EXPECT_FALSE(obj->activeSelf());
         return grown;
     };
-    // Another pool's round first, as play has had many: the timers' own frames are kept.
-    PoolManager::CreatePool(itemTemplate({}), kCount, false, 0);
-    timedRound(templ("Test/item"));
     PoolManager::CreatePool(templ(), kCount, false, 0);
     EXPECT_EQ(timedRound(templ()), 0u);
+    EXPECT_EQ(timedRound(templ()), 0u) << "and again, with every instance out once before";
 }
