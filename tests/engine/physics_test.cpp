@@ -810,8 +810,8 @@ struct PlacementCase {
     bool jointed;      // a dynamic bob hangs from it on a rod
     bool ownVelocity;  // it drifts by a velocity of its own besides the moves
     bool placed;       // by the last step
-    // From this step on, the collider is the other kind (trigger or solid), and a jointed
-    // body gets its rod only then.
+    // From this step on, the collider is the other kind (trigger or solid); a jointed body
+    // gets its rod, and a drifting one its velocity, only then.
     int changeAt = 0;
 };
 
@@ -837,11 +837,13 @@ TEST_P(KinematicMove, OnlyABodyNothingCanFeelIsPlaced) {
         rod.setLimits(1, 1);
     };
     if (c.jointed && c.changeAt == 0) hangBob();
-    if (c.ownVelocity) body.setVelocity({0, 0.5f});
+    if (c.ownVelocity && c.changeAt == 0) body.setVelocity({0, 0.5f});
     step();
     for (int k = 1; k <= 10; ++k) {
         if (k == c.changeAt) {
-            if (c.jointed)
+            if (c.ownVelocity)
+                body.setVelocity({0, 0.5f});
+            else if (c.jointed)
                 hangBob();
             else
                 fish.get<Collider2D>()->setTrigger(!c.trigger);
@@ -870,7 +872,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Changes after it has been placed for a while.
                     PlacementCase{"TriggerTurnedSolid", true, false, false, false, 5},
                     PlacementCase{"SolidTurnedTrigger", false, false, false, true, 5},
-                    PlacementCase{"TriggerLaterOnARod", true, true, false, false, 5}),
+                    PlacementCase{"TriggerLaterOnARod", true, true, false, false, 5},
+                    PlacementCase{"TriggerLaterDrifting", true, false, true, false, 5}),
     CaseName{});
 
 // A body placed a little further every step gets a broadphase box stretched along its

@@ -21,8 +21,11 @@ namespace engine {
 inline bool Rigidbody2D::placedInsteadOfMoved() const {
     if (bodyType_ == BodyType::Static) return true;
     if (bodyType_ != BodyType::Kinematic) return false;
-    if (body_->GetAngularVelocity() != 0 || body_->GetLinearVelocity().LengthSquared() > 0)
-        return false;
+    if (mayHaveVelocity_) {
+        if (body_->GetAngularVelocity() != 0 || body_->GetLinearVelocity().LengthSquared() > 0)
+            return false;
+        mayHaveVelocity_ = false;
+    }
     if (sensorsOnly_ < 0) {
         bool only = body_->GetJointList() == nullptr;
         for (const b2Fixture* f = body_->GetFixtureList(); f && only; f = f->GetNext())

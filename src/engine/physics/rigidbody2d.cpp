@@ -85,6 +85,7 @@ b2Body* Rigidbody2D::ensureBody() {
     def.enabled = isActiveAndEnabled();
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     body_ = w->box2d().CreateBody(&def);
+    mayHaveVelocity_ = true;
     sensorsOnly_ = -1;
     applyMass();
     return body_;
@@ -146,6 +147,7 @@ void Rigidbody2D::applyMass() {
 void Rigidbody2D::setBodyType(BodyType type) {
     if (type == bodyType_) return;
     bodyType_ = type;
+    mayHaveVelocity_ = true;
     if (!body_) return;
     if (type != BodyType::Dynamic) {
         body_->SetLinearVelocity(b2Vec2_zero);
@@ -217,6 +219,7 @@ Vec2 Rigidbody2D::velocity() const {
 
 void Rigidbody2D::setVelocity(Vec2 v) {
     if (b2Body* body = ensureBody()) body->SetLinearVelocity(engine::toB2(v));
+    mayHaveVelocity_ = true;
 }
 
 float Rigidbody2D::angularVelocity() const {
@@ -225,6 +228,7 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
     if (b2Body* body = ensureBody()) body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    mayHaveVelocity_ = true;
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
@@ -330,11 +334,13 @@ void Rigidbody2D::aimMove(float remaining, float substep) {
             v = (1.0f + substep * linearDamping_) * v - (substep * gravityScale_) * g;
         }
         body_->SetLinearVelocity(v);
+        mayHaveVelocity_ = true;
     }
     if (movingAngular_) {
         float w = (moveAngleRad_ - body_->GetAngle()) / remaining;
         if (dynamic) w *= 1.0f + substep * angularDamping_;
         body_->SetAngularVelocity(w);
+        mayHaveVelocity_ = true;
     }
 }
 
@@ -365,6 +371,7 @@ void Rigidbody2D::afterStep(GameObject::ParentFrame& frame) {
     }
     if (movingLinear_) body_->SetLinearVelocity(engine::toB2(velocityBeforeMove_));
     if (movingAngular_) body_->SetAngularVelocity(angularVelocityBeforeMove_);
+    if (movingLinear_ || movingAngular_) mayHaveVelocity_ = true;
     movingLinear_ = movingAngular_ = false;
 }
 

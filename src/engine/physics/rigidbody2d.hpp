@@ -129,6 +129,10 @@ class Rigidbody2D : public Component {
     float moveAngleRad_ = 0;
     Vec2 velocityBeforeMove_;
     float angularVelocityBeforeMove_ = 0;
+    // False once the body was found without velocity; whatever here gives it one says so
+    // (Box2D never changes a kinematic body's velocity by itself), so a placed fish is not
+    // asked again every step.
+    mutable bool mayHaveVelocity_ = true;
     // Whether the body carries only sensors and no joints, as last worked out (-1: not yet).
     mutable std::int8_t sensorsOnly_ = -1;
     int depth_ = 0;              // ancestors in the object tree, for parent-before-child write-back
