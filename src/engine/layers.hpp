@@ -24,6 +24,10 @@ class Layers {
 
     // Which layers a layer's colliders make contacts with (all by default).
     static std::uint32_t collisionMask(int index);
+    // All of them at once, by layer index.
+    static const std::array<std::uint32_t, kMaxLayers>& collisionMasks() {
+        return table().collides;
+    }
     static void setCollision(int a, int b, bool collide);
     static void reset();
 

@@ -104,8 +104,13 @@ inline Collider2D::Sync Collider2D::syncBeforeStep(const std::uint32_t* masks) {
     if (obj.poseChangedByCode() && (top ? obj.localScale() : obj.lossyScale()) != builtScale_)
         rebuild();
     if (!ownBody_) return Sync::OnRigidbody;
-    followOwnBody();
-    return top ? Sync::OwnBody : Sync::OwnBodyUnderAParent;
+    // A top-level object that code did not move is where its body is.
+    if (!top) {
+        followOwnBody();
+        return Sync::OwnBodyUnderAParent;
+    }
+    if (obj.poseChangedByCode()) followOwnBody();
+    return Sync::OwnBody;
 }
 
 }  // namespace engine

@@ -310,12 +310,9 @@ void PhysicsWorld::prepareBodies(float seconds, float substep) {
     m.clearing.clear();
     // Colliders on bodies are looked at again when their object changed, or when a layer's
     // mask did (seldom: only set-up and tests change them).
-    bool masksChanged = false;
-    for (int i = 0; i < Layers::kMaxLayers; ++i) {
-        const std::uint32_t mask = Layers::collisionMask(i);
-        masksChanged |= mask != m.masks[i];
-        m.masks[i] = mask;
-    }
+    const auto& masks = Layers::collisionMasks();
+    const bool masksChanged = masks != m.masks;
+    if (masksChanged) m.masks = masks;
     m.syncing.assign(m.standalone.begin(), m.standalone.end());
     for (Collider2D* c : m.syncing) {
         const Collider2D::Sync sync = c->syncBeforeStep(m.masks.data());
