@@ -104,13 +104,11 @@ inline Collider2D::Sync Collider2D::syncBeforeStep(const std::uint32_t* masks) {
     if (obj.poseChangedByCode() && (top ? obj.localScale() : obj.lossyScale()) != builtScale_)
         rebuild();
     if (!ownBody_) return Sync::OnRigidbody;
-    // A top-level object that code did not move is where its body is.
-    if (!top) {
-        followOwnBody();
-        return Sync::OwnBodyUnderAParent;
-    }
+    // Its own body was put where its object is when the object came into the world or last
+    // moved, and after each step (by then only physics can have moved a parent): only a
+    // move by code since, of the object or a parent, can have left it elsewhere.
     if (obj.poseChangedByCode()) followOwnBody();
-    return Sync::OwnBody;
+    return top ? Sync::OwnBody : Sync::OwnBodyUnderAParent;
 }
 
 }  // namespace engine

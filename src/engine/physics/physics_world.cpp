@@ -384,8 +384,8 @@ void PhysicsWorld::writeBackBodies() {
     Impl& m = *impl_;
     GameObject::ParentFrame frame;  // parents go first: each frame holds for their children
     for (Rigidbody2D* b : m.writing) b->afterStep(frame);
-    // Each was put where its object is before the step, which worked out its parent's
-    // world transform: one still kept has not moved since, and nor has the object.
+    // Each was where its object is before the step: one whose parent's world transform is
+    // still kept has not moved since (a parent the step moved has it worked out again).
     for (Collider2D* c : m.following)
         if (!c->gameObject().parent()->worldTransformKept()) c->followOwnBody();
 }
