@@ -94,30 +94,24 @@ void SquidInGame::onEnable() {
 }
 
 void SquidInGame::init() {
-    // Built whole, as the game starts: what the first frames of the sea would otherwise
-    // find first is found now, while the start is being built and the player sees the
-    // cover. The holder of spare units is made first (the first update would make it,
-    // changing the squid's tree after the lines of its legs found their markers); once
-    // the legs are built their links are found for the first weighing, each leg's tone
-    // gathers its units and each line its markers.
-    holder(spareUnits, "spare units");
     while (!initSlice()) {
     }
-    legLinks.of(shortLegsObj.get(), longLegsObj.get());
-    const auto findUnits = [](const engine::Component* leg) {
-        if (!leg) return;
-        if (auto* tone = leg->gameObject().get<LegTone>()) tone->findLinks();
-        if (auto* line = leg->gameObject().get<CurvedLineRenderer>()) line->findMarkers();
-    };
-    for (const auto& tentacle : tentacleList) findUnits(tentacle.get());
-    for (const auto& [key, leg] : shortLegList) findUnits(leg.get());
 }
 
 // The four short legs (4 down to 1), the tentacles (the two default ones, then the mutant
-// ones), then the placing: the order init() has always built them in.
+// ones), then the placing: the order init() has always built them in. What the first
+// frames of the sea would otherwise find first is found here too, while the start is built
+// or the egg still shows: the holder of spare units is made before the legs (the first
+// update would make it, changing the squid's tree after the lines of its legs found their
+// markers), and once the legs are on their links are found for the first weighing, each
+// leg's tone gathers its units and each line its markers.
 bool SquidInGame::initSlice() {
     const int step = initStep++;
-    if (step == 0) return !initStart();
+    if (step == 0) {
+        if (!initStart()) return true;
+        holder(spareUnits, "spare units");
+        return false;
+    }
     if (step <= 4) {
         initShortLeg(5 - step);
         if (step == 4) hideReplacedShortLegs();
@@ -131,8 +125,23 @@ bool SquidInGame::initSlice() {
             initLongLeg(tentacle - 1, false);
         return false;
     }
-    initFinish();
+    if (tentacle == 2 + getLongLegCount()) {
+        initFinish();
+        return false;
+    }
+    findLegParts();
     return true;
+}
+
+void SquidInGame::findLegParts() {
+    legLinks.of(shortLegsObj.get(), longLegsObj.get());
+    const auto findUnits = [](const engine::Component* leg) {
+        if (!leg) return;
+        if (auto* tone = leg->gameObject().get<LegTone>()) tone->findLinks();
+        if (auto* line = leg->gameObject().get<CurvedLineRenderer>()) line->findMarkers();
+    };
+    for (const auto& tentacle : tentacleList) findUnits(tentacle.get());
+    for (const auto& [key, leg] : shortLegList) findUnits(leg.get());
 }
 
 bool SquidInGame::initStart() {

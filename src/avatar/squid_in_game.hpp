@@ -126,6 +126,7 @@ class SquidInGame final : public core::SquidAvatar {
     std::vector<world::RockBox> nearRock_;  // this step's rock within the legs' reach
     // The pieces of init(), in their order. False when the squid cannot be assembled.
     bool initStart();
+    void findLegParts();  // the links, tones and line markers of the legs just built
     void initShortLeg(int index);
     void hideReplacedShortLegs();
     void initLongLeg(int index, bool isDefault);
