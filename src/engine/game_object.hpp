@@ -204,16 +204,17 @@ class GameObject : public Tracked {
     void layoutDone() { layoutDirty_ = false; }
     // The tree's shape or what is live in it changed here.
     void treeChanged();
+    // Its own pose is the identity: its children's world poses are their local ones.
+    bool atIdentity() const {
+        return local_.position == Vec2{} && local_.rotation == 0.0f &&
+               local_.scale == Vec2{1.0f, 1.0f};
+    }
 
   private:
     friend class Scene;
     friend class TweenManager;
     // `scaled`: the change may have changed the scale too (see physicsInputsChanged).
     void markPoseChanged(bool scaled = false);
-    bool atIdentity() const {
-        return local_.position == Vec2{} && local_.rotation == 0.0f &&
-               local_.scale == Vec2{1.0f, 1.0f};
-    }
     void setWorldPoseUnderParent(Vec2 world, float worldDegrees);
     void noteLayoutRole(Component& c);
     void refreshHierarchyActive();

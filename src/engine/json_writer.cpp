@@ -81,25 +81,14 @@ void JsonWriter::separate() {
     needComma_ = true;
 }
 
-void JsonWriter::beginObject() {
+void JsonWriter::open(char bracket) {
     separate();
-    out_ += '{';
+    out_ += bracket;
     needComma_ = false;
 }
 
-void JsonWriter::endObject() {
-    out_ += '}';
-    needComma_ = true;
-}
-
-void JsonWriter::beginArray() {
-    separate();
-    out_ += '[';
-    needComma_ = false;
-}
-
-void JsonWriter::endArray() {
-    out_ += ']';
+void JsonWriter::close(char bracket) {
+    out_ += bracket;
     needComma_ = true;
 }
 

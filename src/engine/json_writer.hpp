@@ -18,10 +18,10 @@ class JsonWriter {
     // Writes over `out`, keeping its room.
     explicit JsonWriter(std::string& out) : out_(out) { out_.clear(); }
 
-    void beginObject();
-    void endObject();
-    void beginArray();
-    void endArray();
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
     // A member's name; its value follows.
     void key(std::string_view name);
 
@@ -46,6 +46,8 @@ class JsonWriter {
 
   private:
     void separate();
+    void open(char bracket);
+    void close(char bracket);
 
     std::string& out_;
     bool needComma_ = false;

@@ -249,10 +249,18 @@ void Scene::flushDestroys() {
 }
 
 namespace {
-void collectLive(const GameObject& obj, std::vector<Component*>& all,
-                 std::vector<Component*>& fixed, std::vector<Component*>& update,
-                 std::vector<Component*>& late) {
-    if (!obj.activeSelf()) return;
+// The ancestor of `obj` right under the root, where its tree's lists are kept (in a tree
+// out of the scene, an object the caller then finds not under the root).
+template <class Object>
+Object* topOfTree(Object& obj) {
+    Object* top = &obj;
+    while (top->parent()) top = top->parent();
+    return top;
+}
+
+// The enabled components of `obj` itself, each in the lists of the hooks it takes.
+void collectOwn(const GameObject& obj, std::vector<Component*>& all, std::vector<Component*>& fixed,
+                std::vector<Component*>& update, std::vector<Component*>& late) {
     for (const auto& c : obj.components()) {
         if (!c->enabled()) continue;
         Component* p = c.get();
@@ -262,14 +270,20 @@ void collectLive(const GameObject& obj, std::vector<Component*>& all,
         if (hooks & Component::kUpdateHook) update.push_back(p);
         if (hooks & Component::kLateUpdateHook) late.push_back(p);
     }
+}
+
+void collectLive(const GameObject& obj, std::vector<Component*>& all,
+                 std::vector<Component*>& fixed, std::vector<Component*>& update,
+                 std::vector<Component*>& late) {
+    if (!obj.activeSelf()) return;
+    collectOwn(obj, all, fixed, update, late);
     for (const auto& ch : obj.children()) collectLive(*ch, all, fixed, update, late);
 }
 }  // namespace
 
 void Scene::structureChangedAt(GameObject& obj) {
     ++structureVersion_;
-    GameObject* top = &obj;
-    while (top->parent_ && top->parent_ != root_.get()) top = top->parent_;
+    GameObject* top = topOfTree(obj);
     // The root's own components are looked at every time; an object out of the tree has
     // no lists kept.
     if (top->parent_ == root_.get()) {
@@ -279,8 +293,7 @@ void Scene::structureChangedAt(GameObject& obj) {
 }
 
 std::uint64_t Scene::treeVersion(const GameObject& obj) const {
-    const GameObject* top = &obj;
-    while (top->parent_ && top->parent_ != root_.get()) top = top->parent_;
+    const GameObject* top = topOfTree(obj);
     return top->parent_ == root_.get() ? top->treeVersion_ : structureVersion_;
 }
 
@@ -295,15 +308,7 @@ void Scene::snapshot() {
     updaters_.clear();
     lateUpdaters_.clear();
     if (root_->activeSelf()) {
-        for (const auto& c : root_->components()) {
-            if (!c->enabled()) continue;
-            Component* p = c.get();
-            frameComponents_.push_back(p);
-            const std::uint8_t hooks = p->hooks();
-            if (hooks & Component::kFixedUpdateHook) fixedUpdaters_.push_back(p);
-            if (hooks & Component::kUpdateHook) updaters_.push_back(p);
-            if (hooks & Component::kLateUpdateHook) lateUpdaters_.push_back(p);
-        }
+        collectOwn(*root_, frameComponents_, fixedUpdaters_, updaters_, lateUpdaters_);
         const auto append = [](std::vector<Component*>& to, const std::vector<Component*>& from) {
             to.insert(to.end(), from.begin(), from.end());
         };

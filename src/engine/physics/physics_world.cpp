@@ -322,12 +322,10 @@ void PhysicsWorld::prepareBodies(float seconds, float substep) {
     for (GameObject* o : m.clearing) o->clearPoseChangedByCode();
     m.aimed.clear();
     m.writing.clear();
-    const Transform& root = scene_.sceneRoot().local();
     StepPass pass;
     pass.masks = m.masks.data();
     pass.resyncColliders = masksChanged;
-    pass.rootAtIdentity =
-        root.position == Vec2{} && root.rotation == 0.0f && root.scale == Vec2{1.0f, 1.0f};
+    pass.rootAtIdentity = scene_.sceneRoot().atIdentity();
     for (Rigidbody2D* b : m.bodies) {
         const bool writes = b->beforeStep(seconds, substep, pass);
         if ((b->movingLinear_ || b->movingAngular_) && b->bodyType_ == BodyType::Dynamic)
